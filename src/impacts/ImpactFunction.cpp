@@ -1,0 +1,79 @@
+#include "ImpactFunction.h"
+
+#include <algorithm>
+
+TImpactFunction::TImpactFunction(const TImpactFunction& Other)
+    : FFunction(Other.FFunction ? std::make_unique<TSMFFunction>(*Other.FFunction) : nullptr),
+      FFirstYear(Other.FFirstYear), FLastYear(Other.FLastYear), FSeriesColor(Other.FSeriesColor),
+      FPressureAxisMaxValue(Other.FPressureAxisMaxValue) {}
+
+TImpactFunction& TImpactFunction::operator=(const TImpactFunction& Other) {
+  if (this == &Other)
+    return *this;
+  if (!Other.FFunction)
+    FFunction.reset();
+  else if (FFunction)
+    *FFunction = *Other.FFunction; // keeps the links of the curve a view shows
+  else
+    FFunction = std::make_unique<TSMFFunction>(*Other.FFunction);
+  FFirstYear = Other.FFirstYear;
+  FLastYear = Other.FLastYear;
+  FSeriesColor = Other.FSeriesColor;
+  FPressureAxisMaxValue = Other.FPressureAxisMaxValue;
+  return *this;
+}
+
+void TImpactFunction::CreateScenarios(double ParamA, double ParamB, TColor SeriesColor) {
+  auto Function = std::make_unique<TSMFFunction>();
+  Function->SetX0(0);
+  Function->SetX1(1000);
+  Function->SetY0(0);
+  Function->SetY1(100);
+  Function->SetParamA(ParamA);
+  Function->SetParamB(ParamB);
+  Function->SetParamPower(0.2);
+  if (FFunction) {
+    // The view that showed the previous curve shows the new one.
+    Function->SetLinkedChart(FFunction->LinkedChart());
+    Function->SetLinkedSeries(FFunction->LinkedSeries());
+  }
+  FFunction = std::move(Function);
+  FPressureAxisMaxValue = 1000;
+  FSeriesColor = SeriesColor;
+  FFunction->CreateSliders();
+}
+
+void TImpactFunction::SetPressureAxisMaxValue(double Value) {
+  if (Value == FPressureAxisMaxValue)
+    return;
+  FPressureAxisMaxValue = Value;
+  if (!FFunction)
+    return;
+  FFunction->SetX1(Value);
+  if (FFunction->ParamB() > Value)
+    FFunction->SetParamB(Value);
+}
+
+double TImpactFunction::ImpactValue(double Excess) const {
+  return FFunction ? FFunction->CalculateYValue(Excess) : 0;
+}
+
+void TImpactFunction::SetParametersWithinAxis(double A, double B, double P) {
+  const double M = FPressureAxisMaxValue;
+  if (!FFunction) {
+    CreateScenarios(A, B, FSeriesColor);
+    FPressureAxisMaxValue = M;
+  }
+  FFunction->SetX0(0);
+  FFunction->SetX1(M);
+  FFunction->SetY0(0);
+  FFunction->SetY1(100);
+  const double B1 = std::min(B, 0.99 * M);
+  const double A1 = std::min(A, B1 - 0.01 * M);
+  const double A2 = std::max(A1, 0.01 * M);
+  const double B2 = std::max(B1, A2 + 0.01 * M);
+  FFunction->SetParamA(A2);
+  FFunction->SetParamB(B2);
+  FFunction->SetParamPower(P);
+  FFunction->CreateSliders();
+}

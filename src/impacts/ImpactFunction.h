@@ -1,0 +1,42 @@
+#pragma once
+
+#include "curves/Function.h"
+#include "project/Colors.h"
+
+#include <memory>
+
+// One impact function (percentage affected by excess pressure) and its excess axis.
+class TImpactFunction {
+public:
+  TImpactFunction() = default;
+  TImpactFunction(const TImpactFunction& Other);
+  TImpactFunction& operator=(const TImpactFunction& Other);
+
+  // None until CreateScenarios has run.
+  TSMFFunction* MyImpactFunction() const { return FFunction.get(); }
+
+  int FirstYear() const { return FFirstYear; }
+  void SetFirstYear(int Value) { FFirstYear = Value; }
+  int LastYear() const { return FLastYear; }
+  void SetLastYear(int Value) { FLastYear = Value; }
+  TColor SeriesColor() const { return FSeriesColor; }
+
+  // A fresh curve from 0 to 100 % over 0..1000 with the given start and end of the rise.
+  void CreateScenarios(double ParamA, double ParamB, TColor SeriesColor);
+
+  double PressureAxisMaxValue() const { return FPressureAxisMaxValue; }
+  // Moves the excess axis and the curve's X1 with it; an end beyond it is pulled back.
+  void SetPressureAxisMaxValue(double Value);
+
+  double ImpactValue(double Excess) const;
+
+  // Sets the parameters read from a file, fitted into the current excess axis.
+  void SetParametersWithinAxis(double A, double B, double P);
+
+private:
+  std::unique_ptr<TSMFFunction> FFunction;
+  int FFirstYear = 2019;
+  int FLastYear = 2100;
+  TColor FSeriesColor = clBlack;
+  double FPressureAxisMaxValue = 1000;
+};

@@ -1,0 +1,114 @@
+#include "Alternatives.h"
+
+TAlternatives::TAlternatives() { AddAlternative("Alternative 0"); }
+
+TAlternatives::TAlternatives(const TAlternatives& Other)
+    : FCurrentIndex(Other.FCurrentIndex), FFirstYear(Other.FFirstYear),
+      FLastYear(Other.FLastYear) {
+  FAlternatives.reserve(Other.FAlternatives.size());
+  for (const auto& Alternative : Other.FAlternatives) {
+    TAlternative& Copy = FAlternatives.emplace_back();
+    Copy.Name = Alternative.Name;
+    Copy.Measures.reserve(Alternative.Measures.size());
+    for (const auto& Measure : Alternative.Measures) {
+      Copy.Measures.push_back(std::make_unique<TMeasure>(*Measure));
+      Copy.Measures.back()->SetTag(0);
+    }
+  }
+}
+
+TAlternatives& TAlternatives::operator=(const TAlternatives& Other) {
+  if (this != &Other)
+    *this = TAlternatives(Other);
+  return *this;
+}
+
+void TAlternatives::SetAlternativeName(int Index, std::string Name) {
+  FAlternatives[Index].Name = std::move(Name);
+}
+
+void TAlternatives::SetCurrentAlternativeIndex(int Index) {
+  FCurrentIndex = Index >= 0 && Index < AlternativesCount() ? Index : -1;
+}
+
+TMeasureList* TAlternatives::CurrentAlternativeMeasureList() {
+  return FCurrentIndex >= 0 ? &FAlternatives[FCurrentIndex].Measures : nullptr;
+}
+
+int TAlternatives::AddAlternative(std::string Name) {
+  FAlternatives.push_back({std::move(Name), {}});
+  FCurrentIndex = AlternativesCount() - 1;
+  return FCurrentIndex;
+}
+
+void TAlternatives::DeleteAlternative(int Index) {
+  FAlternatives.erase(FAlternatives.begin() + Index);
+  if (FCurrentIndex >= AlternativesCount())
+    FCurrentIndex = AlternativesCount() - 1;
+}
+
+void TAlternatives::DeleteAllAlternatives() {
+  FAlternatives.clear();
+  FCurrentIndex = -1;
+}
+
+TMeasure& TAlternatives::AppendMeasure(int Alternative, std::unique_ptr<TMeasure> Measure) {
+  return *FAlternatives[Alternative].Measures.emplace_back(std::move(Measure));
+}
+
+void TAlternatives::DeleteMeasure(int Alternative, int Index) {
+  auto& Measures = FAlternatives[Alternative].Measures;
+  Measures.erase(Measures.begin() + Index);
+}
+
+namespace {
+
+template <typename TValue, typename TGet, typename TCounts>
+TValue Sum(const TMeasureList& Measures, TGet Get, TCounts Counts) {
+  TValue Total = 0;
+  for (const auto& Measure : Measures)
+    if (Counts(*Measure))
+      Total += Get(*Measure);
+  return Total;
+}
+
+} // namespace
+
+double TAlternatives::CalculateCopingCapacity(int Alternative, int Year) const {
+  return Sum<double>(
+      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureCopingCapacity(); },
+      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+}
+
+double TAlternatives::CalculateDecreaseHazard(int Alternative, int Year) const {
+  return Sum<double>(
+      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureDecreaseHazard(); },
+      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+}
+
+double TAlternatives::CalculateReductionSensitivity(int Alternative, int Year) const {
+  return Sum<double>(
+      FAlternatives[Alternative].Measures,
+      [](const TMeasure& M) { return M.MeasureReductionSensitivity(); },
+      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+}
+
+double TAlternatives::CalculateInvestmentCost(int Alternative, int Year) const {
+  return Sum<double>(
+      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureInvestmentCosts(); },
+      [Year](const TMeasure& M) { return M.MeasureActive() && M.MeasureBeginYear() == Year; });
+}
+
+double TAlternatives::CalculateOperationalCost(int Alternative, int Year) const {
+  return Sum<double>(
+      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureOperationCosts(); },
+      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+}
+
+int TAlternatives::CalculateSumOfCoBenefits(int Alternative, int Year) const {
+  // Integer sum as the score type holds it; wraps like 32-bit arithmetic.
+  return static_cast<int>(Sum<std::int64_t>(
+      FAlternatives[Alternative].Measures,
+      [](const TMeasure& M) { return static_cast<std::int64_t>(M.MeasureCoBenefits()); },
+      [Year](const TMeasure& M) { return M.InPeriod(Year); }));
+}

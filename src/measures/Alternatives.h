@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Measure.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// An ordered list of measures that owns them; addresses stay put while the list changes.
+using TMeasureList = std::vector<std::unique_ptr<TMeasure>>;
+
+struct TAlternative {
+  std::string Name;
+  TMeasureList Measures;
+};
+
+// The alternatives of a project, the selected one, and their per-year sums.
+class TAlternatives {
+public:
+  TAlternatives();
+  TAlternatives(const TAlternatives& Other);
+  TAlternatives& operator=(const TAlternatives& Other);
+  TAlternatives(TAlternatives&&) noexcept = default;
+  TAlternatives& operator=(TAlternatives&&) noexcept = default;
+
+  int AlternativesCount() const { return static_cast<int>(FAlternatives.size()); }
+  const std::string& AlternativeName(int Index) const { return FAlternatives[Index].Name; }
+  void SetAlternativeName(int Index, std::string Name);
+  TMeasureList& AlternativeMeasureListAtIndex(int Index) { return FAlternatives[Index].Measures; }
+  const TMeasureList& AlternativeMeasureListAtIndex(int Index) const {
+    return FAlternatives[Index].Measures;
+  }
+  TMeasure* AlternativeMeasureAtIndex(int Alternative, int Index) const {
+    return FAlternatives[Alternative].Measures[Index].get();
+  }
+  int MeasureCount(int Alternative) const {
+    return static_cast<int>(FAlternatives[Alternative].Measures.size());
+  }
+
+  // -1 when nothing is selected. Selecting raises nothing.
+  int CurrentAlternativeIndex() const { return FCurrentIndex; }
+  void SetCurrentAlternativeIndex(int Index);
+  // None when no alternative is selected.
+  TMeasureList* CurrentAlternativeMeasureList();
+
+  // Appends an empty alternative, selects it and returns its index.
+  int AddAlternative(std::string Name);
+  void DeleteAlternative(int Index);
+  void DeleteAllAlternatives();
+  // Appends a measure to an alternative and returns it.
+  TMeasure& AppendMeasure(int Alternative, std::unique_ptr<TMeasure> Measure);
+  void DeleteMeasure(int Alternative, int Index);
+
+  int FirstYear() const { return FFirstYear; }
+  void SetFirstYear(int Value) { FFirstYear = Value; }
+  int LastYear() const { return FLastYear; }
+  void SetLastYear(int Value) { FLastYear = Value; }
+
+  // Per-year sums over the measures in period (begin <= year <= end); active ones only,
+  // except for co-benefits. Investment counts in the begin year only.
+  double CalculateCopingCapacity(int Alternative, int Year) const;
+  double CalculateDecreaseHazard(int Alternative, int Year) const;
+  double CalculateReductionSensitivity(int Alternative, int Year) const;
+  double CalculateInvestmentCost(int Alternative, int Year) const;
+  double CalculateOperationalCost(int Alternative, int Year) const;
+  int CalculateSumOfCoBenefits(int Alternative, int Year) const;
+
+private:
+  std::vector<TAlternative> FAlternatives;
+  int FCurrentIndex = -1;
+  int FFirstYear = 2019;
+  int FLastYear = 2100;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "project/ProjectDocument.h"
+
+#include <string>
+#include <vector>
+
+// Naming of measure combinations: the measures of an alternative in period in a year, in
+// list order, active or not.
+std::string MeasuresCode(const TAlternatives& Alternatives, int Alternative, int Year);
+std::string GetShortName(const TAlternatives& Alternatives, int Alternative, int Year);
+std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alternative, int Year);
+
+// The last year of the valid part of an alternative: the first year with an excess, or the
+// year after which the capacity falls; at most LastYear - 1.
+int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative);
+
+// One row per combination: each alternative's root, then each change of combination up to
+// its last valid year.
+struct TCodeList {
+  std::vector<std::string> Codes;
+  std::vector<std::string> ShortNames;
+  std::vector<std::string> LongNames;
+};
+void FillCodeList(const TProjectDocument& Project, TCodeList& List);
+
+// The pathways map document; captions are looked up by code (first match, any letter case).
+TXmlDocument BuildPathwaysDocument(const TProjectDocument& Project,
+                                   const std::vector<std::string>& CodeList,
+                                   const std::vector<std::string>& CaptionList,
+                                   TRandomColorGenerator& Colors);
+bool SavePathwaysFile(const TProjectDocument& Project, const std::string& FileName,
+                      const std::vector<std::string>& CodeList,
+                      const std::vector<std::string>& CaptionList, TFileError& Error);

@@ -1,0 +1,114 @@
+#include "Colors.h"
+
+#include "NumberText.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+struct TColorName {
+  const char* Name;
+  std::uint32_t Value;
+};
+
+constexpr std::uint32_t System(std::uint32_t Index) { return 0xFF000000u + Index; }
+
+constexpr std::array<TColorName, 52> ColorNames{{
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clScrollBar", System(0)},
+    {"clBackground", System(1)},
+    {"clActiveCaption", System(2)},
+    {"clInactiveCaption", System(3)},
+    {"clMenu", System(4)},
+    {"clWindow", System(5)},
+    {"clWindowFrame", System(6)},
+    {"clMenuText", System(7)},
+    {"clWindowText", System(8)},
+    {"clCaptionText", System(9)},
+    {"clActiveBorder", System(10)},
+    {"clInactiveBorder", System(11)},
+    {"clAppWorkSpace", System(12)},
+    {"clHighlight", System(13)},
+    {"clHighlightText", System(14)},
+    {"clBtnFace", System(15)},
+    {"clBtnShadow", System(16)},
+    {"clGrayText", System(17)},
+    {"clBtnText", System(18)},
+    {"clInactiveCaptionText", System(19)},
+    {"clBtnHighlight", System(20)},
+    {"cl3DDkShadow", System(21)},
+    {"cl3DLight", System(22)},
+    {"clInfoText", System(23)},
+    {"clInfoBk", System(24)},
+    {"clHotLight", System(26)},
+    {"clGradientActiveCaption", System(27)},
+    {"clGradientInactiveCaption", System(28)},
+    {"clMenuHighlight", System(29)},
+    {"clMenuBar", System(30)},
+    {"clDefault", 0x20000000},
+    {"clNone", 0x1FFFFFFF},
+}};
+
+char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+
+bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B) {
+  if (A.size() != B.size())
+    return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (AsciiLower(A[I]) != AsciiLower(B[I]))
+      return false;
+  return true;
+}
+
+} // namespace
+
+std::string ColorToXMLText(TColor Color) {
+  const auto Pattern = static_cast<std::uint32_t>(Color);
+  for (const auto& Entry : ColorNames)
+    if (Entry.Value == Pattern)
+      return Entry.Name;
+  char Buffer[16];
+  std::snprintf(Buffer, sizeof Buffer, "$%08X", Pattern);
+  return Buffer;
+}
+
+std::optional<TColor> TryXMLTextToColor(std::string_view Text) {
+  for (const auto& Entry : ColorNames)
+    if (EqualsIgnoringAsciiCase(Text, Entry.Name))
+      return static_cast<TColor>(Entry.Value);
+  return TryXMLTextToInt(Text);
+}
+
+int TRandomColorGenerator::NextComponent() { return static_cast<int>(FEngine() % 255u); }
+
+TColor TRandomColorGenerator::Next() {
+  const int Red = NextComponent();
+  const int Green = NextComponent();
+  const int Blue = NextComponent();
+  return RGBColor(Red, Green, Blue);
+}
+
+TRandomColorGenerator& RandomColors() {
+  static TRandomColorGenerator Generator;
+  return Generator;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Texts of numbers as they appear in project and pathways files and in result tables.
+
+// Real number to file text: "." as separator, up to 15 significant digits.
+std::string FloatToXMLText(double Value);
+// File text to real number; "." or "," as separator; Default for anything unreadable.
+double XMLTextToFloat(std::string_view Text, double Default);
+
+std::string IntToXMLText(std::int64_t Value);
+// Decimal (32-bit signed) or "$"/"0x" with one to eight hex digits (a 32-bit pattern).
+std::optional<std::int32_t> TryXMLTextToInt(std::string_view Text);
+std::int32_t XMLTextToInt(std::string_view Text, std::int32_t Default);
+
+std::string BoolToXMLText(bool Value);
+bool XMLTextToBool(std::string_view Text);
+
+// "%.2f" with the given decimal separator (rounding as printf does).
+std::string FormatFloat2(double Value, char DecimalSeparator = '.');
+// A value as the two-decimal fields hold it: rounded through its "%.2f" text.
+double RoundTo2Decimals(double Value);
+// Nearest whole number, halves to the even neighbour, written with all its digits.
+std::string FormatRoundedWhole(double Value);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CaseSettings.h"
+#include "SafeFile.h"
+#include "Xml.h"
+#include "impacts/ImpactFunction.h"
+#include "measures/Alternatives.h"
+#include "results/Evaluation.h"
+#include "scenarios/PressureScenario.h"
+
+#include <optional>
+#include <string>
+
+// The whole state that files and results depend on.
+class TProjectDocument {
+public:
+  // The state of a freshly started program: case defaults, default curves, one empty
+  // alternative "Alternative 0", selected.
+  TProjectDocument();
+
+  TCaseSettings CaseInfo;
+  TPressureScenario Pressures;
+  TImpactFunction PopulationImpact;
+  TImpactFunction AssetsImpact;
+  TAlternatives Measures;
+  // Version of the last file read; 0 when it had none.
+  double XMLFileVersion = 0;
+
+  // Hands the case settings to the curves and rebuilds their defaults; alternatives stay.
+  void ApplyCaseSettings();
+
+  int FirstYear() const { return CaseInfo.FirstYear(); }
+  int LastYear() const { return CaseInfo.LastYear(); }
+  TEvaluationSource EvaluationSource() const;
+};
+
+// The project file as a document tree and as the bytes written.
+TXmlDocument WriteProjectDocument(const TProjectDocument& Project);
+std::string WriteProjectBytes(const TProjectDocument& Project);
+
+// Reads a project from a file's bytes on top of Current, which it does not change. Either
+// the complete new project or the reason the file is refused.
+struct TProjectReadResult {
+  std::optional<TProjectDocument> Project;
+  std::string Reason;
+};
+TProjectReadResult ReadProjectBytes(const TProjectDocument& Current, std::string_view Bytes);
+
+// File versions: the error names the file and the reason.
+std::optional<TProjectDocument> ReadProjectFile(const TProjectDocument& Current,
+                                                const std::string& FileName, TFileError& Error);
+bool WriteProjectFile(const TProjectDocument& Project, const std::string& FileName,
+                      TFileError& Error);

@@ -1,0 +1,65 @@
+#include "Evaluation.h"
+
+namespace {
+
+double Impact(const TFunction* Function, double Excess, double ReductionSensitivity) {
+  const double Percentage = Function ? Function->CalculateYValue(Excess) : 0;
+  const double P = Percentage - ReductionSensitivity;
+  return P >= 0 ? P : 0;
+}
+
+// Every step but the cumulative costs.
+TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, int Alternative, int Year,
+                                  TImpactRule Rule) {
+  const TAlternatives& A = Source.Alternatives;
+  TYearEvaluation E;
+  E.Year = Year;
+  E.CopingCapacity = A.CalculateCopingCapacity(Alternative, Year);
+  E.DecreaseHazard = A.CalculateDecreaseHazard(Alternative, Year);
+  E.ReductionSensitivity = A.CalculateReductionSensitivity(Alternative, Year);
+  E.InvestmentCosts = A.CalculateInvestmentCost(Alternative, Year);
+  E.OperationalCosts = A.CalculateOperationalCost(Alternative, Year);
+  E.CoBenefits = A.CalculateSumOfCoBenefits(Alternative, Year);
+  E.YearlyCosts = E.OperationalCosts + E.InvestmentCosts;
+
+  E.Pressure = Source.Scenario.CalculateYValue(Year);
+  const double D = E.Pressure - E.DecreaseHazard;
+  E.DecreasedPressure = D >= 0 ? D : 0;
+  const double Excess = E.DecreasedPressure - E.CopingCapacity;
+  E.Excess = Excess > 0 ? Excess : 0;
+
+  if (Rule == TImpactRule::Ungated || E.Excess > 0) {
+    E.PopulationImpact = Impact(Source.PopulationImpact, E.Excess, E.ReductionSensitivity);
+    E.AssetsImpact = Impact(Source.AssetsImpact, E.Excess, E.ReductionSensitivity);
+  }
+  return E;
+}
+
+} // namespace
+
+TYearEvaluation EvaluateYear(const TEvaluationSource& Source, int Alternative, int Year,
+                             TImpactRule Rule) {
+  TYearEvaluation E = EvaluateYearAlone(Source, Alternative, Year, Rule);
+  double Cumulative = 0;
+  for (long long Y = Source.FirstYear; Y <= Year; ++Y)
+    Cumulative += Source.Alternatives.CalculateOperationalCost(Alternative, static_cast<int>(Y)) +
+                  Source.Alternatives.CalculateInvestmentCost(Alternative, static_cast<int>(Y));
+  E.CumulativeCosts = Cumulative;
+  return E;
+}
+
+std::vector<TYearEvaluation> EvaluateAlternative(const TEvaluationSource& Source, int Alternative,
+                                                 TImpactRule Rule) {
+  std::vector<TYearEvaluation> Records;
+  if (Source.LastYear < Source.FirstYear)
+    return Records;
+  Records.reserve(static_cast<std::size_t>(Source.LastYear - Source.FirstYear) + 1);
+  double Cumulative = 0;
+  for (long long Y = Source.FirstYear; Y <= Source.LastYear; ++Y) {
+    TYearEvaluation& E =
+        Records.emplace_back(EvaluateYearAlone(Source, Alternative, static_cast<int>(Y), Rule));
+    Cumulative += E.YearlyCosts;
+    E.CumulativeCosts = Cumulative;
+  }
+  return Records;
+}
