@@ -1,0 +1,180 @@
+// brenvoli-cli as a user calls it: exit codes, files written or left alone, output bytes.
+
+#include "project/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string Cli = BRENVOLI_CLI;
+const std::string River = std::string(BRENVOLI_EXAMPLES_DIR) + "/river.brenvoli";
+
+struct TRun {
+  int ExitCode;
+  std::string Out;
+};
+
+// Runs the command line; standard error goes to ErrFile.
+TRun RunCli(const std::string& Arguments, const std::string& ErrFile) {
+  const std::string Line = Cli + " " + Arguments + " 2>" + ErrFile;
+  FILE* Pipe = ::popen(Line.c_str(), "r");
+  std::string Out;
+  char Buffer[4096];
+  std::size_t Count;
+  while ((Count = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
+    Out.append(Buffer, Count);
+  const int Status = ::pclose(Pipe);
+  return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
+}
+
+std::string Slurp(const std::string& FileName) {
+  std::string Bytes;
+  TFileError Error;
+  ReadWholeFile(FileName, Bytes, Error);
+  return Bytes;
+}
+
+void Spit(const std::string& FileName, const std::string& Bytes) {
+  FILE* File = std::fopen(FileName.c_str(), "wb");
+  std::fwrite(Bytes.data(), 1, Bytes.size(), File);
+  std::fclose(File);
+}
+
+bool Exists(const std::string& FileName) {
+  struct stat Info {};
+  return ::stat(FileName.c_str(), &Info) == 0;
+}
+
+std::vector<std::string> Entries(const std::string& Directory) {
+  std::vector<std::string> Names;
+  if (DIR* D = ::opendir(Directory.c_str())) {
+    while (const dirent* Entry = ::readdir(D))
+      if (std::string(Entry->d_name) != "." && std::string(Entry->d_name) != "..")
+        Names.emplace_back(Entry->d_name);
+    ::closedir(D);
+  }
+  return Names;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char Template[] = "/tmp/brenvoli-cli-XXXXXX";
+    Dir = ::mkdtemp(Template);
+    Err = Dir + "/stderr.txt";
+  }
+  void TearDown() override { std::system(("rm -rf '" + Dir + "'").c_str()); }
+  std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
+
+  std::string Dir;
+  std::string Err;
+};
+
+} // namespace
+
+TEST_F(CliTest, ResaveIsStableFromTheSecondResaveOn) {
+  // The default assets curve ends at the axis maximum, which reading pulls in once.
+  ASSERT_EQ(RunCli("resave " + River + " " + Path("a.brenvoli"), Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("resave " + Path("a.brenvoli") + " " + Path("b.brenvoli"), Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("resave " + Path("b.brenvoli") + " " + Path("c.brenvoli"), Err).ExitCode, 0);
+  EXPECT_EQ(Slurp(River), Slurp(Path("a.brenvoli")));
+  EXPECT_EQ(Slurp(Path("b.brenvoli")), Slurp(Path("c.brenvoli")));
+}
+
+TEST_F(CliTest, RefusedInputsFailWithoutTouchingTheOutput) {
+  const std::string Valid = Slurp(River);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } Inputs[] = {
+      {"empty", ""},
+      {"not XML", "just some text"},
+      {"truncated", Valid.substr(0, Valid.size() / 2)},
+      {"binary", std::string("\x00\x01\xFF\xFE garbage", 12)},
+      {"bad colour", "<alternatives><alternative><measure><measurecolor>reddish</measurecolor>"
+                     "</measure></alternative></alternatives>"},
+      {"year out of range", "<caseinfo><firstyear>0</firstyear></caseinfo>"},
+  };
+  for (const auto& Input : Inputs) {
+    SCOPED_TRACE(Input.Name);
+    Spit(Path("in.brenvoli"), Input.Bytes);
+    Spit(Path("out.brenvoli"), "previous");
+    const TRun Result = RunCli("resave " + Path("in.brenvoli") + " " + Path("out.brenvoli"), Err);
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Slurp(Path("out.brenvoli")), "previous");
+    const std::string Message = Slurp(Err);
+    EXPECT_NE(Message.find(Path("in.brenvoli")), std::string::npos) << Message;
+    EXPECT_EQ(std::count(Message.begin(), Message.end(), '\n'), 1) << Message;
+  }
+  EXPECT_EQ(RunCli("table " + Path("missing.brenvoli") + " " + Path("t.csv"), Err).ExitCode, 1);
+  EXPECT_FALSE(Exists(Path("t.csv")));
+  EXPECT_NE(Slurp(Err).find("No such file"), std::string::npos);
+}
+
+TEST_F(CliTest, UnwritableOutputFailsAndLeavesNoTemporaryFile) {
+  Spit(Path("plain"), "x");
+  const TRun Result = RunCli("resave " + River + " " + Path("plain/out.brenvoli"), Err);
+  EXPECT_EQ(Result.ExitCode, 1);
+  EXPECT_NE(Slurp(Err).find("plain/out.brenvoli"), std::string::npos);
+
+  ASSERT_EQ(RunCli("table " + River + " " + Path("t.csv"), Err).ExitCode, 0);
+  for (const std::string& Name : Entries(Dir))
+    EXPECT_NE(Name[0], '.') << Name;
+}
+
+TEST_F(CliTest, WrongCallsPrintTheUsage) {
+  const char* Calls[] = {"",
+                         "frobnicate a b",
+                         "resave onlyone",
+                         "compare x.brenvoli",
+                         "compare RIVER 20x0",
+                         "compare RIVER 2019",
+                         "compare RIVER 2101",
+                         "pathways RIVER out.pathway --seed",
+                         "pathways RIVER out.pathway --seed -4"};
+  for (std::string Call : Calls) {
+    SCOPED_TRACE(Call);
+    if (const auto At = Call.find("RIVER"); At != std::string::npos)
+      Call.replace(At, 5, River);
+    EXPECT_EQ(RunCli(Call, Err).ExitCode, 2);
+    EXPECT_NE(Slurp(Err).find("usage:"), std::string::npos);
+  }
+}
+
+TEST_F(CliTest, CompareWritesTenCsvRowsForTheYear) {
+  const TRun Result = RunCli("compare " + River + " 2100", Err);
+  ASSERT_EQ(Result.ExitCode, 0);
+  EXPECT_NE(Result.Out.substr(0, 3), "\xEF\xBB\xBF");
+  const std::string Expected =
+      "\"\",\"\",Dike raising,Room for the river,Adaptive mix\r\n"
+      "BarColor,\"\",\"\",\"\",\"\"\r\n"
+      "Pressure,[m3/s],3300.00,3300.00,3300.00\r\n"
+      "Reduced Pressure,[m3/s],3300.00,2700.00,3020.00\r\n"
+      "Coping Capacity,[m3/s],3100.00,2300.00,2650.00\r\n";
+  EXPECT_EQ(Result.Out.substr(0, Expected.size()), Expected);
+  EXPECT_NE(Result.Out.find("\r\nCo-Benefits,\"\",-3,8,3\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(Result.Out.begin(), Result.Out.end(), '\n'), 10);
+}
+
+TEST_F(CliTest, TableAndPathwaysWriteTheirFiles) {
+  ASSERT_EQ(RunCli("table " + River + " " + Path("t.csv"), Err).ExitCode, 0);
+  const std::string Csv = Slurp(Path("t.csv"));
+  EXPECT_EQ(Csv.rfind("\xEF\xBB\xBF\"\",\"\",\"\",2020,2021,", 0), 0u);
+  EXPECT_EQ(std::count(Csv.begin(), Csv.end(), '\n'), 3 * 9 + 1);
+
+  ASSERT_EQ(RunCli("pathways " + River + " " + Path("a.pathway") + " --seed 5", Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("pathways --seed 5 " + River + " " + Path("b.pathway"), Err).ExitCode, 0);
+  const std::string Pathway = Slurp(Path("a.pathway"));
+  EXPECT_EQ(Pathway, Slurp(Path("b.pathway")));
+  EXPECT_NE(Pathway.find("<caption>(A2)M0+M1</caption>"), std::string::npos);
+  EXPECT_NE(Pathway.find("<xaxistitle>year</xaxistitle>"), std::string::npos);
+}
