@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// The start page: start a new project or open an existing file.
+class TAboutForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TAboutForm(QWidget* Parent = nullptr);
+
+  std::function<void(TAboutForm& Sender)> OnNewProjectClicked;
+  std::function<void(TAboutForm& Sender)> OnReadFromProjectFileClicked;
+};

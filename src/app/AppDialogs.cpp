@@ -1,0 +1,15 @@
+#include "AppDialogs.h"
+
+
+TAppDialogs& AppDialogs() {
+  static TAppDialogs Dialogs;
+  return Dialogs;
+}
+
+void CreateAppDialogs(QWidget* MainWindow) {
+  TAppDialogs& D = AppDialogs();
+  D.ScenarioLeftAxisDialog = new TScenarioLeftAxisDialog(MainWindow);
+  D.ImpactMaxXValueDialog = new TImpactMaxXValueDialog(MainWindow);
+  D.FloatDialog = new TFloatDialog(MainWindow);
+  D.PressuresValueDialog = new TPressuresValueDialog(MainWindow);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "impacts/ImpactMaxXValueDialog.h"
+#include "project/FloatDialog.h"
+#include "scenarios/PressuresValueDialog.h"
+#include "scenarios/ScenarioLeftAxisDialog.h"
+
+#include <QPointer>
+
+// The shared dialogs: one each for the whole run, created after the main window.
+struct TAppDialogs {
+  QPointer<TScenarioLeftAxisDialog> ScenarioLeftAxisDialog;
+  QPointer<TImpactMaxXValueDialog> ImpactMaxXValueDialog;
+  QPointer<TFloatDialog> FloatDialog;
+  QPointer<TPressuresValueDialog> PressuresValueDialog;
+};
+
+TAppDialogs& AppDialogs();
+// Creates them in their fixed order, owned by the main window.
+void CreateAppDialogs(QWidget* MainWindow);

@@ -1,0 +1,300 @@
+#include "MainForm.h"
+
+#include "AboutForm.h"
+#include "AppDialogs.h"
+#include "impacts/ImpactsForm.h"
+#include "project/CaseInfoForm.h"
+#include "scenarios/PressuresForm.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* Panel(const QString& Name, QWidget* Parent) {
+  auto* Widget = new QWidget(Parent);
+  Widget->setObjectName(Name);
+  return Widget;
+}
+
+// Embeds a view so that it fills its page or panel.
+void Embed(QWidget* View, QWidget* Host) {
+  auto* Layout = new QVBoxLayout(Host);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->addWidget(View);
+}
+
+QFileDialog* BrenvoliFileDialog(const QString& Name, QFileDialog::AcceptMode Mode, QWidget* Parent) {
+  auto* Dialog = new QFileDialog(Parent);
+  Dialog->setObjectName(Name);
+  Dialog->setOption(QFileDialog::DontUseNativeDialog);
+  Dialog->setAcceptMode(Mode);
+  Dialog->setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+  Dialog->setNameFilters({"brenvoli files [*.brenvoli] (*.brenvoli)", "all files [*.*] (*)"});
+  Dialog->setDefaultSuffix("brenvoli");
+  return Dialog;
+}
+
+QString ToQString(const std::string& Text) { return QString::fromStdString(Text); }
+
+} // namespace
+
+TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
+  setObjectName("Form1");
+  setWindowTitle("Tolvex Brenvoli Tool");
+  resize(679, 551);
+  if (const QScreen* Screen = QGuiApplication::primaryScreen())
+    move(Screen->availableGeometry().center() - rect().center());
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  PageControl2 = new QStackedWidget(this);
+  PageControl2->setObjectName("PageControl2");
+  setCentralWidget(PageControl2);
+  IntroPage = Panel("IntroPage", PageControl2);
+  ProjectPage = Panel("ProjectPage", PageControl2);
+  PageControl2->addWidget(IntroPage);
+  PageControl2->addWidget(ProjectPage);
+  BuildProjectPage();
+
+  // 1. The start page in front, "Dashboard" selected behind it.
+  PageControl2->setCurrentWidget(IntroPage);
+  PageControl1->setCurrentWidget(DashboardPage);
+
+  // 2. Start page.
+  FAboutForm = new TAboutForm(IntroPage);
+  Embed(FAboutForm, IntroPage);
+  FAboutForm->OnNewProjectClicked = [this](TAboutForm&) { AboutFormNewProjectClicked(); };
+  FAboutForm->OnReadFromProjectFileClicked = [this](TAboutForm&) {
+    AboutFormReadFromProjectFileClicked();
+  };
+
+  // 3. Case settings.
+  FCaseInfoForm = new TCaseInfoForm(this);
+  FCaseInfoForm->SetCaseSettings(&FDocument.CaseInfo);
+
+  // 4. Pressure development.
+  FPressuresForm = new TPressuresForm(TabSheet2);
+  Embed(FPressuresForm, TabSheet2);
+  FPressuresForm->OnScenarioChanged = [this](TPressuresForm&) { CurveChanged(); };
+  FPressuresForm->SetScenario(&FDocument.Pressures);
+
+  // 5, 6. Impact functions.
+  FPopulationImpactForm = new TImpactsForm(PopulationImpactSheet);
+  FPopulationImpactForm->setObjectName("PopulationImpactForm");
+  Embed(FPopulationImpactForm, PopulationImpactSheet);
+  FPopulationImpactForm->OnImpactChanged = [this](TImpactsForm&) { CurveChanged(); };
+  FPopulationImpactForm->SetChartTitle("Percentage of affected people by excess pressure");
+  FPopulationImpactForm->SetAxisTitle("Percentage affected people [%]");
+  FPopulationImpactForm->SetImpact(&FDocument.PopulationImpact);
+
+  FAssetsImpactForm = new TImpactsForm(AssetsImpactSheet);
+  FAssetsImpactForm->setObjectName("AssetsImpactForm");
+  Embed(FAssetsImpactForm, AssetsImpactSheet);
+  FAssetsImpactForm->OnImpactChanged = [this](TImpactsForm&) { CurveChanged(); };
+  FAssetsImpactForm->SetChartTitle("Percentage of affected assets by excess pressure");
+  FAssetsImpactForm->SetAxisTitle("Percentage affected assets [%]");
+  FAssetsImpactForm->SetImpact(&FDocument.AssetsImpact);
+
+  // 12, 13.
+  SetCummCostFactor(20);
+  ApplyCaseSettings();
+
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+}
+
+void TForm1::BuildProjectPage() {
+  auto* Panel1 = Panel("Panel1", ProjectPage);
+  Panel1->setFixedHeight(59);
+  auto* Bar = new QHBoxLayout(Panel1);
+  Bar->setContentsMargins(8, 14, 8, 14);
+  Bar->setSpacing(6);
+  auto AddButton = [&](const QString& Caption, const QString& Name) {
+    auto* Button = new QPushButton(Caption, Panel1);
+    Button->setObjectName(Name);
+    Button->setFixedSize(105, 29);
+    Bar->addWidget(Button);
+    return Button;
+  };
+  connect(AddButton("New...", "Button3"), &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(AddButton("Save...", "Button1"), &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(AddButton("Open...", "Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
+  Bar->addSpacing(50);
+  // Their commands arrive with the pathways export and the chart settings.
+  AddButton("Save as Pathways", "Button4")->setEnabled(false);
+  AddButton("Chart Settings", "ButtonChartSettings")->setEnabled(false);
+  Bar->addStretch(1);
+
+  PageControl1 = new QTabWidget(ProjectPage);
+  PageControl1->setObjectName("PageControl1");
+  DashboardPage = Panel("DashboardPage", PageControl1);
+  TabSheet2 = Panel("TabSheet2", PageControl1);
+  PopulationImpactSheet = Panel("PopulationImpactSheet", PageControl1);
+  AssetsImpactSheet = Panel("AssetsImpactSheet", PageControl1);
+  TabSheet1 = Panel("TabSheet1", PageControl1);
+  SummaryTableSheet = Panel("SummaryTableSheet", PageControl1);
+  PageControl1->addTab(DashboardPage, "Dashboard");
+  PageControl1->addTab(TabSheet2, "Pressure development");
+  PageControl1->addTab(PopulationImpactSheet, "Impact function population");
+  PageControl1->addTab(AssetsImpactSheet, "Impact function assets");
+  PageControl1->addTab(TabSheet1, "Comparison of alternatives");
+  PageControl1->addTab(SummaryTableSheet, "Comparison table");
+
+  auto* Page = new QVBoxLayout(ProjectPage);
+  Page->setContentsMargins(0, 0, 0, 0);
+  Page->setSpacing(0);
+  Page->addWidget(Panel1);
+  Page->addWidget(PageControl1, 1);
+
+  DashboardLeftPanel = Panel("DashboardLeftPanel", DashboardPage);
+  DashboardLeftPanel->setFixedWidth(265);
+  DashboardRightPanel = Panel("DashboardRightPanel", DashboardPage);
+  auto* Dashboard = new QHBoxLayout(DashboardPage);
+  Dashboard->setContentsMargins(0, 0, 0, 0);
+  Dashboard->setSpacing(0);
+  Dashboard->addWidget(DashboardLeftPanel);
+  Dashboard->addWidget(DashboardRightPanel, 1);
+
+  AdvSplitter1 = new QSplitter(Qt::Vertical, DashboardRightPanel);
+  AdvSplitter1->setObjectName("AdvSplitter1");
+  AdvSplitter1->setHandleWidth(10);
+  AdvSplitter1->setChildrenCollapsible(false);
+  ChartsPanel = Panel("ChartsPanel", AdvSplitter1);
+  BasePanel = Panel("BasePanel", AdvSplitter1);
+  AdvSplitter1->addWidget(ChartsPanel);
+  AdvSplitter1->addWidget(BasePanel);
+  AdvSplitter1->setStretchFactor(1, 1);
+  AdvSplitter1->setSizes({377, 200});
+  Embed(AdvSplitter1, DashboardRightPanel);
+
+  SaveBrenvoliDialog = BrenvoliFileDialog("SaveBrenvoliDialog", QFileDialog::AcceptSave, this);
+  OpenBrenvoliDialog = BrenvoliFileDialog("OpenBrenvoliDialog", QFileDialog::AcceptOpen, this);
+}
+
+QString TForm1::PressureLabel() const { return ToQString(FDocument.CaseInfo.PressureLabel()); }
+QString TForm1::PressureUnits() const { return ToQString(FDocument.CaseInfo.PressureUnits()); }
+QString TForm1::MoneyUnits() const { return ToQString(FDocument.CaseInfo.CostUnits()); }
+
+double TForm1::GetPopulationImpactValue(double Excess) const {
+  return FDocument.PopulationImpact.ImpactValue(Excess);
+}
+
+double TForm1::GetAssetsImpactValue(double Excess) const {
+  return FDocument.AssetsImpact.ImpactValue(Excess);
+}
+
+void TForm1::ApplyCaseSettings() {
+  FDocument.ApplyCaseSettings();
+  FPressuresForm->ShowScenario();
+  FPressuresForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
+  FPopulationImpactForm->ShowFunction();
+  FAssetsImpactForm->ShowFunction();
+}
+
+void TForm1::ShowDocument() {
+  FCaseInfoForm->ShowSettings();
+  FPressuresForm->ShowScenario();
+  FPressuresForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
+  FPopulationImpactForm->ShowFunction();
+  FAssetsImpactForm->ShowFunction();
+}
+
+void TForm1::UpdateDashboardCharts() {
+  // The result views refresh here once they are on the dashboard.
+}
+
+void TForm1::CurveChanged() { UpdateDashboardCharts(); }
+
+void TForm1::PageControl1Change(int Index) {
+  if (PageControl1->widget(Index) == DashboardPage)
+    UpdateDashboardCharts();
+}
+
+void TForm1::ShowProjectPage() {
+  showMaximized();
+  PageControl2->setCurrentWidget(ProjectPage);
+}
+
+void TForm1::AboutFormNewProjectClicked() {
+  FCaseInfoForm->exec();
+  ShowProjectPage();
+  ApplyCaseSettings();
+  UpdateDashboardCharts();
+}
+
+QString TForm1::AskFileToOpen() {
+  OpenBrenvoliDialog->selectFile(QString());
+  if (OpenBrenvoliDialog->exec() != QDialog::Accepted || OpenBrenvoliDialog->selectedFiles().isEmpty())
+    return {};
+  const QString FileName = OpenBrenvoliDialog->selectedFiles().front();
+  QMessageBox::information(this, windowTitle(), "Opening " + FileName);
+  return FileName;
+}
+
+void TForm1::AboutFormReadFromProjectFileClicked() {
+  const QString FileName = AskFileToOpen();
+  if (FileName.isEmpty() || !ReadProjectFile(FileName))
+    return;
+  ShowProjectPage();
+  UpdateDashboardCharts();
+}
+
+void TForm1::Button3Click() {
+  FCaseInfoForm->ShowSettings();
+  FCaseInfoForm->exec();
+  ApplyCaseSettings();
+  UpdateDashboardCharts();
+}
+
+void TForm1::Button2Click() {
+  const QString FileName = AskFileToOpen();
+  if (!FileName.isEmpty())
+    ReadProjectFile(FileName);
+}
+
+void TForm1::Button1Click() {
+  if (SaveBrenvoliDialog->exec() != QDialog::Accepted || SaveBrenvoliDialog->selectedFiles().isEmpty())
+    return;
+  WriteProjectFile(SaveBrenvoliDialog->selectedFiles().front());
+}
+
+bool TForm1::ReadProjectFile(const QString& FileName) {
+  TFileError Error;
+  std::optional<TProjectDocument> Read = ::ReadProjectFile(FDocument, FileName.toStdString(), Error);
+  if (!Read) {
+    QMessageBox::critical(this, windowTitle(),
+                          "Cannot open " + ToQString(Error.Message()));
+    return false;
+  }
+  FDocument = std::move(*Read);
+  ShowDocument();
+  UpdateDashboardCharts();
+  return true;
+}
+
+bool TForm1::WriteProjectFile(const QString& FileName) {
+  TFileError Error;
+  if (::WriteProjectFile(FDocument, FileName.toStdString(), Error))
+    return true;
+  QMessageBox::critical(this, windowTitle(),
+                        "Cannot save " + ToQString(Error.Message()));
+  return false;
+}
+
+std::unique_ptr<TForm1> CreateProgramWindows() {
+  auto MainWindow = std::make_unique<TForm1>();
+  CreateAppDialogs(MainWindow.get());
+  return MainWindow;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "project/ProjectDocument.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QFileDialog;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class TAboutForm;
+class TCaseInfoForm;
+class TImpactsForm;
+class TPressuresForm;
+
+// The program's window: the start page, then the project page with its command buttons and
+// tabs. It owns the project document, hands the case to every editor and runs new, open
+// and save.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TForm1(QWidget* Parent = nullptr);
+  ~TForm1() override;
+
+  TProjectDocument& Document() { return FDocument; }
+
+  int FirstYear() const { return FDocument.CaseInfo.FirstYear(); }
+  int LastYear() const { return FDocument.CaseInfo.LastYear(); }
+  QString PressureLabel() const;
+  QString PressureUnits() const;
+  QString MoneyUnits() const;
+  double PressureRangeValue() const { return FDocument.CaseInfo.PressureRangeValue(); }
+  double PopulationAtRisk() const { return FDocument.CaseInfo.PopulationRangeValue(); }
+  double AssetAtRisk() const { return FDocument.CaseInfo.AssetsRangeValue(); }
+  int CummCostFactor() const { return FDocument.CaseInfo.CummCostsFactor(); }
+  void SetCummCostFactor(int Value) { FDocument.CaseInfo.SetCummCostsFactor(Value); }
+  double XMLFileVersion() const { return FDocument.XMLFileVersion; }
+  double GetPopulationImpactValue(double Excess) const;
+  double GetAssetsImpactValue(double Excess) const;
+
+  TCaseInfoForm* CaseInfoForm() const { return FCaseInfoForm; }
+  TPressuresForm* PressuresForm() const { return FPressuresForm; }
+  TImpactsForm* PopulationImpactForm() const { return FPopulationImpactForm; }
+  TImpactsForm* AssetsImpactForm() const { return FAssetsImpactForm; }
+
+  void ApplyCaseSettings();
+  void UpdateDashboardCharts();
+  // All or nothing: on failure one message names the file and the reason.
+  bool ReadProjectFile(const QString& FileName);
+  bool WriteProjectFile(const QString& FileName);
+
+  void AboutFormNewProjectClicked();
+  void AboutFormReadFromProjectFileClicked();
+  void Button3Click();
+  void Button1Click();
+  void Button2Click();
+
+private:
+  void FormCreate();
+  void BuildProjectPage();
+  // Shows a freshly read document in every editor.
+  void ShowDocument();
+  void CurveChanged();
+  void PageControl1Change(int Index);
+  void ShowProjectPage();
+  // Runs the open dialog and says which file is being opened; empty when cancelled.
+  QString AskFileToOpen();
+
+  TProjectDocument FDocument;
+
+  QStackedWidget* PageControl2;
+  QWidget* IntroPage;
+  QWidget* ProjectPage;
+  QTabWidget* PageControl1;
+  QWidget* DashboardPage;
+  QWidget* TabSheet2;
+  QWidget* PopulationImpactSheet;
+  QWidget* AssetsImpactSheet;
+  QWidget* TabSheet1;
+  QWidget* SummaryTableSheet;
+  QWidget* DashboardLeftPanel;
+  QWidget* DashboardRightPanel;
+  QWidget* ChartsPanel;
+  QSplitter* AdvSplitter1;
+  QWidget* BasePanel;
+  QFileDialog* SaveBrenvoliDialog;
+  QFileDialog* OpenBrenvoliDialog;
+
+  TAboutForm* FAboutForm;
+  TCaseInfoForm* FCaseInfoForm;
+  TPressuresForm* FPressuresForm;
+  TImpactsForm* FPopulationImpactForm;
+  TImpactsForm* FAssetsImpactForm;
+};
+
+// Creates the main window, then the shared dialogs, as the program starts.
+std::unique_ptr<TForm1> CreateProgramWindows();

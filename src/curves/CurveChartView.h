@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ChartLink.h"
+#include "Function.h"
+
+#include <QChartView>
+#include <functional>
+
+class QLineSeries;
+class QValueAxis;
+class TPainterCanvas;
+
+// Shows one curve on a line chart and lets the curve's handles be dragged: converts values
+// and pixels on the bottom and left axes, paints the handles over each draw and forwards
+// the mouse. Pixels are the view's own coordinates.
+class TCurveChartView : public QChartView, public TChart {
+  Q_OBJECT
+public:
+  explicit TCurveChartView(QWidget* Parent = nullptr);
+  ~TCurveChartView() override;
+
+  QChart* Chart() const { return FChart; }
+  QValueAxis* BottomAxis() const { return FBottomAxis; }
+  QValueAxis* LeftAxis() const { return FLeftAxis; }
+  QLineSeries* Series() const { return FSeries; }
+  // The series as the curve fills it: all points in one call.
+  TLineSeries& SeriesLink() { return *FSeriesLink; }
+
+  // The curve whose handles are painted and dragged; none for no handles.
+  void SetCurve(TFunction* Curve) { FCurve = Curve; }
+  TFunction* Curve() const { return FCurve; }
+
+  double BottomValueToPixel(double Value) const override;
+  double BottomPixelToValue(double Pixel) const override;
+  double LeftValueToPixel(double Value) const override;
+  double LeftPixelToValue(double Pixel) const override;
+  TCanvas* Canvas() override;
+
+  std::function<void(int X, int Y)> OnMouseDown;
+  std::function<void(int X, int Y)> OnMouseMove;
+  std::function<void(int X, int Y)> OnMouseUp;
+  std::function<void()> OnResized;
+
+protected:
+  void drawForeground(QPainter* Painter, const QRectF& Rect) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  QPointF ValueToView(double X, double Y) const;
+  QPointF ViewToValue(double X, double Y) const;
+
+  QChart* FChart;
+  QValueAxis* FBottomAxis;
+  QValueAxis* FLeftAxis;
+  QLineSeries* FSeries;
+  std::unique_ptr<TLineSeries> FSeriesLink;
+  std::unique_ptr<TPainterCanvas> FCanvas;
+  TFunction* FCurve = nullptr;
+};
+
+QColor ToQColor(std::int32_t Color);
+// Ticks on round years (every 1, 2, 5, 10, 20, ... years) whatever the range.
+void SetYearAxisRange(QValueAxis* Axis, double First, double Last);

@@ -1,0 +1,127 @@
+#include "ImpactsForm.h"
+
+#include "ImpactMaxXValueDialog.h"
+#include "app/AppDialogs.h"
+#include "curves/CurveChartView.h"
+
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QValueAxis>
+
+namespace {
+
+const char* const HelpLines[] = {"This form allows for the definition of ",
+                                 "the relation between excess and ",
+                                 "impact.",
+                                 "",
+                                 "On the bottom axis, the excess ",
+                                 "value is given. On the left axis the ",
+                                 "percentage of population or assets ",
+                                 "at ",
+                                 "risk is given.",
+                                 "",
+                                 "The sliders are used to further ",
+                                 "define the relation.",
+                                 "",
+                                 "The bottom axis (excess-value) can ",
+                                 "be changed to cover a wider range ",
+                                 "with the 'Axis'-button."};
+
+} // namespace
+
+TImpactsForm::TImpactsForm(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("ImpactsForm");
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setReadOnly(true);
+  Memo1->setFixedWidth(185);
+  QStringList Lines;
+  for (const char* Line : HelpLines)
+    Lines << Line;
+  Memo1->setPlainText(Lines.join('\n'));
+
+  FChart = new TCurveChartView(this);
+  FChart->setObjectName("ImpactDefinitionChart");
+  FChart->Series()->setObjectName("ImpactDefinitionSeries");
+  QPen Pen = FChart->Series()->pen();
+  Pen.setWidth(3);
+  FChart->Series()->setPen(Pen);
+  FChart->Chart()->setTitle("Percentage at risk");
+  FChart->BottomAxis()->setTitleText("Excess pressure");
+  FChart->BottomAxis()->setRange(0, 1000);
+  FChart->LeftAxis()->setRange(0, 100);
+  FChart->LeftAxis()->setTitleText("Percentage [%]");
+
+  ImpactAxisButton = new QPushButton("Axis", FChart);
+  ImpactAxisButton->setObjectName("ImpactAxisButton");
+  ImpactAxisButton->setFixedSize(75, 25);
+
+  auto* Layout = new QHBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(Memo1);
+  Layout->addWidget(FChart, 1);
+
+  connect(ImpactAxisButton, &QPushButton::clicked, this, &TImpactsForm::ImpactAxisButtonClick);
+  FChart->OnResized = [this] { ImpactAxisButton->move(14, FChart->height() - 6 - 25); };
+  FChart->OnMouseDown = [this](int X, int Y) {
+    if (TSMFFunction* F = Function())
+      F->MouseDown(X, Y);
+  };
+  FChart->OnMouseMove = [this](int X, int Y) {
+    if (TSMFFunction* F = Function())
+      F->MouseMove(X, Y);
+  };
+  FChart->OnMouseUp = [this](int X, int Y) {
+    if (TSMFFunction* F = Function())
+      F->MouseUp(X, Y);
+    if (OnImpactChanged)
+      OnImpactChanged(*this);
+  };
+}
+
+void TImpactsForm::SetImpact(TImpactFunction* Impact) {
+  FImpact = Impact;
+  ShowFunction();
+}
+
+void TImpactsForm::ShowFunction() {
+  TSMFFunction* F = Function();
+  FChart->SetCurve(F);
+  FChart->BottomAxis()->setRange(0, FImpact->PressureAxisMaxValue());
+  if (F) {
+    FChart->Series()->setColor(ToQColor(FImpact->SeriesColor()));
+    F->SetLinkedChart(FChart);
+    F->SetLinkedSeries(&FChart->SeriesLink());
+    F->CalculateSeriesValues(FChart->SeriesLink());
+    F->CreateSliders();
+  } else {
+    FChart->Series()->clear();
+  }
+  FChart->viewport()->update();
+}
+
+void TImpactsForm::SetChartTitle(const QString& Title) { FChart->Chart()->setTitle(Title); }
+
+void TImpactsForm::SetAxisTitle(const QString& Title) { FChart->LeftAxis()->setTitleText(Title); }
+
+void TImpactsForm::CreateScenarios(double ParamA, double ParamB, TColor SeriesColor) {
+  FImpact->CreateScenarios(ParamA, ParamB, SeriesColor);
+  ShowFunction();
+}
+
+void TImpactsForm::SetPressureAxisMaxValue(double Value) {
+  FImpact->SetPressureAxisMaxValue(Value);
+  FChart->BottomAxis()->setRange(0, FImpact->PressureAxisMaxValue());
+  FChart->viewport()->update();
+}
+
+void TImpactsForm::ImpactAxisButtonClick() {
+  TImpactMaxXValueDialog* Dialog = AppDialogs().ImpactMaxXValueDialog;
+  Dialog->SetMaxValue(PressureAxisMaxValue());
+  if (Dialog->exec() != QDialog::Accepted)
+    return;
+  SetPressureAxisMaxValue(Dialog->MaxValue());
+}

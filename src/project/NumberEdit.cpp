@@ -1,0 +1,48 @@
+#include "NumberEdit.h"
+
+#include "NumberText.h"
+
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <cmath>
+
+namespace {
+
+QChar DecimalPoint() {
+  const QString Point = QLocale().decimalPoint();
+  return Point.isEmpty() ? QChar('.') : Point.front();
+}
+
+} // namespace
+
+TNumberEdit::TNumberEdit(QWidget* Parent, bool AllowNegative) : QLineEdit(Parent) {
+  const QString Point = QRegularExpression::escape(QString(DecimalPoint()));
+  const QString Pattern = (AllowNegative ? QString("-?") : QString()) + "[0-9]*(" + Point +
+                          "[0-9]*)?";
+  setValidator(new QRegularExpressionValidator(QRegularExpression(Pattern), this));
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetValue(0);
+  connect(this, &QLineEdit::textChanged, this, &TNumberEdit::ValueChanged);
+  // Leaving the field shows the number as it is held: two decimals.
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    const QString Shown = FormatValue(Value());
+    if (text() != Shown)
+      setText(Shown);
+  });
+}
+
+QString TNumberEdit::FormatValue(double Value) {
+  return QString::fromStdString(FormatFloat2(Value, DecimalPoint().toLatin1()));
+}
+
+double TNumberEdit::ParseText(const QString& Text) {
+  QString Plain = Text.trimmed();
+  Plain.replace(DecimalPoint(), QChar('.'));
+  bool Ok = false;
+  const double Value = Plain.toDouble(&Ok);
+  return Ok && std::isfinite(Value) ? Value : 0;
+}
+
+double TNumberEdit::Value() const { return ParseText(text()); }
+
+void TNumberEdit::SetValue(double Value) { setText(FormatValue(Value)); }

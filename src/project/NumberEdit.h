@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A field for one decimal number in the user's regional format, shown with two decimals.
+// What it holds is what it shows: a value set into it is rounded to two decimals.
+class TNumberEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TNumberEdit(QWidget* Parent = nullptr, bool AllowNegative = true);
+
+  // The number shown; empty text, a lone "-" and anything unreadable read as 0.
+  double Value() const;
+  void SetValue(double Value);
+
+  static QString FormatValue(double Value);
+  static double ParseText(const QString& Text);
+
+signals:
+  void ValueChanged();
+};

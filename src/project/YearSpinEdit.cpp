@@ -1,0 +1,64 @@
+#include "YearSpinEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <limits>
+
+TYearSpinEdit::TYearSpinEdit(QWidget* Parent) : QSpinBox(Parent) {
+  // The bounds are ours; the spin box itself accepts any whole number.
+  setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  setAccelerated(true);
+  connect(lineEdit(), &QLineEdit::textChanged, this,
+          [this](const QString&) { emit YearTextChanged(TextValue()); });
+}
+
+int TYearSpinEdit::TextValue() const {
+  bool Ok = false;
+  const int Value = lineEdit()->text().trimmed().toInt(&Ok);
+  return Ok ? Value : 0;
+}
+
+int TYearSpinEdit::Clamped(int Value) const {
+  if (FLowerBound)
+    Value = std::max(Value, *FLowerBound);
+  if (FUpperBound)
+    Value = std::min(Value, *FUpperBound);
+  return Value;
+}
+
+void TYearSpinEdit::SetBoundedValue(int Value) {
+  FSettledValue = Clamped(Value);
+  setValue(FSettledValue);
+  // setValue is silent when the value is unchanged but the text was edited.
+  if (lineEdit()->text() != textFromValue(FSettledValue))
+    lineEdit()->setText(textFromValue(FSettledValue));
+}
+
+void TYearSpinEdit::stepBy(int Steps) {
+  const long long Target = static_cast<long long>(TextValue()) + Steps;
+  const int Value = static_cast<int>(std::clamp<long long>(
+      Target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  SetBoundedValue(Value);
+  emit YearSettled(FSettledValue);
+}
+
+void TYearSpinEdit::SettleTypedValue() {
+  const QString Text = lineEdit()->text().trimmed();
+  int Value = TextValue();
+  if (Text.isEmpty() && FEmptyRule == TEmptyRule::RestorePrevious)
+    Value = FSettledValue;
+  SetBoundedValue(Value);
+  emit YearSettled(FSettledValue);
+}
+
+void TYearSpinEdit::focusOutEvent(QFocusEvent* Event) {
+  SettleTypedValue();
+  QSpinBox::focusOutEvent(Event);
+}
+
+void TYearSpinEdit::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+    SettleTypedValue();
+  QSpinBox::keyPressEvent(Event);
+}
