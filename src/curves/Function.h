@@ -7,8 +7,9 @@
 #include <memory>
 
 // A curve y = f(x) over [X0, X1], shaped by three handles on the chart that shows it.
-// Copying a curve copies its numbers only: links, handles and the event stay with the
-// original, which belongs to the view that shows it.
+// Copying a curve copies its numbers only: a copy has no links, handles or event. Assigning
+// keeps the target's links and event (the view that shows it) and drops its handles, which
+// the view creates anew.
 class TFunction {
 public:
   TFunction();
