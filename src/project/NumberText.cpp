@@ -205,6 +205,7 @@ double RoundTo2Decimals(double Value) {
   return strtod_l(FormatFloat2(Value).c_str(), nullptr, CLocale());
 }
 
-std::string FormatRoundedWhole(double Value) {
-  return FixedText(std::nearbyint(Value), 0);
-}
+// + 0.0 turns a negative zero into zero: a whole number has no sign at zero.
+double RoundToWhole(double Value) { return std::nearbyint(Value) + 0.0; }
+
+std::string FormatRoundedWhole(double Value) { return FixedText(RoundToWhole(Value), 0); }

@@ -24,5 +24,7 @@ bool XMLTextToBool(std::string_view Text);
 std::string FormatFloat2(double Value, char DecimalSeparator = '.');
 // A value as the two-decimal fields hold it: rounded through its "%.2f" text.
 double RoundTo2Decimals(double Value);
-// Nearest whole number, halves to the even neighbour, written with all its digits.
+// Nearest whole number, halves to the even neighbour.
+double RoundToWhole(double Value);
+// The same, written with all its digits.
 std::string FormatRoundedWhole(double Value);

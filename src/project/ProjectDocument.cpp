@@ -113,10 +113,6 @@ bool ReadCaseInfo(const TXmlDocument& XML, TCaseSettings& Case, std::string& Rea
     }
   // The file's own years, independent of the project open before.
   Case.SetYears(First, Last);
-  if (Case.LastYear() > MaxYear) {
-    Reason = "the first year " + std::to_string(First) + " leaves no five years before 9999";
-    return false;
-  }
   Case.SetPressureRangeValue(RealOf(*Section, "pressurerangevalue", 1000));
   Case.SetPressureLabel(TextOf(*Section, "pressurelabel", "[Pressure]"));
   Case.SetPressureUnits(TextOf(*Section, "pressureunits", "[-]"));

@@ -50,7 +50,7 @@ TTextTable BuildResultsTable(const TProjectDocument& Project, char DecimalSepara
       Row(5)[C] = Real(E.PopulationImpact);
       Row(6)[C] = FormatRoundedWhole(E.PopulationImpact * PopulationAtRisk);
       Row(7)[C] = Real(E.AssetsImpact);
-      Row(8)[C] = Real(std::nearbyint(E.AssetsImpact * AssetAtRisk));
+      Row(8)[C] = Real(RoundToWhole(E.AssetsImpact * AssetAtRisk));
     }
   }
   return Table;

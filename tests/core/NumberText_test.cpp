@@ -1,0 +1,269 @@
+#include "project/Colors.h"
+#include "project/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+TEST(NumberText, FloatToXMLTextWritesFifteenDigitsPositionalOrExponent) {
+  const struct {
+    double Value;
+    const char* Text;
+  } Cases[] = {
+      {1000, "1000"},
+      {0.65, "0.65"},
+      {0.0001, "0.0001"},
+      {2100.5, "2100.5"},
+      {5E-5, "5E-5"},
+      {1.5E20, "1.5E20"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {0, "0"},
+      {-0.0, "0"},
+      {-2100.5, "-2100.5"},
+      {-5E-5, "-5E-5"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {999999999999999.0, "999999999999999"},
+      {1E15, "1E15"},
+      {9999999999999999.0, "1E16"},
+      {0.000099999999999999999, "0.0001"},
+      {0.00012345, "0.00012345"},
+      {123.456E-10, "1.23456E-8"},
+      {Inf, "INF"},
+      {-Inf, "-INF"},
+      {NaN, "NAN"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(FloatToXMLText(Case.Value), Case.Text) << Case.Text;
+}
+
+TEST(NumberText, XMLTextToFloatReadsPointOrCommaAndFallsBackToDefault) {
+  const double D = -7.25;
+  const struct {
+    const char* Text;
+    double Value;
+  } Cases[] = {
+      {"0,75", 0.75},  {"0.75", 0.75},  {"1,000", 1},      {"1,5", 1.5}, {"  -2.5", -2.5},
+      {"+3", 3},       {"4  ", 4},      {".5", 0.5},       {"5.", 5},    {"1E3", 1000},
+      {"1e-3", 0.001}, {"2,5E+2", 250}, {"-1.5e2 ", -150}, {"007", 7},   {"1,000.5", D},
+      {"1.000,5", D},  {"1..5", D},     {"INF", D},        {"NAN", D},   {"-INF", D},
+      {"1E999", D},    {"-1E999", D},   {"", D},           {"   ", D},   {".", D},
+      {"-", D},        {"1E", D},       {"1E+", D},        {"E5", D},    {"1 000", D},
+      {"- 1", D},      {"1x", D},       {"0x10", D},       {"\t1", D},   {"1;", D},
+      {"1.5.", D},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(XMLTextToFloat(Case.Text, D), Case.Value) << '"' << Case.Text << '"';
+}
+
+TEST(NumberText, FloatTextRoundTripsToFifteenDigits) {
+  for (const double Value : {0.65, -1234.5678, 3.14159265358979, 1E-7, 6.02214076E23, 2019.0})
+    EXPECT_DOUBLE_EQ(XMLTextToFloat(FloatToXMLText(Value), 0), Value) << Value;
+}
+
+TEST(NumberText, WholeNumbersAsciiDigitsThirtyTwoBitsAndHexPatterns) {
+  const struct {
+    const char* Text;
+    std::optional<std::int32_t> Value;
+  } Cases[] = {
+      {"2019", 2019},
+      {"-5", -5},
+      {"+5", 5},
+      {"  12", 12},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"$FFFFFFFF", -1},
+      {"$000000FF", 255},
+      {"$ff", 255},
+      {"$80000000", std::numeric_limits<std::int32_t>::min()},
+      {"0x1F", 31},
+      {"0X1F", std::nullopt},
+      {"$123456789", std::nullopt},
+      {"0x123456789", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"$G1", std::nullopt},
+      {"12abc", std::nullopt},
+      {"12 ", std::nullopt},
+      {"1.0", std::nullopt},
+      {"1,0", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"-", std::nullopt},
+      {"\xD9\xA3", std::nullopt}, // an Arabic-Indic digit is not an ASCII digit
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(TryXMLTextToInt(Case.Text), Case.Value) << '"' << Case.Text << '"';
+    EXPECT_EQ(XMLTextToInt(Case.Text, 42), Case.Value.value_or(42)) << '"' << Case.Text << '"';
+  }
+  EXPECT_EQ(IntToXMLText(-2019), "-2019");
+  EXPECT_EQ(IntToXMLText(0), "0");
+}
+
+TEST(NumberText, OnlyTheWholeNumberOneIsTrue) {
+  const struct {
+    const char* Text;
+    bool Value;
+  } Cases[] = {
+      {"1", true}, {" 1", true}, {"01", true},  {"$1", true},  {"0", false},   {"true", false},
+      {"", false}, {"2", false}, {"-1", false}, {"1 ", false}, {"yes", false},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(XMLTextToBool(Case.Text), Case.Value) << '"' << Case.Text << '"';
+  EXPECT_EQ(BoolToXMLText(true), "1");
+  EXPECT_EQ(BoolToXMLText(false), "0");
+}
+
+TEST(NumberText, FormatFloat2RoundsTheExactBinaryValueTiesToEven) {
+  const struct {
+    double Value;
+    const char* Point;
+    const char* Comma;
+  } Cases[] = {
+      {0.125, "0.12", "0,12"}, // an exact tie goes to the even neighbour
+      {0.375, "0.38", "0,38"}, // and the other way
+      {2.675, "2.67", "2,67"}, // just below the tie in binary
+      {1.005, "1.00", "1,00"}, // likewise
+      {1.015, "1.01", "1,01"}, // likewise
+      {1234.567, "1234.57", "1234,57"},
+      {-0.125, "-0.12", "-0,12"},
+      {-0.001, "-0.00", "-0,00"},
+      {0, "0.00", "0,00"},
+      {1E20, "100000000000000000000.00", "100000000000000000000,00"},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(FormatFloat2(Case.Value), Case.Point) << Case.Point;
+    EXPECT_EQ(FormatFloat2(Case.Value, ','), Case.Comma) << Case.Comma;
+  }
+}
+
+TEST(NumberText, RoundTo2DecimalsKeepsWhatTheFieldShows) {
+  EXPECT_EQ(RoundTo2Decimals(1234.567), 1234.57);
+  EXPECT_EQ(RoundTo2Decimals(0.125), 0.12);
+  EXPECT_EQ(RoundTo2Decimals(-3.14159), -3.14);
+  EXPECT_EQ(RoundTo2Decimals(1000), 1000);
+}
+
+TEST(NumberText, FormatRoundedWholeHalvesToEvenWithAllDigits) {
+  const struct {
+    double Value;
+    const char* Text;
+  } Cases[] = {
+      {0.5, "0"},
+      {1.5, "2"},
+      {2.5, "2"},
+      {3.5, "4"},
+      {-2.5, "-2"},
+      {2.4999, "2"},
+      {2.5001, "3"},
+      {1234567.5, "1234568"},
+      {3000000000.4, "3000000000"}, // beyond 32 bits, not wrapped
+      {-3000000000.0, "-3000000000"},
+      {1E20, "100000000000000000000"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(FormatRoundedWhole(Case.Value), Case.Text) << Case.Text;
+}
+
+TEST(Colors, NamesAndNumbersReadInEitherCase) {
+  const struct {
+    const char* Text;
+    std::optional<TColor> Color;
+  } Cases[] = {
+      {"clRed", 0x0000FF},
+      {"clred", 0x0000FF},
+      {"CLRED", 0x0000FF},
+      {"$000000FF", 0x0000FF},
+      {"255", 0x0000FF},
+      {"0xFF", 0x0000FF},
+      {"clBlue", 0xFF0000},
+      {"clMoneyGreen", 0xC0DCC0},
+      {"clskyblue", 0xF0CAA6},
+      {"clBtnFace", static_cast<TColor>(0xFF00000Fu)},
+      {"clMenuBar", static_cast<TColor>(0xFF00001Eu)},
+      {"clHotLight", static_cast<TColor>(0xFF00001Au)},
+      {"clDefault", 0x20000000},
+      {"clNone", 0x1FFFFFFF},
+      {"$FF00000F", static_cast<TColor>(0xFF00000Fu)},
+      {"clOrange", std::nullopt},
+      {"clRed ", std::nullopt},
+      {"red", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TryXMLTextToColor(Case.Text), Case.Color) << '"' << Case.Text << '"';
+}
+
+TEST(Colors, WritesTableNamesElseEightUpperCaseHexDigits) {
+  const struct {
+    TColor Color;
+    const char* Text;
+  } Cases[] = {
+      {0x000000, "clBlack"},
+      {0x0000FF, "clRed"},
+      {0x000080, "clMaroon"},
+      {0xA4A0A0, "clMedGray"},
+      {0xF0FBFF, "clCream"},
+      {0x0080FF, "$000080FF"},
+      {0xABCDEF, "$00ABCDEF"},
+      {static_cast<TColor>(0xFF000000u), "clScrollBar"},
+      {static_cast<TColor>(0xFF000018u), "clInfoBk"},
+      {static_cast<TColor>(0xFF000019u), "$FF000019"}, // index 25 has no name
+      {0x20000000, "clDefault"},
+      {0x1FFFFFFF, "clNone"},
+      {-2, "$FFFFFFFE"},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(ColorToXMLText(Case.Color), Case.Text) << Case.Text;
+    EXPECT_EQ(TryXMLTextToColor(ColorToXMLText(Case.Color)), Case.Color) << Case.Text;
+  }
+}
+
+TEST(Colors, ComponentsSitRedLowest) {
+  EXPECT_EQ(RGBColor(0xFF, 0x80, 0x00), 0x0080FF);
+  EXPECT_EQ(RedOf(0x0080FF), 0xFF);
+  EXPECT_EQ(GreenOf(0x0080FF), 0x80);
+  EXPECT_EQ(BlueOf(0x0080FF), 0x00);
+}
+
+TEST(Colors, RandomColorsAreReproducibleWithASeedAndBelow255) {
+  TRandomColorGenerator First(1234);
+  TRandomColorGenerator Second(99);
+  Second.Seed(1234);
+  std::set<int> Seen;
+  for (int I = 0; I < 2000; ++I) {
+    const TColor Color = First.Next();
+    ASSERT_EQ(Color, Second.Next());
+    for (const int Component : {RedOf(Color), GreenOf(Color), BlueOf(Color)}) {
+      ASSERT_GE(Component, 0);
+      ASSERT_LE(Component, 254);
+      Seen.insert(Component);
+    }
+    ASSERT_EQ(static_cast<std::uint32_t>(Color) >> 24, 0u);
+  }
+  // 6000 draws reach both ends of 0..254.
+  EXPECT_TRUE(Seen.count(0));
+  EXPECT_TRUE(Seen.count(254));
+
+  TRandomColorGenerator Other(4321);
+  TRandomColorGenerator Again(1234);
+  bool Differs = false;
+  for (int I = 0; I < 10; ++I)
+    Differs = Differs || Other.Next() != Again.Next();
+  EXPECT_TRUE(Differs);
+}

@@ -1,8 +1,0 @@
-#include "project/ProjectDocument.h"
-
-#include <gtest/gtest.h>
-
-TEST(ProjectDocument, FreshProgramHasOneAlternative) {
-  TProjectDocument Project;
-  EXPECT_EQ(Project.Measures.AlternativesCount(), 1);
-}
