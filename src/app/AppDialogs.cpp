@@ -11,5 +11,6 @@ void CreateAppDialogs(QWidget* MainWindow) {
   D.ScenarioLeftAxisDialog = new TScenarioLeftAxisDialog(MainWindow);
   D.ImpactMaxXValueDialog = new TImpactMaxXValueDialog(MainWindow);
   D.FloatDialog = new TFloatDialog(MainWindow);
+  D.AddMeasureDialog = new TAddMeasureDialog(MainWindow);
   D.PressuresValueDialog = new TPressuresValueDialog(MainWindow);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "impacts/ImpactMaxXValueDialog.h"
+#include "measures/AddMeasureDialog.h"
 #include "project/FloatDialog.h"
 #include "scenarios/PressuresValueDialog.h"
 #include "scenarios/ScenarioLeftAxisDialog.h"
@@ -12,6 +13,7 @@ struct TAppDialogs {
   QPointer<TScenarioLeftAxisDialog> ScenarioLeftAxisDialog;
   QPointer<TImpactMaxXValueDialog> ImpactMaxXValueDialog;
   QPointer<TFloatDialog> FloatDialog;
+  QPointer<TAddMeasureDialog> AddMeasureDialog;
   QPointer<TPressuresValueDialog> PressuresValueDialog;
 };
 

@@ -3,6 +3,9 @@
 #include "AboutForm.h"
 #include "AppDialogs.h"
 #include "impacts/ImpactsForm.h"
+#include "measures/AddMeasureDialog.h"
+#include "measures/MeasuresForm.h"
+#include "measures/TimeLinesForm.h"
 #include "project/CaseInfoForm.h"
 #include "scenarios/PressuresForm.h"
 
@@ -108,6 +111,31 @@ void TForm1::FormCreate() {
   FAssetsImpactForm->SetAxisTitle("Percentage affected assets [%]");
   FAssetsImpactForm->SetImpact(&FDocument.AssetsImpact);
 
+  // 7. Alternatives and measures.
+  FMeasuresForm = new TMeasuresForm(DashboardLeftPanel);
+  Embed(FMeasuresForm, DashboardLeftPanel);
+  FMeasuresForm->OnAddMeasureClicked = [this](TMeasuresForm&) { AddMeasureFromDialog(); };
+  FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) { MeasuresDeleteMeasureClicked(); };
+  FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) { MeasureChanged(); };
+  FMeasuresForm->OnAlternativeIndexChanged = [this](TMeasuresForm&) {
+    MeasuresAlternativeIndexChanged();
+  };
+  FMeasuresForm->OnAlternativeCountChanged = [this](TMeasuresForm&) {
+    MeasuresAlternativeCountChanged();
+  };
+  FMeasuresForm->OnClearCurrentMeasure = [this] { ReleaseMeasures(); };
+  FMeasuresForm->SetAlternatives(&FDocument.Measures, &FDocument.CaseInfo);
+
+  // 8. Time lines.
+  FTimeLinesForm = new TTimeLinesForm(BasePanel);
+  Embed(FTimeLinesForm, BasePanel);
+  FTimeLinesForm->MeasuresListProvider = [this] { return FMeasuresForm->CurrentAlternativeMeasureList(); };
+  FTimeLinesForm->OnMeasureTimingChanged = [this](TTimeLinesForm&, TMeasure*) { MeasureChanged(); };
+  FTimeLinesForm->OnCurrentMeasureChanged = [this](TTimeLinesForm&, TMeasure*) {
+    TimeLinesCurrentMeasureChanged();
+  };
+  FTimeLinesForm->OnAfterDeleteMeasure = [this](TTimeLinesForm&) { TimeLinesAfterDeleteMeasure(); };
+
   // 12, 13.
   SetCummCostFactor(20);
   ApplyCaseSettings();
@@ -201,6 +229,7 @@ void TForm1::ApplyCaseSettings() {
   FPressuresForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
   FPopulationImpactForm->ShowFunction();
   FAssetsImpactForm->ShowFunction();
+  FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
 }
 
 void TForm1::ShowDocument() {
@@ -209,6 +238,11 @@ void TForm1::ShowDocument() {
   FPressuresForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
   FPopulationImpactForm->ShowFunction();
   FAssetsImpactForm->ShowFunction();
+  FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
+  FMeasuresForm->ShowAlternatives();
+  // The alternatives were read: count first, then the selection.
+  MeasuresAlternativeCountChanged();
+  MeasuresAlternativeIndexChanged();
 }
 
 void TForm1::UpdateDashboardCharts() {
@@ -216,6 +250,81 @@ void TForm1::UpdateDashboardCharts() {
 }
 
 void TForm1::CurveChanged() { UpdateDashboardCharts(); }
+
+TMeasure* TForm1::CurrentMeasure() const { return FTimeLinesForm->CurrentMeasure(); }
+
+void TForm1::SetCurrentMeasure(TMeasure* Measure) {
+  FTimeLinesForm->SetCurrentMeasure(Measure);
+  ShowCurrentMeasure();
+}
+
+void TForm1::ShowCurrentMeasure() {
+  FMeasuresForm->ShowMeasureParams(FTimeLinesForm->CurrentMeasure());
+  FTimeLinesForm->UpdateTimeLines();
+}
+
+void TForm1::MeasureChanged() {
+  FMeasuresForm->ShowMeasureParams(CurrentMeasure());
+  FTimeLinesForm->UpdateTimeLines();
+  UpdateDashboardCharts();
+}
+
+void TForm1::MeasuresAlternativeIndexChanged() {
+  SetCurrentMeasure(nullptr);
+  ShowCurrentMeasure();
+  FTimeLinesForm->ShowTimeLines();
+  UpdateDashboardCharts();
+}
+
+void TForm1::MeasuresAlternativeCountChanged() {
+  // The summary of alternatives takes the count once it is on its tab.
+}
+
+void TForm1::MeasuresDeleteMeasureClicked() { FTimeLinesForm->DeleteCurrentMeasure(); }
+
+void TForm1::TimeLinesCurrentMeasureChanged() { ShowCurrentMeasure(); }
+
+void TForm1::TimeLinesAfterDeleteMeasure() {
+  ShowCurrentMeasure();
+  UpdateDashboardCharts();
+}
+
+void TForm1::ReleaseMeasures() {
+  FTimeLinesForm->DeleteAllTimeLines();
+  SetCurrentMeasure(nullptr);
+}
+
+void TForm1::AddMeasureFromDialog() {
+  TAddMeasureDialog* Dialog = AppDialogs().AddMeasureDialog;
+  const int First = FirstYear();
+  const int Last = LastYear();
+  Dialog->SetMeasureCaption("New Measure");
+  Dialog->SetCopingCapacity(PressureRangeValue() / 2);
+  Dialog->SetDecreaseHazard(0);
+  Dialog->SetReductionSensitivity(0);
+  Dialog->SetBeginYear(First);
+  Dialog->SetEndYear(static_cast<int>(First + (static_cast<long long>(Last) - First) / 2));
+  Dialog->SetMeasureColor(RandomColors().Next());
+  Dialog->SetCoBenefits(0);
+  Dialog->SetPressureUnitsLabel(PressureUnits());
+  Dialog->SetMoneyUnitsLabel(MoneyUnits());
+  if (Dialog->exec() != QDialog::Accepted)
+    return;
+  auto Measure = std::make_unique<TMeasure>();
+  Measure->SetMeasureCaption(Dialog->MeasureCaption().toStdString());
+  Measure->SetMeasureColor(Dialog->MeasureColor());
+  Measure->SetMeasureCopingCapacity(Dialog->CopingCapacity());
+  Measure->SetMeasureReductionSensitivity(Dialog->ReductionSensitivity());
+  Measure->SetMeasureDecreaseHazard(Dialog->DecreaseHazard());
+  Measure->SetMeasureBeginYear(Dialog->BeginYear());
+  Measure->SetMeasureEndYear(Dialog->EndYear());
+  Measure->SetMeasureInvestmentCosts(Dialog->Investment());
+  Measure->SetMeasureOperationCosts(Dialog->Operational());
+  Measure->SetMeasureCoBenefits(Dialog->CoBenefits());
+  Measure->SetMeasureActive(true);
+  FTimeLinesForm->AddNewMeasure(std::move(Measure));
+  UpdateDashboardCharts();
+}
 
 void TForm1::PageControl1Change(int Index) {
   if (PageControl1->widget(Index) == DashboardPage)
@@ -278,9 +387,9 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
                           "Cannot open " + ToQString(Error.Message()));
     return false;
   }
+  ReleaseMeasures();
   FDocument = std::move(*Read);
   ShowDocument();
-  UpdateDashboardCharts();
   return true;
 }
 

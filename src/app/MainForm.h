@@ -13,7 +13,10 @@ class QTabWidget;
 class TAboutForm;
 class TCaseInfoForm;
 class TImpactsForm;
+class TMeasure;
+class TMeasuresForm;
 class TPressuresForm;
+class TTimeLinesForm;
 
 // The program's window: the start page, then the project page with its command buttons and
 // tabs. It owns the project document, hands the case to every editor and runs new, open
@@ -44,6 +47,12 @@ public:
   TPressuresForm* PressuresForm() const { return FPressuresForm; }
   TImpactsForm* PopulationImpactForm() const { return FPopulationImpactForm; }
   TImpactsForm* AssetsImpactForm() const { return FAssetsImpactForm; }
+  TMeasuresForm* MeasuresForm() const { return FMeasuresForm; }
+  TTimeLinesForm* TimeLinesForm() const { return FTimeLinesForm; }
+
+  // The measure shown in the grid and marked on the time lines; none at times.
+  TMeasure* CurrentMeasure() const;
+  void SetCurrentMeasure(TMeasure* Measure);
 
   void ApplyCaseSettings();
   void UpdateDashboardCharts();
@@ -56,6 +65,7 @@ public:
   void Button3Click();
   void Button1Click();
   void Button2Click();
+  void AddMeasureFromDialog();
 
 private:
   void FormCreate();
@@ -63,6 +73,15 @@ private:
   // Shows a freshly read document in every editor.
   void ShowDocument();
   void CurveChanged();
+  void MeasureChanged();
+  void MeasuresAlternativeIndexChanged();
+  void MeasuresAlternativeCountChanged();
+  void MeasuresDeleteMeasureClicked();
+  void TimeLinesCurrentMeasureChanged();
+  void TimeLinesAfterDeleteMeasure();
+  void ShowCurrentMeasure();
+  // Lets go of every measure of the document before it is replaced.
+  void ReleaseMeasures();
   void PageControl1Change(int Index);
   void ShowProjectPage();
   // Runs the open dialog and says which file is being opened; empty when cancelled.
@@ -93,6 +112,8 @@ private:
   TPressuresForm* FPressuresForm;
   TImpactsForm* FPopulationImpactForm;
   TImpactsForm* FAssetsImpactForm;
+  TMeasuresForm* FMeasuresForm;
+  TTimeLinesForm* FTimeLinesForm;
 };
 
 // Creates the main window, then the shared dialogs, as the program starts.

@@ -148,9 +148,12 @@ void TCaseInfoForm::ShowYearBounds() {
 }
 
 void TCaseInfoForm::done(int Result) {
-  // A typed year counts as left when the dialog closes, whichever way it closes.
-  FirstYearEdit->SettleTypedValue();
-  LastYearEdit->SettleTypedValue();
+  // A typed year counts as left when the dialog closes, whichever way it closes. The field
+  // typed in settles first: the other year's bound comes from its clamped value.
+  TYearSpinEdit* Typed = LastYearEdit->HasTypedValue() ? LastYearEdit : FirstYearEdit;
+  TYearSpinEdit* Other = Typed == LastYearEdit ? FirstYearEdit : LastYearEdit;
+  Typed->SettleTypedValue();
+  Other->SettleTypedValue();
   QDialog::done(Result);
 }
 

@@ -35,13 +35,22 @@ QString TNumberEdit::FormatValue(double Value) {
   return QString::fromStdString(FormatFloat2(Value, DecimalPoint().toLatin1()));
 }
 
-double TNumberEdit::ParseText(const QString& Text) {
+std::optional<double> TNumberEdit::TryParseText(const QString& Text) {
   QString Plain = Text.trimmed();
+  if (Plain.isEmpty() || Plain == "-")
+    return 0.0;
   Plain.replace(DecimalPoint(), QChar('.'));
   bool Ok = false;
-  const double Value = Plain.toDouble(&Ok);
-  return Ok && std::isfinite(Value) ? Value : 0;
+  QLocale CLocale = QLocale::c();
+  // "1,5" must not read as 15 where "," is no decimal point.
+  CLocale.setNumberOptions(QLocale::RejectGroupSeparator);
+  const double Value = CLocale.toDouble(Plain, &Ok);
+  if (!Ok || !std::isfinite(Value))
+    return std::nullopt;
+  return Value;
 }
+
+double TNumberEdit::ParseText(const QString& Text) { return TryParseText(Text).value_or(0); }
 
 double TNumberEdit::Value() const { return ParseText(text()); }
 

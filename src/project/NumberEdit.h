@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
 
 // A field for one decimal number in the user's regional format, shown with two decimals.
 // What it holds is what it shows: a value set into it is rounded to two decimals.
@@ -15,6 +16,8 @@ public:
 
   static QString FormatValue(double Value);
   static double ParseText(const QString& Text);
+  // Empty text and a lone "-" read as 0; text that is no number reads as nothing.
+  static std::optional<double> TryParseText(const QString& Text);
 
 signals:
   void ValueChanged();

@@ -29,10 +29,14 @@ int TYearSpinEdit::Clamped(int Value) const {
 
 void TYearSpinEdit::SetBoundedValue(int Value) {
   FSettledValue = Clamped(Value);
+  const QString Before = lineEdit()->text();
   setValue(FSettledValue);
   // setValue is silent when the value is unchanged but the text was edited.
   if (lineEdit()->text() != textFromValue(FSettledValue))
     lineEdit()->setText(textFromValue(FSettledValue));
+  else if (lineEdit()->text() != Before)
+    // QSpinBox writes its text with the line edit's signals blocked.
+    emit YearTextChanged(TextValue());
 }
 
 void TYearSpinEdit::stepBy(int Steps) {
@@ -41,6 +45,10 @@ void TYearSpinEdit::stepBy(int Steps) {
       Target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   SetBoundedValue(Value);
   emit YearSettled(FSettledValue);
+}
+
+bool TYearSpinEdit::HasTypedValue() const {
+  return lineEdit()->text() != textFromValue(FSettledValue);
 }
 
 void TYearSpinEdit::SettleTypedValue() {

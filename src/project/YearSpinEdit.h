@@ -23,6 +23,8 @@ public:
   void SetBoundedValue(int Value);
   int Clamped(int Value) const;
 
+  // The text was typed and not yet settled.
+  bool HasTypedValue() const;
   // Clamps a typed value as leaving the field does.
   void SettleTypedValue();
 

@@ -1,0 +1,425 @@
+#include "MeasuresForm.h"
+
+#include "curves/CurveChartView.h"
+#include "project/NumberEdit.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool IsNumberRow(int Row) {
+  return Row == TMeasuresForm::RowCopingCapacity || Row == TMeasuresForm::RowReductionSensitivity ||
+         Row == TMeasuresForm::RowDecreaseHazard || Row == TMeasuresForm::RowInvestmentCosts ||
+         Row == TMeasuresForm::RowOperationalCosts;
+}
+
+bool IsWholeRow(int Row) {
+  return Row == TMeasuresForm::RowStartYear || Row == TMeasuresForm::RowEndYear ||
+         Row == TMeasuresForm::RowCoBenefits;
+}
+
+QColor FromTColor(TColor Color) { return ToQColor(Color); }
+
+TColor ToTColor(const QColor& Color) { return RGBColor(Color.red(), Color.green(), Color.blue()); }
+
+QString FloatText(double Value) { return TNumberEdit::FormatValue(Value); }
+
+// The editor of each row of the properties grid; a finished edit goes back to the form.
+class TPropertiesDelegate : public QStyledItemDelegate {
+public:
+  TPropertiesDelegate(TMeasuresForm* Form) : QStyledItemDelegate(Form), FForm(Form) {}
+
+  QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&,
+                        const QModelIndex& Index) const override {
+    const TMeasure* M = FForm->ShownMeasure();
+    const int Row = Index.row();
+    if (!M || Index.column() != 1 || Row == TMeasuresForm::RowColor ||
+        Row == TMeasuresForm::RowActive)
+      return nullptr;
+    if (IsWholeRow(Row)) {
+      auto* Spin = new QSpinBox(Parent);
+      // The bounds come from the measure each time, so the start stays below the end.
+      if (Row == TMeasuresForm::RowStartYear)
+        Spin->setRange(1900, std::max(1900, M->MeasureEndYear() - 1));
+      else if (Row == TMeasuresForm::RowEndYear)
+        Spin->setRange(std::min(2200, M->MeasureBeginYear() + 1), 2200);
+      else
+        Spin->setRange(-5, 5);
+      return Spin;
+    }
+    return new QLineEdit(Parent);
+  }
+
+  void setEditorData(QWidget* Editor, const QModelIndex& Index) const override {
+    const QString Text = Index.data().toString();
+    if (auto* Spin = qobject_cast<QSpinBox*>(Editor))
+      Spin->setValue(Text.toInt());
+    else if (auto* Line = qobject_cast<QLineEdit*>(Editor))
+      Line->setText(Text);
+  }
+
+  void setModelData(QWidget* Editor, QAbstractItemModel* Model,
+                    const QModelIndex& Index) const override {
+    QString Text;
+    if (auto* Spin = qobject_cast<QSpinBox*>(Editor)) {
+      Spin->interpretText();
+      Text = QString::number(Spin->value());
+    } else if (auto* Line = qobject_cast<QLineEdit*>(Editor)) {
+      Text = Line->text();
+    }
+    Model->setData(Index, Text);
+    FForm->PropertiesGridEditCellDone(Index.column(), Index.row());
+  }
+
+private:
+  TMeasuresForm* FForm;
+};
+
+} // namespace
+
+TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("MeasuresForm");
+
+  auto* AlternativesGroup = new QGroupBox("Alternatives", this);
+  AlternativesGroup->setFixedHeight(206);
+  auto* AddAlternative = new QPushButton("Add", AlternativesGroup);
+  AddAlternative->setObjectName("AddAlternativeButton");
+  auto* DeleteAlternative = new QPushButton("Delete", AlternativesGroup);
+  DeleteAlternative->setObjectName("DeleteAlternativeButton");
+  auto* RenameAlternative = new QPushButton("Rename", AlternativesGroup);
+  RenameAlternative->setObjectName("RenameAlternativeButton");
+  auto* AlternativeButtons = new QHBoxLayout;
+  AlternativeButtons->setSpacing(5);
+  for (QPushButton* Button : {AddAlternative, DeleteAlternative, RenameAlternative}) {
+    Button->setFixedSize(64, 31);
+    AlternativeButtons->addWidget(Button);
+  }
+  AlternativeButtons->addStretch(1);
+  AlternativesListBox = new QListWidget(AlternativesGroup);
+  AlternativesListBox->setObjectName("AlternativesListBox");
+  AlternativesListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto* AlternativesLayout = new QVBoxLayout(AlternativesGroup);
+  AlternativesLayout->setContentsMargins(5, 5, 5, 5);
+  AlternativesLayout->addLayout(AlternativeButtons);
+  AlternativesLayout->addWidget(AlternativesListBox);
+
+  auto* MeasureGroup = new QGroupBox("Measure", this);
+  auto* AddMeasure = new QPushButton("Add", MeasureGroup);
+  AddMeasure->setObjectName("Button1");
+  auto* DeleteMeasure = new QPushButton("Delete", MeasureGroup);
+  DeleteMeasure->setObjectName("Button2");
+  auto* MeasureButtons = new QHBoxLayout;
+  for (QPushButton* Button : {AddMeasure, DeleteMeasure}) {
+    Button->setFixedSize(105, 31);
+    MeasureButtons->addWidget(Button);
+  }
+  MeasureButtons->addStretch(1);
+
+  FGrid = new QTableWidget(12, 2, MeasureGroup);
+  FGrid->setObjectName("PropertiesGrid");
+  FGrid->horizontalHeader()->hide();
+  FGrid->verticalHeader()->hide();
+  FGrid->verticalHeader()->setDefaultSectionSize(32);
+  FGrid->setColumnWidth(0, 126);
+  FGrid->horizontalHeader()->setStretchLastSection(true);
+  FGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGrid->setItemDelegate(new TPropertiesDelegate(this));
+  const char* Headers[] = {"Property",         "Name",
+                           "Color",            "Coping Capacity",
+                           "Reduction Sensitivity [%]", "Decrease Hazard",
+                           "Start year",       "End year",
+                           "Investment costs", "Operational costs",
+                           "Co-benefits",      "Active"};
+  const QBrush HeaderBrush = palette().button();
+  for (int Row = 0; Row < 12; ++Row) {
+    for (int Col = 0; Col < 2; ++Col) {
+      auto* Item = new QTableWidgetItem;
+      if (Col == 0 || Row == 0) {
+        Item->setFlags(Qt::ItemIsEnabled);
+        Item->setBackground(HeaderBrush);
+      }
+      FGrid->setItem(Row, Col, Item);
+    }
+    FGrid->item(Row, 0)->setText(Headers[Row]);
+  }
+  FGrid->item(0, 1)->setText("Value");
+  ActiveCheckBox = new QCheckBox(FGrid);
+  ActiveCheckBox->setObjectName("ActiveCheckBox");
+  FGrid->setCellWidget(RowActive, 1, ActiveCheckBox);
+  auto* MeasureLayout = new QVBoxLayout(MeasureGroup);
+  MeasureLayout->setContentsMargins(5, 5, 5, 5);
+  MeasureLayout->addLayout(MeasureButtons);
+  MeasureLayout->addWidget(FGrid);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(2, 2, 2, 2);
+  Layout->addWidget(AlternativesGroup);
+  Layout->addWidget(MeasureGroup, 1);
+
+  connect(AddAlternative, &QPushButton::clicked, this, &TMeasuresForm::AddAlternativeActionExecute);
+  connect(DeleteAlternative, &QPushButton::clicked, this,
+          &TMeasuresForm::DeleteAlternativeActionExecute);
+  connect(RenameAlternative, &QPushButton::clicked, this,
+          &TMeasuresForm::RenameAlternativeActionExecute);
+  connect(AlternativesListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem*) { AlternativesListBoxClick(); });
+  connect(AddMeasure, &QPushButton::clicked, this, [this] {
+    if (OnAddMeasureClicked)
+      OnAddMeasureClicked(*this);
+  });
+  connect(DeleteMeasure, &QPushButton::clicked, this, [this] {
+    if (OnDeleteMeasureClicked)
+      OnDeleteMeasureClicked(*this);
+  });
+  connect(FGrid, &QTableWidget::cellClicked, this, [this](int Row, int Col) {
+    if (Row == RowColor && Col == 1)
+      PickColor();
+  });
+  connect(ActiveCheckBox, &QCheckBox::toggled, this, [this](bool State) {
+    if (!FShowing)
+      PropertiesGridCheckBoxClick(1, RowActive, State);
+  });
+  ShowMeasureParams(nullptr);
+}
+
+void TMeasuresForm::SetAlternatives(TAlternatives* Alternatives, const TCaseSettings* Case) {
+  FAlternatives = Alternatives;
+  FCase = Case;
+  FMeasure = nullptr;
+  ShowAlternatives();
+  ShowMeasureParams(nullptr);
+}
+
+void TMeasuresForm::ShowAlternatives() {
+  AlternativesListBox->clear();
+  for (int I = 0; I < FAlternatives->AlternativesCount(); ++I)
+    AlternativesListBox->addItem(AlternativeName(I));
+  AlternativesListBox->setCurrentRow(FAlternatives->CurrentAlternativeIndex());
+}
+
+QString TMeasuresForm::AlternativeName(int Index) const {
+  return QString::fromStdString(FAlternatives->AlternativeName(Index));
+}
+
+void TMeasuresForm::SetCurrentAlternativeIndex(int Index) {
+  FAlternatives->SetCurrentAlternativeIndex(Index);
+  AlternativesListBox->setCurrentRow(FAlternatives->CurrentAlternativeIndex());
+}
+
+TMeasureList* TMeasuresForm::CurrentAlternativeMeasureList() const {
+  return FAlternatives ? FAlternatives->CurrentAlternativeMeasureList() : nullptr;
+}
+
+QString TMeasuresForm::PressureUnits() const {
+  return FCase ? QString::fromStdString(FCase->PressureUnits()) : QString();
+}
+
+QString TMeasuresForm::MoneyUnitsLabel() const {
+  return FCase ? QString::fromStdString(FCase->CostUnits()) : QString();
+}
+
+void TMeasuresForm::SetCellText(int Row, const QString& Text) { FGrid->item(Row, 1)->setText(Text); }
+
+void TMeasuresForm::ShowMeasureParams(TMeasure* Measure) {
+  FShowing = true;
+  FGrid->item(RowCopingCapacity, 0)->setText("Coping Capacity\n" + PressureUnits());
+  FGrid->item(RowDecreaseHazard, 0)->setText("Decrease Hazard\n" + PressureUnits());
+  FGrid->item(RowInvestmentCosts, 0)->setText("Investment costs\n" + MoneyUnitsLabel());
+  FGrid->item(RowOperationalCosts, 0)->setText("Operational costs\n" + MoneyUnitsLabel());
+  FMeasure = Measure;
+  FGrid->setEnabled(Measure != nullptr);
+  if (Measure) {
+    const TMeasure& M = *Measure;
+    SetCellText(RowName, QString::fromStdString(M.MeasureCaption()));
+    SetCellText(RowColor, QString());
+    FGrid->item(RowColor, 1)->setBackground(FromTColor(M.MeasureColor()));
+    SetCellText(RowCopingCapacity, FloatText(M.MeasureCopingCapacity()));
+    SetCellText(RowReductionSensitivity, FloatText(M.MeasureReductionSensitivity()));
+    SetCellText(RowDecreaseHazard, FloatText(M.MeasureDecreaseHazard()));
+    SetCellText(RowStartYear, QString::number(M.MeasureBeginYear()));
+    SetCellText(RowEndYear, QString::number(M.MeasureEndYear()));
+    SetCellText(RowInvestmentCosts, FloatText(M.MeasureInvestmentCosts()));
+    SetCellText(RowOperationalCosts, FloatText(M.MeasureOperationCosts()));
+    SetCellText(RowCoBenefits, QString::number(M.MeasureCoBenefits()));
+    ActiveCheckBox->setChecked(M.MeasureActive());
+  } else {
+    SetCellText(RowName, "[none]");
+    SetCellText(RowColor, QString());
+    FGrid->item(RowColor, 1)->setBackground(FGrid->palette().base());
+    for (int Row = RowCopingCapacity; Row <= RowCoBenefits; ++Row)
+      SetCellText(Row, QString());
+  }
+  FShowing = false;
+}
+
+void TMeasuresForm::RaiseAfterMeasureChanged() {
+  if (OnAfterMeasureChanged)
+    OnAfterMeasureChanged(*this, FMeasure);
+}
+
+void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
+  if (!FMeasure || ACol != 1 || ARow < RowName || ARow > RowCoBenefits)
+    return;
+  TMeasure& M = *FMeasure;
+  const QString Text = FGrid->item(ARow, 1)->text();
+  bool Changed = false;
+  if (ARow == RowName) {
+    const std::string Caption = Text.toStdString();
+    Changed = Caption != M.MeasureCaption();
+    if (Changed)
+      M.SetMeasureCaption(Caption);
+  } else if (ARow == RowColor) {
+    const TColor Color = ToTColor(FGrid->item(RowColor, 1)->background().color());
+    Changed = Color != M.MeasureColor();
+    if (Changed)
+      M.SetMeasureColor(Color);
+  } else if (IsNumberRow(ARow)) {
+    const std::optional<double> Value = TNumberEdit::TryParseText(Text);
+    if (!Value) {
+      ShowMeasureParams(FMeasure);
+      QMessageBox::critical(this, window()->windowTitle(),
+                            "'" + Text + "' is not a valid floating point value");
+      return;
+    }
+    double (TMeasure::*Get)() const = nullptr;
+    void (TMeasure::*Set)(double) = nullptr;
+    switch (ARow) {
+    case RowCopingCapacity:
+      Get = &TMeasure::MeasureCopingCapacity;
+      Set = &TMeasure::SetMeasureCopingCapacity;
+      break;
+    case RowReductionSensitivity:
+      Get = &TMeasure::MeasureReductionSensitivity;
+      Set = &TMeasure::SetMeasureReductionSensitivity;
+      break;
+    case RowDecreaseHazard:
+      Get = &TMeasure::MeasureDecreaseHazard;
+      Set = &TMeasure::SetMeasureDecreaseHazard;
+      break;
+    case RowInvestmentCosts:
+      Get = &TMeasure::MeasureInvestmentCosts;
+      Set = &TMeasure::SetMeasureInvestmentCosts;
+      break;
+    default:
+      Get = &TMeasure::MeasureOperationCosts;
+      Set = &TMeasure::SetMeasureOperationCosts;
+    }
+    // The value counts as shown, two decimals, as the grid shows it.
+    const double Shown = TNumberEdit::ParseText(FloatText(*Value));
+    Changed = Shown != (M.*Get)();
+    if (Changed)
+      (M.*Set)(Shown);
+    SetCellText(ARow, FloatText((M.*Get)()));
+  } else {
+    bool Ok = false;
+    const int Value = Text.trimmed().toInt(&Ok);
+    if (!Ok) {
+      ShowMeasureParams(FMeasure);
+      QMessageBox::critical(this, window()->windowTitle(),
+                            "'" + Text + "' is not a valid integer value");
+      return;
+    }
+    std::int32_t (TMeasure::*Get)() const = ARow == RowStartYear ? &TMeasure::MeasureBeginYear
+                                            : ARow == RowEndYear ? &TMeasure::MeasureEndYear
+                                                                 : &TMeasure::MeasureCoBenefits;
+    void (TMeasure::*Set)(std::int32_t) = ARow == RowStartYear ? &TMeasure::SetMeasureBeginYear
+                                          : ARow == RowEndYear ? &TMeasure::SetMeasureEndYear
+                                                               : &TMeasure::SetMeasureCoBenefits;
+    Changed = Value != (M.*Get)();
+    if (Changed)
+      (M.*Set)(Value);
+  }
+  if (Changed)
+    RaiseAfterMeasureChanged();
+}
+
+void TMeasuresForm::PropertiesGridCheckBoxClick(int /*ACol*/, int /*ARow*/, bool State) {
+  if (!FMeasure || State == FMeasure->MeasureActive())
+    return;
+  FMeasure->SetMeasureActive(State);
+  RaiseAfterMeasureChanged();
+}
+
+void TMeasuresForm::PickColor() {
+  if (!FMeasure)
+    return;
+  const QColor Chosen = QColorDialog::getColor(FromTColor(FMeasure->MeasureColor()), this, "Color",
+                                               QColorDialog::DontUseNativeDialog);
+  if (!Chosen.isValid())
+    return;
+  FGrid->item(RowColor, 1)->setBackground(Chosen);
+  PropertiesGridEditCellDone(1, RowColor);
+}
+
+void TMeasuresForm::AlternativesListBoxClick() {
+  FAlternatives->SetCurrentAlternativeIndex(AlternativesListBox->currentRow());
+  if (OnAlternativeIndexChanged)
+    OnAlternativeIndexChanged(*this);
+}
+
+QString TMeasuresForm::AskAlternativeName(const QString& Proposal) {
+  QInputDialog Prompt(this);
+  Prompt.setObjectName("AlternativeNamePrompt");
+  Prompt.setOption(QInputDialog::NoButtons, false);
+  Prompt.setWindowTitle("Enter a name for the alternative");
+  Prompt.setLabelText("Name");
+  Prompt.setTextValue(Proposal);
+  return Prompt.exec() == QDialog::Accepted ? Prompt.textValue() : Proposal;
+}
+
+void TMeasuresForm::RaiseCountThenIndex() {
+  if (OnAlternativeCountChanged)
+    OnAlternativeCountChanged(*this);
+  if (OnAlternativeIndexChanged)
+    OnAlternativeIndexChanged(*this);
+}
+
+void TMeasuresForm::AddAlternativeActionExecute() {
+  const QString Name =
+      AskAlternativeName("New alternative" + QString::number(FAlternatives->AlternativesCount()));
+  if (Name.isEmpty())
+    return;
+  FAlternatives->AddAlternative(Name.toStdString());
+  ShowAlternatives();
+  if (OnClearCurrentMeasure)
+    OnClearCurrentMeasure();
+  ShowMeasureParams(nullptr);
+  RaiseCountThenIndex();
+}
+
+void TMeasuresForm::DeleteAlternativeActionExecute() {
+  const int Index = FAlternatives->CurrentAlternativeIndex();
+  if (Index < 0 || FAlternatives->AlternativesCount() < 2)
+    return;
+  // The bars and the grid must let go of the measures before they are destroyed.
+  if (OnClearCurrentMeasure)
+    OnClearCurrentMeasure();
+  ShowMeasureParams(nullptr);
+  FAlternatives->DeleteAlternative(Index);
+  FAlternatives->SetCurrentAlternativeIndex(0);
+  ShowAlternatives();
+  RaiseCountThenIndex();
+}
+
+void TMeasuresForm::RenameAlternativeActionExecute() {
+  const int Index = FAlternatives->CurrentAlternativeIndex();
+  if (Index < 0)
+    return;
+  const QString Name = AskAlternativeName(AlternativeName(Index));
+  FAlternatives->SetAlternativeName(Index, Name.toStdString());
+  AlternativesListBox->item(Index)->setText(Name);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Alternatives.h"
+#include "project/CaseSettings.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+// The alternatives and measures editor: the list of alternatives with Add, Delete and
+// Rename, the measure buttons and the properties grid of the current measure.
+class TMeasuresForm : public QWidget {
+  Q_OBJECT
+public:
+  // Grid rows; row 0 holds the column headers.
+  enum TRow {
+    RowName = 1,
+    RowColor,
+    RowCopingCapacity,
+    RowReductionSensitivity,
+    RowDecreaseHazard,
+    RowStartYear,
+    RowEndYear,
+    RowInvestmentCosts,
+    RowOperationalCosts,
+    RowCoBenefits,
+    RowActive
+  };
+
+  explicit TMeasuresForm(QWidget* Parent = nullptr);
+
+  // Binds the editor to the alternatives it edits and the case whose units it shows.
+  void SetAlternatives(TAlternatives* Alternatives, const TCaseSettings* Case);
+  // Refills the list of alternatives from the model and selects the current one.
+  void ShowAlternatives();
+
+  TAlternatives& Alternatives() const { return *FAlternatives; }
+  int AlternativesCount() const { return FAlternatives->AlternativesCount(); }
+  QString AlternativeName(int Index) const;
+  int CurrentAlternativeIndex() const { return FAlternatives->CurrentAlternativeIndex(); }
+  void SetCurrentAlternativeIndex(int Index);
+  TMeasureList* CurrentAlternativeMeasureList() const;
+  void SetFirstYear(int Value) { FAlternatives->SetFirstYear(Value); }
+  void SetLastYear(int Value) { FAlternatives->SetLastYear(Value); }
+  QString PressureUnits() const;
+  QString MoneyUnitsLabel() const;
+
+  // Shows a measure in the grid; none disables the grid and shows "[none]".
+  void ShowMeasureParams(TMeasure* Measure);
+  TMeasure* ShownMeasure() const { return FMeasure; }
+
+  // The end of a cell edit: stores a changed value in the measure and reports it.
+  void PropertiesGridEditCellDone(int ACol, int ARow);
+  void PropertiesGridCheckBoxClick(int ACol, int ARow, bool State);
+  void AlternativesListBoxClick();
+  void AddAlternativeActionExecute();
+  void DeleteAlternativeActionExecute();
+  void RenameAlternativeActionExecute();
+
+  QTableWidget* PropertiesGrid() const { return FGrid; }
+
+  std::function<void(TMeasuresForm& Sender)> OnAddMeasureClicked;
+  std::function<void(TMeasuresForm& Sender)> OnDeleteMeasureClicked;
+  std::function<void(TMeasuresForm& Sender, TMeasure* Measure)> OnAfterMeasureChanged;
+  std::function<void(TMeasuresForm& Sender)> OnAlternativeIndexChanged;
+  std::function<void(TMeasuresForm& Sender)> OnAlternativeCountChanged;
+  // Makes no measure current; the main window forwards it to the time lines.
+  std::function<void()> OnClearCurrentMeasure;
+
+private:
+  // Asks for an alternative's name; Cancel yields the proposal.
+  QString AskAlternativeName(const QString& Proposal);
+  void SetCellText(int Row, const QString& Text);
+  void RaiseAfterMeasureChanged();
+  void PickColor();
+  void RaiseCountThenIndex();
+
+  TAlternatives* FAlternatives = nullptr;
+  const TCaseSettings* FCase = nullptr;
+  TMeasure* FMeasure = nullptr;
+  QListWidget* AlternativesListBox;
+  QTableWidget* FGrid;
+  QCheckBox* ActiveCheckBox;
+  bool FShowing = false;
+};

@@ -1,0 +1,197 @@
+#include "TimeLinesForm.h"
+
+#include "TimelineBar.h"
+#include "curves/CurveChartView.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor Silver(192, 192, 192);
+const QColor Grey(128, 128, 128);
+const QColor Red(255, 0, 0);
+
+} // namespace
+
+TTimeLinesForm::TTimeLinesForm(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("TimeLinesForm");
+  FScrollArea = new QScrollArea(this);
+  FScrollArea->setObjectName("TimeLinesScrollBox");
+  FScrollArea->setWidgetResizable(true);
+  FScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScrollArea->setFrameShape(QFrame::NoFrame);
+  FBarsPanel = new QWidget;
+  FBarsPanel->setObjectName("TimeLinesPanel");
+  FBarsPanel->setAutoFillBackground(true);
+  QPalette Palette = FBarsPanel->palette();
+  Palette.setColor(QPalette::Window, QColor(218, 229, 243));
+  FBarsPanel->setPalette(Palette);
+  FScrollArea->viewport()->setPalette(Palette);
+  FBarsLayout = new QVBoxLayout(FBarsPanel);
+  FBarsLayout->setContentsMargins(0, 0, 0, 0);
+  FBarsLayout->setSpacing(0);
+  FBarsLayout->addStretch(1);
+  FScrollArea->setWidget(FBarsPanel);
+
+  auto* Strip = new QWidget(this);
+  Strip->setFixedHeight(40);
+  BaselineTimeline = new TTimelineScale(Strip);
+  BaselineTimeline->setObjectName("BaselineTimeline");
+  RightPaddingPanelPanel = new QWidget(Strip);
+  RightPaddingPanelPanel->setObjectName("RightPaddingPanelPanel");
+  // As wide as the bars' scroll bar, so the scale lines up with the bars.
+  RightPaddingPanelPanel->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  auto* StripLayout = new QHBoxLayout(Strip);
+  StripLayout->setContentsMargins(0, 0, 0, 0);
+  StripLayout->setSpacing(0);
+  StripLayout->addWidget(BaselineTimeline, 1);
+  StripLayout->addWidget(RightPaddingPanelPanel);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(FScrollArea, 1);
+  Layout->addWidget(Strip);
+  SetupBaselineTimeline();
+}
+
+void TTimeLinesForm::SetupBaselineTimeline() {
+  BaselineTimeline->SetMargins(45, 2);
+  BaselineTimeline->SetRange(FFirstYear, static_cast<double>(FLastYear) + 1);
+}
+
+void TTimeLinesForm::SetFirstYearLastYear(int NewFirstYear, int NewLastYear) {
+  if (!(NewFirstYear < NewLastYear))
+    return;
+  FFirstYear = NewFirstYear;
+  FLastYear = NewLastYear;
+  SetupBaselineTimeline();
+}
+
+TMeasureList* TTimeLinesForm::MyMeasuresList() const {
+  return MeasuresListProvider ? MeasuresListProvider() : nullptr;
+}
+
+int TTimeLinesForm::MeasureCount() const {
+  const TMeasureList* List = MyMeasuresList();
+  return List ? static_cast<int>(List->size()) : 0;
+}
+
+TMeasure* TTimeLinesForm::MeasureOf(const TTimelineBar* Bar) {
+  return static_cast<TMeasure*>(Bar->property("Measure").value<void*>());
+}
+
+TTimelineBar* TTimeLinesForm::TimeLineOf(const TMeasure* Measure) const {
+  for (TTimelineBar* Bar : FBars)
+    if (MeasureOf(Bar) == Measure)
+      return Bar;
+  return nullptr;
+}
+
+void TTimeLinesForm::SetCurrentMeasure(TMeasure* Measure) {
+  for (TTimelineBar* Bar : FBars)
+    Bar->SetBorder(Silver, 1);
+  FCurrentMeasure = Measure;
+  if (TTimelineBar* Bar = TimeLineOf(Measure))
+    Bar->SetBorder(Red, 2);
+  if (OnCurrentMeasureChanged)
+    OnCurrentMeasureChanged(*this, FCurrentMeasure);
+}
+
+void TTimeLinesForm::CreateMeasureTimeLine(TMeasure* Measure) {
+  auto* Bar = new TTimelineBar(FBarsPanel);
+  Bar->setObjectName("MeasureTimeLine");
+  Bar->setFixedHeight(41);
+  Bar->SetMargins(45, 2);
+  Bar->SetBarHeight(30);
+  Bar->SetRange(FFirstYear, static_cast<double>(FLastYear) + 1);
+  // A section runs from 1 January of the begin year to the end of 31 December of the end year.
+  Bar->SetSection(Measure->MeasureBeginYear(), static_cast<double>(Measure->MeasureEndYear()) + 1);
+  Bar->SetSectionColor(ToQColor(Measure->MeasureColor()));
+  Bar->SetCaption(QString::fromStdString(Measure->MeasureCaption()));
+  Bar->SetHandleSize(20);
+  Bar->SetHandleColor(Qt::white);
+  Bar->SetBorder(Silver, 1);
+  Bar->setProperty("Measure", QVariant::fromValue(static_cast<void*>(Measure)));
+  Measure->SetTag(reinterpret_cast<std::intptr_t>(Bar));
+  connect(Bar, &TTimelineBar::Clicked, this, [this, Bar] { TimeLineClick(Bar); });
+  connect(Bar, &TTimelineBar::SectionPositionChanged, this,
+          [this, Bar](double Start, double End) { TimeLineSectionPositionChanged(Bar, Start, End); });
+  // Above the stretch that keeps the bars at the top.
+  FBarsLayout->insertWidget(static_cast<int>(FBars.size()), Bar);
+  FBars.append(Bar);
+}
+
+void TTimeLinesForm::DeleteAllTimeLines() {
+  // A bar may be the sender of the event that got us here.
+  for (TTimelineBar* Bar : FBars) {
+    Bar->hide();
+    Bar->deleteLater();
+  }
+  FBars.clear();
+}
+
+void TTimeLinesForm::ShowTimeLines() {
+  DeleteAllTimeLines();
+  if (TMeasureList* List = MyMeasuresList())
+    for (const auto& Measure : *List)
+      CreateMeasureTimeLine(Measure.get());
+}
+
+void TTimeLinesForm::UpdateTimeLines() {
+  BaselineTimeline->update();
+  for (TTimelineBar* Bar : FBars) {
+    const TMeasure* Measure = MeasureOf(Bar);
+    Bar->SetBorder(Silver, 1);
+    Bar->SetSectionColor(Measure->MeasureActive() ? ToQColor(Measure->MeasureColor()) : Grey);
+    Bar->SetSectionFixed(!Measure->MeasureActive());
+  }
+  if (TTimelineBar* Bar = TimeLineOf(FCurrentMeasure))
+    Bar->SetBorder(Red, 2);
+}
+
+void TTimeLinesForm::AddNewMeasure(std::unique_ptr<TMeasure> MyNewMeasure) {
+  TMeasureList* List = MyMeasuresList();
+  if (!List)
+    return;
+  List->push_back(std::move(MyNewMeasure));
+  ShowTimeLines();
+  SetCurrentMeasure(List->back().get());
+}
+
+void TTimeLinesForm::DeleteCurrentMeasure() {
+  TMeasureList* List = MyMeasuresList();
+  if (!FCurrentMeasure || !List)
+    return;
+  const auto At = std::find_if(List->begin(), List->end(),
+                               [this](const auto& M) { return M.get() == FCurrentMeasure; });
+  if (TTimelineBar* Bar = TimeLineOf(FCurrentMeasure)) {
+    FBars.removeOne(Bar);
+    Bar->hide();
+    Bar->deleteLater();
+  }
+  FCurrentMeasure = nullptr;
+  if (At != List->end())
+    List->erase(At);
+  SetCurrentMeasure(nullptr);
+  if (OnAfterDeleteMeasure)
+    OnAfterDeleteMeasure(*this);
+}
+
+void TTimeLinesForm::TimeLineClick(TTimelineBar* Bar) { SetCurrentMeasure(MeasureOf(Bar)); }
+
+void TTimeLinesForm::TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End) {
+  TMeasure* Measure = MeasureOf(Bar);
+  // Only the calendar years of the section's first and last day count.
+  Measure->SetMeasureBeginYear(static_cast<std::int32_t>(std::floor(Start)));
+  Measure->SetMeasureEndYear(static_cast<std::int32_t>(std::ceil(End) - 1));
+  if (OnMeasureTimingChanged)
+    OnMeasureTimingChanged(*this, Measure);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Alternatives.h"
+
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+class TTimelineBar;
+class TTimelineScale;
+
+// The measures of the current alternative as bars on a year scale. Holds the current
+// measure; a click on a bar makes its measure current, dragging a bar changes its years.
+class TTimeLinesForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TTimeLinesForm(QWidget* Parent = nullptr);
+
+  // Where the current alternative's measures come from.
+  std::function<TMeasureList*()> MeasuresListProvider;
+
+  int FirstYear() const { return FFirstYear; }
+  int LastYear() const { return FLastYear; }
+  void SetFirstYearLastYear(int NewFirstYear, int NewLastYear);
+  TMeasureList* MyMeasuresList() const;
+  int MeasureCount() const;
+
+  TMeasure* CurrentMeasure() const { return FCurrentMeasure; }
+  void SetCurrentMeasure(TMeasure* Measure);
+
+  void AddNewMeasure(std::unique_ptr<TMeasure> MyNewMeasure);
+  void DeleteCurrentMeasure();
+  void ShowTimeLines();
+  void UpdateTimeLines();
+  void DeleteAllTimeLines();
+
+  // The bars from top to bottom.
+  QList<TTimelineBar*> TimeLines() const { return FBars; }
+  TTimelineBar* TimeLineOf(const TMeasure* Measure) const;
+
+  std::function<void(TTimeLinesForm& Sender, TMeasure* Measure)> OnMeasureTimingChanged;
+  std::function<void(TTimeLinesForm& Sender, TMeasure* Measure)> OnCurrentMeasureChanged;
+  std::function<void(TTimeLinesForm& Sender)> OnAfterDeleteMeasure;
+
+private:
+  void CreateMeasureTimeLine(TMeasure* Measure);
+  void SetupBaselineTimeline();
+  void TimeLineClick(TTimelineBar* Bar);
+  void TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End);
+  static TMeasure* MeasureOf(const TTimelineBar* Bar);
+
+  int FFirstYear = 2000;
+  int FLastYear = 2100;
+  TMeasure* FCurrentMeasure = nullptr;
+  QScrollArea* FScrollArea;
+  QWidget* FBarsPanel;
+  QVBoxLayout* FBarsLayout;
+  TTimelineScale* BaselineTimeline;
+  QWidget* RightPaddingPanelPanel;
+  QList<TTimelineBar*> FBars;
+};
