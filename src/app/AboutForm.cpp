@@ -1,6 +1,8 @@
 #include "AboutForm.h"
 
 #include <QDate>
+#include <QPainter>
+#include <QPainterPath>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -24,6 +26,57 @@ QLabel* CentredLabel(const QString& Text, int PointSize, QWidget* Parent) {
   Label->setFont(Font);
   return Label;
 }
+
+// The start page's picture: a pressure rising over the years against a coping capacity
+// raised in steps by measures.
+class TStartPicture : public QWidget {
+public:
+  explicit TStartPicture(QWidget* Parent) : QWidget(Parent) {
+    setMinimumSize(320, 220);
+    setMaximumSize(640, 420);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter P(this);
+    P.setRenderHint(QPainter::Antialiasing);
+    const QRectF Area = QRectF(rect()).adjusted(10, 10, -10, -10);
+    QLinearGradient Sky(Area.topLeft(), Area.bottomLeft());
+    Sky.setColorAt(0, QColor(218, 229, 243));
+    Sky.setColorAt(1, QColor(245, 248, 252));
+    P.setPen(QPen(QColor(192, 192, 192), 1));
+    P.setBrush(Sky);
+    P.drawRoundedRect(Area, 8, 8);
+
+    const QRectF Plot = Area.adjusted(24, 24, -24, -24);
+    auto At = [&Plot](double X, double Y) {
+      return QPointF(Plot.left() + X * Plot.width(), Plot.bottom() - Y * Plot.height());
+    };
+    // Capacity in steps, as measures come into effect.
+    QPainterPath Capacity(At(0, 0.35));
+    const double Steps[][2] = {{0.3, 0.35}, {0.3, 0.6}, {0.65, 0.6}, {0.65, 0.85}, {1, 0.85}};
+    for (const auto& Step : Steps)
+      Capacity.lineTo(At(Step[0], Step[1]));
+    QPainterPath Band = Capacity;
+    Band.lineTo(At(1, 0));
+    Band.lineTo(At(0, 0));
+    Band.closeSubpath();
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(192, 192, 192, 140));
+    P.drawPath(Band);
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(QColor(0, 128, 0), 3));
+    P.drawPath(Capacity);
+    // The pressure, bending upwards over the years.
+    QPainterPath Pressure(At(0, 0.25));
+    for (int I = 1; I <= 50; ++I) {
+      const double T = I / 50.0;
+      Pressure.lineTo(At(T, 0.25 + 0.65 * (1 - (1 - T) / (1 - 0.5 * T))));
+    }
+    P.setPen(QPen(QColor(255, 128, 64), 3));
+    P.drawPath(Pressure);
+  }
+};
 
 } // namespace
 
@@ -55,6 +108,9 @@ TAboutForm::TAboutForm(QWidget* Parent) : QWidget(Parent) {
   Layout->addWidget(Version, 1, 0, 1, 2);
   Layout->setRowMinimumHeight(2, 24);
   Layout->addLayout(Left, 3, 0);
+  auto* Picture = new TStartPicture(this);
+  Picture->setObjectName("StartPicture");
+  Layout->addWidget(Picture, 3, 1);
   Layout->setRowStretch(3, 1);
   Layout->setColumnStretch(1, 1);
   for (const char* Line : {" ", " ", ""})
