@@ -10,7 +10,11 @@ void CreateAppDialogs(QWidget* MainWindow) {
   TAppDialogs& D = AppDialogs();
   D.ScenarioLeftAxisDialog = new TScenarioLeftAxisDialog(MainWindow);
   D.ImpactMaxXValueDialog = new TImpactMaxXValueDialog(MainWindow);
+  // Windows of their own, closed with the main window that owns them.
+  D.OverallPerformanceFullScreenForm = new TOverallPerformanceFullScreenForm(MainWindow);
+  D.CostFullScreenForm = new TCostFullScreenForm(MainWindow);
   D.FloatDialog = new TFloatDialog(MainWindow);
   D.AddMeasureDialog = new TAddMeasureDialog(MainWindow);
   D.PressuresValueDialog = new TPressuresValueDialog(MainWindow);
+  D.ChartsColorForm = new TChartsColorForm(MainWindow);
 }

@@ -3,6 +3,8 @@
 #include "impacts/ImpactMaxXValueDialog.h"
 #include "measures/AddMeasureDialog.h"
 #include "project/FloatDialog.h"
+#include "results/ChartsColorForm.h"
+#include "results/FullScreenChartForm.h"
 #include "scenarios/PressuresValueDialog.h"
 #include "scenarios/ScenarioLeftAxisDialog.h"
 
@@ -12,9 +14,12 @@
 struct TAppDialogs {
   QPointer<TScenarioLeftAxisDialog> ScenarioLeftAxisDialog;
   QPointer<TImpactMaxXValueDialog> ImpactMaxXValueDialog;
+  QPointer<TOverallPerformanceFullScreenForm> OverallPerformanceFullScreenForm;
+  QPointer<TCostFullScreenForm> CostFullScreenForm;
   QPointer<TFloatDialog> FloatDialog;
   QPointer<TAddMeasureDialog> AddMeasureDialog;
   QPointer<TPressuresValueDialog> PressuresValueDialog;
+  QPointer<TChartsColorForm> ChartsColorForm;
 };
 
 TAppDialogs& AppDialogs();

@@ -1,0 +1,277 @@
+#include "ChartsForm.h"
+
+#include "DashboardChartView.h"
+#include "Readout.h"
+#include "app/AppDialogs.h"
+#include "curves/CurveChartView.h"
+
+#include <QAreaSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QStatusBar>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QLineSeries* AddLine(TDashboardChartView* View, const QString& Title, int Width) {
+  auto* Series = new QLineSeries;
+  Series->setName(Title);
+  View->chart()->addSeries(Series);
+  Series->attachAxis(View->BottomAxis());
+  Series->attachAxis(View->LeftAxis());
+  QPen Pen = Series->pen();
+  Pen.setWidth(Width);
+  Series->setPen(Pen);
+  return Series;
+}
+
+// A band of one value per year; its upper line is filled down to zero.
+QAreaSeries* AddBand(TDashboardChartView* View, const QString& Title, const QColor& Color) {
+  auto* Upper = new QLineSeries(View);
+  auto* Series = new QAreaSeries(Upper);
+  Series->setName(Title);
+  Series->setColor(Color);
+  Series->setPen(Qt::NoPen);
+  View->chart()->addSeries(Series);
+  Series->attachAxis(View->BottomAxis());
+  Series->attachAxis(View->LeftAxis());
+  return Series;
+}
+
+void SetColor(QLineSeries* Series, TColor Color) {
+  QPen Pen = Series->pen();
+  Pen.setColor(ToQColor(Color));
+  Series->setPen(Pen);
+}
+
+void SetLeftRange(TDashboardChartView* View, double Max) {
+  // An axis needs min <= max: a maximum below zero runs from it up to zero.
+  View->LeftAxis()->setRange(std::min(0.0, Max), std::max(0.0, Max));
+}
+
+void StyleLegend(TDashboardChartView* View) {
+  QLegend* Legend = View->chart()->legend();
+  Legend->detachFromChart();
+  Legend->setBackgroundVisible(true);
+  Legend->setBrush(QColor(255, 255, 255, 190));
+  Legend->setPen(QPen(QColor(192, 192, 192)));
+  QFont Font = Legend->font();
+  Font.setPointSize(7);
+  Legend->setFont(Font);
+}
+
+char DecimalSeparator() {
+  const QString Point = QLocale().decimalPoint();
+  return Point.isEmpty() ? '.' : Point.front().toLatin1();
+}
+
+} // namespace
+
+TChartsForm::TChartsForm(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("ChartsForm");
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setMinimumHeight(22);
+
+  FCostChart = new TDashboardChartView(this);
+  FCostChart->setObjectName("CostChart");
+  FCostChart->SetTitle("Costs");
+  FCostsSeries = AddLine(FCostChart, "Yearly Costs", 3);
+  FCumulativeCostSeries = AddLine(FCostChart, "Cumulative", 3);
+  CummCostLabel = new QLabel(FCostChart);
+  CummCostLabel->setObjectName("CummCostLabel");
+  CummCostLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  FImpactChart = new TDashboardChartView(this);
+  FImpactChart->setObjectName("ImpactChart");
+  FImpactChart->SetTitle("Impact");
+  FImpactChart->LeftAxis()->setTitleText("At risk [%]");
+  FPopulationImpactSeries = AddLine(FImpactChart, "Population", 2);
+  FAssetsImpactSeries = AddLine(FImpactChart, "Assets", 2);
+
+  FPerformanceChart = new TDashboardChartView(this);
+  FPerformanceChart->setObjectName("PerformanceChart");
+  FPerformanceChart->SetTitle("System performance");
+  FCapacitySeries = AddBand(FPerformanceChart, "Capacity", QColor(192, 192, 192));
+  FPressureSeries = AddLine(FPerformanceChart, "Pressure", 3);
+
+  FOverallChart = new TDashboardChartView(this);
+  FOverallChart->setObjectName("OverallScoresChart");
+  FOverallChart->setFixedHeight(16);
+  FOverallChart->chart()->legend()->hide();
+  FOverallChart->LeftAxis()->setRange(0, 1);
+  FOverallChart->LeftAxis()->setVisible(false);
+  FOverallChart->BottomAxis()->setVisible(false);
+  FOverallChart->SetPlotMargins(45, 0, 45, 0);
+  FSufficientSeries = AddBand(FOverallChart, "Sufficient", Qt::green);
+  FInsufficientSeries = AddBand(FOverallChart, "Insufficient", Qt::gray);
+
+  for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart}) {
+    View->SetPlotMargins(45, 22, 45, 6);
+    StyleLegend(View);
+  }
+  for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart, FOverallChart})
+    View->OnMouseMove = [this, View](const QPoint& Pixel) { ChartMouseMove(View, Pixel); };
+  FCostChart->OnLeftAxisClick = [this] { CostChartClickAxis(); };
+  FPerformanceChart->OnLeftAxisClick = [this] { PerformanceChartClickAxis(); };
+  FCostChart->OnDoubleClick = [this] {
+    if (OnCostWindowRequested)
+      OnCostWindowRequested();
+  };
+  FPerformanceChart->OnDoubleClick = [this] {
+    if (OnPerformanceWindowRequested)
+      OnPerformanceWindowRequested();
+  };
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(StatusBar1);
+  Layout->addWidget(FCostChart);
+  Layout->addWidget(FImpactChart, 1);
+  Layout->addWidget(FPerformanceChart);
+  Layout->addWidget(FOverallChart);
+
+  SetCostChartMaxValue(100);
+  SetPressuresChartMaxValue(1500);
+  SetCummCostLabel("Cumm Cost factor 20");
+}
+
+void TChartsForm::SetRightMargin(int Margin) {
+  auto* Layout = static_cast<QVBoxLayout*>(layout());
+  Layout->setContentsMargins(0, 0, Margin, 0);
+}
+
+void TChartsForm::SetPressureLabel(const QString& Label) {
+  FPerformanceChart->LeftAxis()->setTitleText(Label);
+}
+
+void TChartsForm::SetCostLabel(const QString& Label) { FCostChart->LeftAxis()->setTitleText(Label); }
+
+void TChartsForm::SetCummCostLabel(const QString& Text) {
+  CummCostLabel->setText(Text);
+  CummCostLabel->adjustSize();
+  PlaceOverlays();
+}
+
+QString TChartsForm::CummCostLabelText() const { return CummCostLabel->text(); }
+
+void TChartsForm::SetPressuresChartMaxValue(double Value) {
+  FPressuresChartMaxValue = Value;
+  SetLeftRange(FPerformanceChart, Value);
+}
+
+void TChartsForm::SetCostChartMaxValue(double Value) {
+  FCostChartMaxValue = Value;
+  SetLeftRange(FCostChart, Value);
+}
+
+void TChartsForm::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  // Costs and performance take a third each; the impacts the rest.
+  const int Third = height() / 3;
+  FCostChart->setFixedHeight(Third);
+  FPerformanceChart->setFixedHeight(Third);
+  PlaceOverlays();
+}
+
+void TChartsForm::PlaceOverlays() {
+  for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart}) {
+    const QRectF Plot = View->chart()->plotArea();
+    QLegend* Legend = View->chart()->legend();
+    const QSizeF Size = Legend->effectiveSizeHint(Qt::PreferredSize);
+    // Room for both entries: the legend's own hint leaves the second one cut off.
+    Legend->setGeometry(
+        QRectF(Plot.left() + 4, Plot.top() + 4, Size.width() + 12, Size.height() + 14));
+    Legend->update();
+  }
+  const QRectF Plot = FCostChart->chart()->plotArea();
+  CummCostLabel->move(static_cast<int>(Plot.right()) - CummCostLabel->width() - 4,
+                      static_cast<int>(Plot.bottom()) - CummCostLabel->height() - 2);
+}
+
+void TChartsForm::ShowResults(int FirstYear, int LastYear,
+                              const std::vector<TYearEvaluation>& Records, int CummCostFactor,
+                              const TDashboardColors& Colors) {
+  for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart, FOverallChart})
+    View->SetYears(FirstYear, LastYear);
+  SetColor(FPopulationImpactSeries, Colors.PopulationImpact);
+  SetColor(FAssetsImpactSeries, Colors.AssetsImpact);
+  SetColor(FPressureSeries, Colors.Pressure);
+  SetColor(FCostsSeries, Colors.YearlyCosts);
+  SetColor(FCumulativeCostSeries, Colors.CummulativeCost);
+  const QColor Sufficient = ToQColor(Colors.SufficientSystemCapacity);
+  const QColor Insufficient = ToQColor(Colors.InsufficientSystemCapacity);
+  FSufficientSeries->setColor(Sufficient);
+  FInsufficientSeries->setColor(Insufficient);
+
+  QList<QPointF> Capacity, SufficientCells, InsufficientCells, Costs, Cumulative, Population,
+      Assets, Pressure;
+  FOverallColors.clear();
+  const double Factor = CummCostFactor >= 1 ? CummCostFactor : 1;
+  for (const TYearEvaluation& E : Records) {
+    const double Y = E.Year;
+    Capacity.append({Y, E.CopingCapacity});
+    const bool IsSufficient = SufficientByExcess(E);
+    SufficientCells.append({Y, IsSufficient ? 1.0 : 0.0});
+    InsufficientCells.append({Y, IsSufficient ? 0.0 : 1.0});
+    FOverallColors.append(IsSufficient ? Sufficient : Insufficient);
+    Costs.append({Y, E.YearlyCosts});
+    Cumulative.append({Y, E.CumulativeCosts / Factor});
+    Population.append({Y, E.PopulationImpact});
+    Assets.append({Y, E.AssetsImpact});
+    Pressure.append({Y, E.DecreasedPressure});
+  }
+  FCapacitySeries->upperSeries()->replace(YearSteps(Capacity));
+  FSufficientSeries->upperSeries()->replace(YearSteps(SufficientCells));
+  FInsufficientSeries->upperSeries()->replace(YearSteps(InsufficientCells));
+  FCostsSeries->replace(Costs);
+  FCumulativeCostSeries->replace(Cumulative);
+  FPopulationImpactSeries->replace(Population);
+  FAssetsImpactSeries->replace(Assets);
+  FPressureSeries->replace(Pressure);
+
+  // The impact axis follows its data.
+  double ImpactMax = 0;
+  for (const QPointF& P : Population + Assets)
+    ImpactMax = std::max(ImpactMax, P.y());
+  FImpactChart->LeftAxis()->setRange(0, ImpactMax > 0 ? ImpactMax * 1.1 : 1);
+  PlaceOverlays();
+}
+
+QString TChartsForm::StatusText() const { return StatusBar1->currentMessage(); }
+
+void TChartsForm::ChartMouseMove(TDashboardChartView* Chart, const QPoint& Pixel) {
+  std::optional<TYearEvaluation> E;
+  if (Chart->InPlotArea(Pixel) && ReadoutProvider)
+    E = ReadoutProvider(YearAtAxisValue(Chart->AxisValueAt(Pixel)));
+  if (!E) {
+    StatusBar1->clearMessage();
+    return;
+  }
+  StatusBar1->showMessage(QString::fromStdString(ReadoutText(*E, DecimalSeparator())));
+}
+
+void TChartsForm::CostChartClickAxis() {
+  TFloatDialog* Dialog = AppDialogs().FloatDialog;
+  Dialog->setWindowTitle("Costs Chart");
+  Dialog->SetPrompt("Enter max for left axis");
+  Dialog->SetValue(FCostChartMaxValue);
+  if (Dialog->exec() == QDialog::Accepted)
+    SetCostChartMaxValue(Dialog->Value());
+}
+
+void TChartsForm::PerformanceChartClickAxis() {
+  TFloatDialog* Dialog = AppDialogs().FloatDialog;
+  Dialog->setWindowTitle("Performance Chart");
+  Dialog->SetPrompt("Enter max for left axis");
+  Dialog->SetValue(FPressuresChartMaxValue);
+  if (Dialog->exec() == QDialog::Accepted)
+    SetPressuresChartMaxValue(Dialog->Value());
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Evaluation.h"
+#include "project/Colors.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAreaSeries;
+class QLabel;
+class QLineSeries;
+class QStatusBar;
+class TDashboardChartView;
+
+// The colours the dashboard draws with, taken from the chart settings at each refresh.
+struct TDashboardColors {
+  TColor YearlyCosts;
+  TColor CummulativeCost;
+  TColor PopulationImpact;
+  TColor AssetsImpact;
+  TColor Pressure;
+  TColor SufficientSystemCapacity;
+  TColor InsufficientSystemCapacity;
+};
+
+// The dashboard: costs, impacts and system performance of the current alternative year by
+// year, a strip of capacity states, and a readout of the year under the mouse.
+class TChartsForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TChartsForm(QWidget* Parent = nullptr);
+
+  void SetPressureLabel(const QString& Label);
+  void SetCostLabel(const QString& Label);
+  void SetCummCostLabel(const QString& Text);
+  QString CummCostLabelText() const;
+  double PressuresChartMaxValue() const { return FPressuresChartMaxValue; }
+  void SetPressuresChartMaxValue(double Value);
+  double CostChartMaxValue() const { return FCostChartMaxValue; }
+  void SetCostChartMaxValue(double Value);
+  // Keeps the charts' years clear of the time lines' scroll bar below them.
+  void SetRightMargin(int Margin);
+
+  // Refills every series from one alternative's evaluation, each in one step.
+  void ShowResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
+                   int CummCostFactor, const TDashboardColors& Colors);
+
+  // The evaluation of a year for the readout (ungated impacts); none without an alternative.
+  std::function<std::optional<TYearEvaluation>(int Year)> ReadoutProvider;
+  std::function<void()> OnCostWindowRequested;
+  std::function<void()> OnPerformanceWindowRequested;
+
+  QString StatusText() const;
+  void ChartMouseMove(TDashboardChartView* Chart, const QPoint& Pixel);
+  void CostChartClickAxis();
+  void PerformanceChartClickAxis();
+
+  TDashboardChartView* CostChart() const { return FCostChart; }
+  TDashboardChartView* ImpactChart() const { return FImpactChart; }
+  TDashboardChartView* PerformanceChart() const { return FPerformanceChart; }
+  TDashboardChartView* OverallScoresChart() const { return FOverallChart; }
+  QLineSeries* CostsSeries() const { return FCostsSeries; }
+  QLineSeries* CumulativeCostSeries() const { return FCumulativeCostSeries; }
+  QLineSeries* PopulationImpactSeries() const { return FPopulationImpactSeries; }
+  QLineSeries* AssetsImpactSeries() const { return FAssetsImpactSeries; }
+  QLineSeries* PressureSeries() const { return FPressureSeries; }
+  QAreaSeries* CapacitySeries() const { return FCapacitySeries; }
+  // The colour of each year's strip cell, first year first, as last drawn.
+  QList<QColor> OverallScoreColors() const { return FOverallColors; }
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  void PlaceOverlays();
+
+  QStatusBar* StatusBar1;
+  TDashboardChartView* FCostChart;
+  TDashboardChartView* FImpactChart;
+  TDashboardChartView* FPerformanceChart;
+  TDashboardChartView* FOverallChart;
+  QLineSeries* FCostsSeries;
+  QLineSeries* FCumulativeCostSeries;
+  QLineSeries* FPopulationImpactSeries;
+  QLineSeries* FAssetsImpactSeries;
+  QLineSeries* FPressureSeries;
+  QAreaSeries* FCapacitySeries;
+  QAreaSeries* FSufficientSeries;
+  QAreaSeries* FInsufficientSeries;
+  QLabel* CummCostLabel;
+  double FPressuresChartMaxValue = 1500;
+  double FCostChartMaxValue = 100;
+  QList<QColor> FOverallColors;
+};

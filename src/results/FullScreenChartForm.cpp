@@ -1,0 +1,103 @@
+#include "FullScreenChartForm.h"
+
+#include "DashboardChartView.h"
+
+#include <QAreaSeries>
+#include <QLegend>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QLineSeries* AddLine(TDashboardChartView* View, const QString& Title, const QColor& Color) {
+  auto* Series = new QLineSeries;
+  Series->setName(Title);
+  View->chart()->addSeries(Series);
+  Series->attachAxis(View->BottomAxis());
+  Series->attachAxis(View->LeftAxis());
+  QPen Pen(Color);
+  Pen.setWidth(3);
+  Series->setPen(Pen);
+  return Series;
+}
+
+} // namespace
+
+TFullScreenChartForm::TFullScreenChartForm(const QString& Caption, const QString& ChartTitle,
+                                           QWidget* Parent)
+    : QWidget(Parent, Qt::Window) {
+  setWindowTitle(Caption);
+  resize(900, 600);
+  FChart = new TDashboardChartView(this);
+  FChart->SetTitle(ChartTitle);
+  FChart->BottomAxis()->setLabelsVisible(true);
+  FChart->BottomAxis()->setLabelFormat("%.0f");
+  QFont Font = FChart->LeftAxis()->labelsFont();
+  Font.setPointSize(9);
+  FChart->LeftAxis()->setLabelsFont(Font);
+  FChart->SetPlotMargins(70, 40, 40, 40);
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->addWidget(FChart);
+}
+
+void TFullScreenChartForm::FitAxes(int FirstYear, int LastYear, const QList<QPointF>& Points) {
+  FChart->SetYears(FirstYear, LastYear);
+  double Max = 0;
+  for (const QPointF& P : Points)
+    Max = std::max(Max, P.y());
+  FChart->LeftAxis()->setRange(0, Max > 0 ? Max * 1.05 : 1);
+  FChart->LeftAxis()->applyNiceNumbers();
+}
+
+TCostFullScreenForm::TCostFullScreenForm(QWidget* Parent)
+    : TFullScreenChartForm("Costs", "Costs", Parent) {
+  setObjectName("CostFullScreenForm");
+  FCostsSeries = AddLine(FChart, "Yearly Costs", QColor(255, 0, 0));
+  FCumulativeCostSeries = AddLine(FChart, "Cumulative", QColor(0, 128, 0));
+  FChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+}
+
+void TCostFullScreenForm::ShowResults(int FirstYear, int LastYear,
+                                      const std::vector<TYearEvaluation>& Records,
+                                      int CummCostFactor) {
+  QList<QPointF> Costs, Cumulative;
+  const double Factor = CummCostFactor >= 1 ? CummCostFactor : 1;
+  for (const TYearEvaluation& E : Records) {
+    Costs.append({static_cast<double>(E.Year), E.YearlyCosts});
+    Cumulative.append({static_cast<double>(E.Year), E.CumulativeCosts / Factor});
+  }
+  FCostsSeries->replace(Costs);
+  FCumulativeCostSeries->replace(Cumulative);
+  FitAxes(FirstYear, LastYear, Costs + Cumulative);
+}
+
+TOverallPerformanceFullScreenForm::TOverallPerformanceFullScreenForm(QWidget* Parent)
+    : TFullScreenChartForm("Performance", "System performance", Parent) {
+  setObjectName("OverallPerformanceFullScreenForm");
+  auto* Upper = new QLineSeries(this);
+  FCapacitySeries = new QAreaSeries(Upper);
+  FCapacitySeries->setName("Capacity");
+  FCapacitySeries->setColor(QColor(192, 192, 192));
+  FCapacitySeries->setPen(Qt::NoPen);
+  FChart->chart()->addSeries(FCapacitySeries);
+  FCapacitySeries->attachAxis(FChart->BottomAxis());
+  FCapacitySeries->attachAxis(FChart->LeftAxis());
+  FPressureSeries = AddLine(FChart, "Pressure", QColor(255, 128, 0));
+  FChart->chart()->legend()->hide();
+}
+
+void TOverallPerformanceFullScreenForm::ShowResults(int FirstYear, int LastYear,
+                                                    const std::vector<TYearEvaluation>& Records,
+                                                    int /*CummCostFactor*/) {
+  QList<QPointF> Capacity, Pressure;
+  for (const TYearEvaluation& E : Records) {
+    Capacity.append({static_cast<double>(E.Year), E.CopingCapacity});
+    Pressure.append({static_cast<double>(E.Year), E.DecreasedPressure});
+  }
+  FCapacitySeries->upperSeries()->replace(YearSteps(Capacity));
+  FPressureSeries->replace(Pressure);
+  FitAxes(FirstYear, LastYear, Capacity + Pressure);
+}
