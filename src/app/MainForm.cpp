@@ -7,6 +7,8 @@
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "project/CaseInfoForm.h"
+#include "results/ChartsForm.h"
+#include "results/SummaryTableForm.h"
 #include "scenarios/PressuresForm.h"
 
 #include <QFileDialog>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -49,6 +52,27 @@ QFileDialog* BrenvoliFileDialog(const QString& Name, QFileDialog::AcceptMode Mod
 
 QString ToQString(const std::string& Text) { return QString::fromStdString(Text); }
 
+void ShowWindowInFront(QWidget* Window) {
+  if (!Window)
+    return;
+  Window->show();
+  Window->raise();
+  Window->activateWindow();
+}
+
+TDashboardColors DashboardColors() {
+  const TChartsColorForm* Settings = AppDialogs().ChartsColorForm;
+  if (!Settings) {
+    // Before the dialog exists its defaults apply.
+    return {RGBColor(255, 255, 0), RGBColor(0, 128, 0), RGBColor(0, 255, 0), RGBColor(0, 0, 255),
+            RGBColor(255, 128, 0), RGBColor(0, 255, 0), RGBColor(128, 128, 128)};
+  }
+  return {Settings->ColorYearlyCosts(),       Settings->ColorCummulativeCost(),
+          Settings->ColorPopulationImpact(),  Settings->ColorAssetsImpact(),
+          Settings->ColorPressure(),          Settings->ColorSufficientSystemCapacity(),
+          Settings->ColorInsufficientSystemCapacity()};
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
@@ -60,7 +84,11 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The document goes before the child views: an open grid editor commits as the window
+  // closes, and must find no measure to write to.
+  ReleaseMeasures();
+}
 
 void TForm1::FormCreate() {
   PageControl2 = new QStackedWidget(this);
@@ -136,6 +164,27 @@ void TForm1::FormCreate() {
   };
   FTimeLinesForm->OnAfterDeleteMeasure = [this](TTimeLinesForm&) { TimeLinesAfterDeleteMeasure(); };
 
+  // 9. Dashboard charts, their years lined up with the time lines' below.
+  FChartsForm = new TChartsForm(ChartsPanel);
+  Embed(FChartsForm, ChartsPanel);
+  FChartsForm->SetRightMargin(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  FChartsForm->SetCostChartMaxValue(100);
+  FChartsForm->ReadoutProvider = [this](int Year) -> std::optional<TYearEvaluation> {
+    const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
+    if (Alternative < 0)
+      return std::nullopt;
+    return EvaluateYear(FDocument.EvaluationSource(), Alternative, Year, TImpactRule::Ungated);
+  };
+  FChartsForm->OnCostWindowRequested = [] { ShowWindowInFront(AppDialogs().CostFullScreenForm); };
+  FChartsForm->OnPerformanceWindowRequested = [] {
+    ShowWindowInFront(AppDialogs().OverallPerformanceFullScreenForm);
+  };
+
+  // 11. Comparison by year.
+  FSummaryTableForm = new TSummaryTableForm(TabSheet1);
+  Embed(FSummaryTableForm, TabSheet1);
+  FSummaryTableForm->ProjectProvider = [this] { return &FDocument; };
+
   // 12, 13.
   SetCummCostFactor(20);
   ApplyCaseSettings();
@@ -162,7 +211,8 @@ void TForm1::BuildProjectPage() {
   Bar->addSpacing(50);
   // Their commands arrive with the pathways export and the chart settings.
   AddButton("Save as Pathways", "Button4")->setEnabled(false);
-  AddButton("Chart Settings", "ButtonChartSettings")->setEnabled(false);
+  connect(AddButton("Chart Settings", "ButtonChartSettings"), &QPushButton::clicked, this,
+          &TForm1::ButtonChartSettingsClick);
   Bar->addStretch(1);
 
   PageControl1 = new QTabWidget(ProjectPage);
@@ -230,6 +280,11 @@ void TForm1::ApplyCaseSettings() {
   FPopulationImpactForm->ShowFunction();
   FAssetsImpactForm->ShowFunction();
   FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
+  FChartsForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
+  FChartsForm->SetPressuresChartMaxValue(1.5 * PressureRangeValue());
+  FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
+  FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
+  FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
 }
 
 void TForm1::ShowDocument() {
@@ -239,6 +294,11 @@ void TForm1::ShowDocument() {
   FPopulationImpactForm->ShowFunction();
   FAssetsImpactForm->ShowFunction();
   FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
+  FChartsForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
+  FChartsForm->SetPressuresChartMaxValue(1.5 * PressureRangeValue());
+  FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
+  FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
+  FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
   FMeasuresForm->ShowAlternatives();
   // The alternatives were read: count first, then the selection.
   MeasuresAlternativeCountChanged();
@@ -246,7 +306,43 @@ void TForm1::ShowDocument() {
 }
 
 void TForm1::UpdateDashboardCharts() {
-  // The result views refresh here once they are on the dashboard.
+  FSummaryTableForm->SetPressureAxisMaxValue(FPressuresForm->PressureAxisMaxValue());
+  FSummaryTableForm->UpdateScreen();
+  FChartsForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
+  FChartsForm->SetPressuresChartMaxValue(FPressuresForm->PressureAxisMaxValue());
+  FChartsForm->SetCummCostLabel("Cumm Cost factor " + QString::number(CummCostFactor()));
+  FChartsForm->SetCostLabel("Costs " + MoneyUnits());
+  const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
+  std::vector<TYearEvaluation> Records;
+  if (Alternative >= 0)
+    Records = EvaluateAlternative(FDocument.EvaluationSource(), Alternative, TImpactRule::Gated);
+  FChartsForm->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor(), DashboardColors());
+  // The full-size windows follow every refresh, open or not.
+  if (TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm)
+    Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
+  if (TOverallPerformanceFullScreenForm* Performance = AppDialogs().OverallPerformanceFullScreenForm)
+    Performance->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
+}
+
+void TForm1::ButtonChartSettingsClick() {
+  TChartsColorForm* Dialog = AppDialogs().ChartsColorForm;
+  Dialog->SetPressureCaption(PressureLabel());
+  Dialog->SetPressureUnitsCaption(PressureUnits());
+  Dialog->SetCostsUnitsCaption(MoneyUnits());
+  Dialog->SetCostAxisMaxValue(FChartsForm->CostChartMaxValue());
+  Dialog->SetCummulativeCostFactor(CummCostFactor());
+  if (Dialog->exec() == QDialog::Accepted) {
+    FDocument.CaseInfo.SetPressureLabel(Dialog->PressureCaption().toStdString());
+    FDocument.CaseInfo.SetPressureUnits(Dialog->PressureUnitsCaption().toStdString());
+    FDocument.CaseInfo.SetCostUnits(Dialog->CostsUnitsCaption().toStdString());
+    FCaseInfoForm->ShowSettings();
+    FChartsForm->SetCostChartMaxValue(Dialog->CostAxisMaxValue());
+    FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
+    FMeasuresForm->ShowMeasureParams(CurrentMeasure());
+    SetCummCostFactor(Dialog->CummulativeCostFactor());
+  }
+  // Colours chosen in the dialog show whatever its result.
+  UpdateDashboardCharts();
 }
 
 void TForm1::CurveChanged() { UpdateDashboardCharts(); }
@@ -327,8 +423,13 @@ void TForm1::AddMeasureFromDialog() {
 }
 
 void TForm1::PageControl1Change(int Index) {
-  if (PageControl1->widget(Index) == DashboardPage)
+  QWidget* Page = PageControl1->widget(Index);
+  if (Page == DashboardPage) {
     UpdateDashboardCharts();
+  } else if (Page == TabSheet1) {
+    FSummaryTableForm->SetPressureAxisMaxValue(FPressuresForm->PressureAxisMaxValue());
+    FSummaryTableForm->UpdateScreen();
+  }
 }
 
 void TForm1::ShowProjectPage() {

@@ -11,6 +11,8 @@ class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class TAboutForm;
+class TChartsForm;
+class TSummaryTableForm;
 class TCaseInfoForm;
 class TImpactsForm;
 class TMeasure;
@@ -49,6 +51,8 @@ public:
   TImpactsForm* AssetsImpactForm() const { return FAssetsImpactForm; }
   TMeasuresForm* MeasuresForm() const { return FMeasuresForm; }
   TTimeLinesForm* TimeLinesForm() const { return FTimeLinesForm; }
+  TChartsForm* ChartsForm() const { return FChartsForm; }
+  TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
   TMeasure* CurrentMeasure() const;
@@ -66,6 +70,7 @@ public:
   void Button1Click();
   void Button2Click();
   void AddMeasureFromDialog();
+  void ButtonChartSettingsClick();
 
 private:
   void FormCreate();
@@ -114,6 +119,8 @@ private:
   TImpactsForm* FAssetsImpactForm;
   TMeasuresForm* FMeasuresForm;
   TTimeLinesForm* FTimeLinesForm;
+  TChartsForm* FChartsForm;
+  TSummaryTableForm* FSummaryTableForm;
 };
 
 // Creates the main window, then the shared dialogs, as the program starts.

@@ -175,8 +175,21 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
           &TMeasuresForm::DeleteAlternativeActionExecute);
   connect(RenameAlternative, &QPushButton::clicked, this,
           &TMeasuresForm::RenameAlternativeActionExecute);
-  connect(AlternativesListBox, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem*) { AlternativesListBoxClick(); });
+  // A row chosen with the mouse or the arrow keys selects the alternative; a click on the
+  // selected row reports it again.
+  AlternativesListBox->viewport()->installEventFilter(this);
+  connect(AlternativesListBox, &QListWidget::currentRowChanged, this, [this](int Row) {
+    // The program's own selections block the list's signals.
+    if (Row < 0)
+      return;
+    FPressChangedRow = true;
+    AlternativesListBoxClick();
+  });
+  connect(AlternativesListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    if (!FPressChangedRow)
+      AlternativesListBoxClick();
+    FPressChangedRow = false;
+  });
   connect(AddMeasure, &QPushButton::clicked, this, [this] {
     if (OnAddMeasureClicked)
       OnAddMeasureClicked(*this);
@@ -204,7 +217,14 @@ void TMeasuresForm::SetAlternatives(TAlternatives* Alternatives, const TCaseSett
   ShowMeasureParams(nullptr);
 }
 
+bool TMeasuresForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == AlternativesListBox->viewport() && Event->type() == QEvent::MouseButtonPress)
+    FPressChangedRow = false;
+  return QWidget::eventFilter(Watched, Event);
+}
+
 void TMeasuresForm::ShowAlternatives() {
+  const QSignalBlocker Filling(AlternativesListBox);
   AlternativesListBox->clear();
   for (int I = 0; I < FAlternatives->AlternativesCount(); ++I)
     AlternativesListBox->addItem(AlternativeName(I));
@@ -217,6 +237,7 @@ QString TMeasuresForm::AlternativeName(int Index) const {
 
 void TMeasuresForm::SetCurrentAlternativeIndex(int Index) {
   FAlternatives->SetCurrentAlternativeIndex(Index);
+  const QSignalBlocker Filling(AlternativesListBox);
   AlternativesListBox->setCurrentRow(FAlternatives->CurrentAlternativeIndex());
 }
 

@@ -71,6 +71,9 @@ public:
   // Makes no measure current; the main window forwards it to the time lines.
   std::function<void()> OnClearCurrentMeasure;
 
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   // Asks for an alternative's name; Cancel yields the proposal.
   QString AskAlternativeName(const QString& Proposal);
@@ -86,4 +89,6 @@ private:
   QTableWidget* FGrid;
   QCheckBox* ActiveCheckBox;
   bool FShowing = false;
+  // Whether the current mouse press already reported a change of row.
+  bool FPressChangedRow = false;
 };

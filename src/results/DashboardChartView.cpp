@@ -28,6 +28,7 @@ TDashboardChartView::TDashboardChartView(QWidget* Parent)
   FLeftAxis->setLabelsFont(Small);
   FLeftAxis->setTitleFont(Small);
   FLeftAxis->setLabelFormat("%.0f");
+  FLeftAxis->setTruncateLabels(false);
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);

@@ -90,6 +90,19 @@ TTextTable BuildComparisonTable(const TProjectDocument& Project, int Year, char 
   return Table;
 }
 
+TColor AlternativeColor(int Index) {
+  static constexpr TColor First[7] = {
+      RGBColor(255, 255, 0), RGBColor(0, 0, 255),     RGBColor(255, 0, 0),  RGBColor(0, 128, 0),
+      RGBColor(255, 255, 255), RGBColor(128, 128, 128), RGBColor(0, 255, 0)};
+  static constexpr TColor Further[10] = {
+      RGBColor(255, 128, 0),  RGBColor(128, 0, 128), RGBColor(0, 128, 128), RGBColor(0, 0, 128),
+      RGBColor(128, 0, 0),    RGBColor(128, 128, 0), RGBColor(255, 128, 192), RGBColor(128, 192, 255),
+      RGBColor(160, 80, 32),  RGBColor(0, 255, 255)};
+  if (Index < 0)
+    return clBlack;
+  return Index < 7 ? First[Index] : Further[(Index - 7) % 10];
+}
+
 std::string CsvField(std::string_view Text) {
   if (Text.empty())
     return "\"\"";

@@ -22,6 +22,10 @@ TTextTable BuildResultsTable(const TProjectDocument& Project, char DecimalSepara
 TTextTable BuildComparisonTable(const TProjectDocument& Project, int Year,
                                 char DecimalSeparator = '.');
 
+// The colour of an alternative in the comparison by year: seven fixed colours, then ten
+// more, distinct from them, in turn.
+TColor AlternativeColor(int Index);
+
 // One CSV field: empty as "", quotes doubled, quoted when it holds a quote, comma or break.
 std::string CsvField(std::string_view Text);
 // Lines of comma-separated fields, each ended by CR LF; no byte-order mark.

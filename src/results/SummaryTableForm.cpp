@@ -1,0 +1,261 @@
+#include "SummaryTableForm.h"
+
+#include "ResultsTable.h"
+#include "curves/CurveChartView.h"
+#include "project/ProjectDocument.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLocale>
+#include <QScrollBar>
+#include <QStackedBarSeries>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const ChartTitles[TSummaryTableForm::ChartCount] = {
+    "Pressure",     "Decreased hazard",   "Coping Capacity",      "CoBenefits",
+    "Yearly Costs", "Cumulative Costs",   "Impact on population", "Impact on assets"};
+const char* const RowLabels[10] = {"",           "BarColor",         "Pressure",
+                                   "Reduced Pressure", "Coping Capacity", "Yearly Costs",
+                                   "Cumulative Costs", "Impact Population", "Impact Assets",
+                                   "Co-Benefits"};
+double ChartValue(int Chart, const TYearEvaluation& E) {
+  switch (Chart) {
+  case 0: return E.Pressure;
+  case 1: return E.DecreasedPressure;
+  case 2: return E.CopingCapacity;
+  case 3: return E.CoBenefits;
+  case 4: return E.YearlyCosts;
+  case 5: return E.CumulativeCosts;
+  case 6: return E.PopulationImpact;
+  default: return E.AssetsImpact;
+  }
+}
+
+char DecimalSeparator() {
+  const QString Point = QLocale().decimalPoint();
+  return Point.isEmpty() ? '.' : Point.front().toLatin1();
+}
+
+void SetAxisMax(QValueAxis* Axis, double Max) {
+  Axis->setRange(std::min(0.0, Max), std::max(0.0, Max));
+}
+
+} // namespace
+
+TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("SummaryTableForm");
+  AdvStringGridSummary = new QTableWidget(10, 2, this);
+  AdvStringGridSummary->setObjectName("AdvStringGridSummary");
+  AdvStringGridSummary->setFixedHeight(225);
+  AdvStringGridSummary->horizontalHeader()->hide();
+  AdvStringGridSummary->verticalHeader()->hide();
+  AdvStringGridSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  AdvStringGridSummary->setSelectionMode(QAbstractItemView::NoSelection);
+  AdvStringGridSummary->setFocusPolicy(Qt::NoFocus);
+  AdvStringGridSummary->verticalHeader()->setDefaultSectionSize(21);
+  for (int Row = 0; Row < 10; ++Row)
+    AdvStringGridSummary->setItem(Row, 0, new QTableWidgetItem(RowLabels[Row]));
+
+  FChartArea = new QWidget(this);
+  for (int I = 0; I < ChartCount; ++I) {
+    auto* Chart = new QChart;
+    Chart->setTitle(ChartTitles[I]);
+    Chart->legend()->hide();
+    // Room for labels that grow after the layout was made, such as a widened cost axis.
+    Chart->setMargins(QMargins(16, 2, 2, 2));
+    Chart->setBackgroundRoundness(0);
+    auto* Series = new QStackedBarSeries;
+    Series->setBarWidth(0.8);
+    Chart->addSeries(Series);
+    auto* Bottom = new QBarCategoryAxis;
+    Bottom->setLabelsVisible(false);
+    Chart->addAxis(Bottom, Qt::AlignBottom);
+    Series->attachAxis(Bottom);
+    auto* Left = new QValueAxis;
+    QFont Small = Left->labelsFont();
+    Small.setPointSize(7);
+    Left->setLabelsFont(Small);
+    Left->setLabelFormat("%.0f");
+    Left->setTruncateLabels(false);
+    Chart->addAxis(Left, Qt::AlignLeft);
+    Series->attachAxis(Left);
+    auto* View = new QChartView(Chart, FChartArea);
+    View->setObjectName(QString("SummaryChart%1").arg(I));
+    View->setRenderHint(QPainter::Antialiasing);
+    FCharts[I] = {View, Series, Bottom, Left};
+  }
+  FCharts[3].LeftAxis->setRange(-10, 10);
+  FCharts[6].LeftAxis->setRange(0, 100);
+  FCharts[7].LeftAxis->setRange(0, 100);
+  SetPressureAxisMaxValue(1500);
+  SetYearlyCostsAxisMaxValue(100);
+
+  auto* Bottom = new QWidget(this);
+  Bottom->setFixedHeight(56);
+  ScrollBarTimeAxis = new QScrollBar(Qt::Horizontal, Bottom);
+  ScrollBarTimeAxis->setObjectName("ScrollBarTimeAxis");
+  // One year per arrow and one per click on the track.
+  ScrollBarTimeAxis->setSingleStep(1);
+  ScrollBarTimeAxis->setPageStep(1);
+  YearLabel = new QLabel(Bottom);
+  YearLabel->setObjectName("YearLabel");
+  YearLabel->setMinimumWidth(50);
+  auto* BottomLayout = new QHBoxLayout(Bottom);
+  BottomLayout->addWidget(new QLabel("Year", Bottom));
+  BottomLayout->addWidget(ScrollBarTimeAxis, 1);
+  BottomLayout->addWidget(YearLabel);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(AdvStringGridSummary);
+  Layout->addWidget(FChartArea, 1);
+  Layout->addWidget(Bottom);
+
+  connect(ScrollBarTimeAxis, &QScrollBar::valueChanged, this,
+          &TSummaryTableForm::ScrollBarTimeAxisChange);
+  SetBeginYearEndYear(2019, 2100);
+}
+
+void TSummaryTableForm::SetPressureAxisMaxValue(double Value) {
+  for (int I = 0; I < 3; ++I)
+    SetAxisMax(FCharts[I].LeftAxis, Value);
+}
+
+void TSummaryTableForm::SetYearlyCostsAxisMaxValue(double Value) {
+  SetAxisMax(FCharts[4].LeftAxis, Value);
+}
+
+double TSummaryTableForm::YearlyCostsAxisMaxValue() const { return FCharts[4].LeftAxis->max(); }
+
+double TSummaryTableForm::CumulativeCostsAxisMaxValue() const { return FCharts[5].LeftAxis->max(); }
+
+void TSummaryTableForm::SetBeginYearEndYear(int BeginYear, int EndYear) {
+  const QSignalBlocker Quiet(ScrollBarTimeAxis);
+  const int Before = ScrollBarTimeAxis->value();
+  ScrollBarTimeAxis->setRange(BeginYear, std::max(BeginYear, EndYear));
+  ScrollBarTimeAxis->setValue(BeginYear);
+  YearLabel->setText(QString::number(BeginYear));
+  if (ScrollBarTimeAxis->value() != Before)
+    RefillYear();
+}
+
+int TSummaryTableForm::CurrentYear() const { return ScrollBarTimeAxis->value(); }
+
+int TSummaryTableForm::FirstYear() const { return ScrollBarTimeAxis->minimum(); }
+
+QString TSummaryTableForm::YearLabelText() const { return YearLabel->text(); }
+
+void TSummaryTableForm::ScrollBarTimeAxisChange(int Value) {
+  YearLabel->setText(QString::number(Value));
+  RefillYear();
+}
+
+void TSummaryTableForm::UpdateScreen() {
+  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  if (!Project)
+    return;
+  const int N = Project->Measures.AlternativesCount();
+  AdvStringGridSummary->setColumnCount(N + 2);
+  SetAxisMax(FCharts[5].LeftAxis,
+             Project->CaseInfo.CummCostsFactor() * FCharts[4].LeftAxis->max());
+  AdvStringGridSummary->setColumnWidth(0, 120);
+  AdvStringGridSummary->setColumnWidth(1, 120);
+  for (int Column = 2; Column < N + 2; ++Column)
+    AdvStringGridSummary->setColumnWidth(Column, 128);
+  ArrangeCharts();
+  RefillYear();
+  // A new axis range may need wider labels than the layout made room for.
+  for (const TBarChart& Chart : FCharts)
+    if (QGraphicsLayout* ChartLayout = Chart.View->chart()->layout())
+      ChartLayout->invalidate();
+}
+
+void TSummaryTableForm::RefillYear() {
+  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  if (!Project)
+    return;
+  const int N = Project->Measures.AlternativesCount();
+  if (AdvStringGridSummary->columnCount() != N + 2)
+    AdvStringGridSummary->setColumnCount(N + 2);
+  const int Year = CurrentYear();
+  const TTextTable Table = BuildComparisonTable(*Project, Year, DecimalSeparator());
+  // The cumulative costs run from the time bar's minimum, the case's first year.
+  TEvaluationSource Source = Project->EvaluationSource();
+  Source.FirstYear = FirstYear();
+  std::vector<TYearEvaluation> Records;
+  for (int A = 0; A < N; ++A)
+    Records.push_back(EvaluateYear(Source, A, Year, TImpactRule::Ungated));
+  for (int Row = 0; Row < 10; ++Row)
+    for (int Column = 1; Column < N + 2; ++Column) {
+      auto* Item = AdvStringGridSummary->item(Row, Column);
+      if (!Item) {
+        Item = new QTableWidgetItem;
+        AdvStringGridSummary->setItem(Row, Column, Item);
+      }
+      Item->setText(QString::fromStdString(Table[Row][Column]));
+      if (Row >= 2 && Column >= 2)
+        Item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (Row == 1 && Column >= 2)
+        Item->setBackground(ToQColor(AlternativeColor(Column - 2)));
+    }
+
+  QStringList Categories;
+  for (int A = 0; A < N; ++A)
+    Categories << QString::number(A + 1);
+  for (int I = 0; I < ChartCount; ++I) {
+    QStackedBarSeries* Series = FCharts[I].Series;
+    Series->clear();
+    FCharts[I].BottomAxis->setCategories(Categories);
+    QList<QBarSet*> Sets;
+    for (int A = 0; A < N; ++A) {
+      auto* Set = new QBarSet(QString::fromStdString(Project->Measures.AlternativeName(A)));
+      Set->setColor(ToQColor(AlternativeColor(A)));
+      Set->setBorderColor(Qt::black);
+      const double Value = ChartValue(I, Records[static_cast<std::size_t>(A)]);
+      // Each alternative has a category of its own, so each bar has its own colour.
+      for (int Category = 0; Category < N; ++Category)
+        Set->append(Category == A ? Value : 0.0);
+      Sets.append(Set);
+    }
+    Series->append(Sets);
+  }
+}
+
+QList<double> TSummaryTableForm::BarValues(int Chart) const {
+  QList<double> Values;
+  const QList<QBarSet*> Sets = FCharts[Chart].Series->barSets();
+  for (int A = 0; A < Sets.size(); ++A)
+    Values.append(Sets[A]->at(A));
+  return Values;
+}
+
+QColor TSummaryTableForm::BarColor(int Chart, int Alternative) const {
+  return FCharts[Chart].Series->barSets().value(Alternative)->color();
+}
+
+void TSummaryTableForm::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  ArrangeCharts();
+}
+
+void TSummaryTableForm::ArrangeCharts() {
+  const int Upper = FChartArea->height() / 2;
+  const int Lower = FChartArea->height() - Upper;
+  const int Width = FChartArea->width() / 4;
+  for (int I = 0; I < ChartCount; ++I) {
+    const int Row = I / 4;
+    FCharts[I].View->setGeometry((I % 4) * Width, Row == 0 ? 0 : Upper, Width,
+                                 Row == 0 ? Upper : Lower);
+  }
+}

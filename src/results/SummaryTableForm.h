@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QBarCategoryAxis;
+class QBarSet;
+class QChartView;
+class QLabel;
+class QScrollBar;
+class QStackedBarSeries;
+class QTableWidget;
+class QValueAxis;
+class TProjectDocument;
+
+// The comparison by year: every alternative in the year chosen on the time bar, in a table
+// and eight bar charts with one bar per alternative in the alternative's colour.
+class TSummaryTableForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TSummaryTableForm(QWidget* Parent = nullptr);
+
+  // Where the alternatives and the case come from.
+  std::function<const TProjectDocument*()> ProjectProvider;
+
+  void SetPressureAxisMaxValue(double Value);
+  void SetYearlyCostsAxisMaxValue(double Value);
+  double YearlyCostsAxisMaxValue() const;
+  double CumulativeCostsAxisMaxValue() const;
+  void SetBeginYearEndYear(int BeginYear, int EndYear);
+  void UpdateScreen();
+  int CurrentYear() const;
+  int FirstYear() const;
+
+  QTableWidget* Table() const { return AdvStringGridSummary; }
+  QScrollBar* TimeBar() const { return ScrollBarTimeAxis; }
+  QString YearLabelText() const;
+  // Bar heights of one chart, alternative by alternative; charts in the order of the layout.
+  QList<double> BarValues(int Chart) const;
+  QColor BarColor(int Chart, int Alternative) const;
+
+  static constexpr int ChartCount = 8;
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  struct TBarChart {
+    QChartView* View;
+    QStackedBarSeries* Series;
+    QBarCategoryAxis* BottomAxis;
+    QValueAxis* LeftAxis;
+  };
+
+  void ScrollBarTimeAxisChange(int Value);
+  void RefillYear();
+  void ArrangeCharts();
+
+  QTableWidget* AdvStringGridSummary;
+  QWidget* FChartArea;
+  std::array<TBarChart, ChartCount> FCharts;
+  QScrollBar* ScrollBarTimeAxis;
+  QLabel* YearLabel;
+};
