@@ -15,6 +15,7 @@ void CreateAppDialogs(QWidget* MainWindow) {
   D.CostFullScreenForm = new TCostFullScreenForm(MainWindow);
   D.FloatDialog = new TFloatDialog(MainWindow);
   D.AddMeasureDialog = new TAddMeasureDialog(MainWindow);
+  D.PathWaysDialog = new TPathWaysDialog(MainWindow);
   D.PressuresValueDialog = new TPressuresValueDialog(MainWindow);
   D.ChartsColorForm = new TChartsColorForm(MainWindow);
 }

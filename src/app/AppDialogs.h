@@ -2,6 +2,7 @@
 
 #include "impacts/ImpactMaxXValueDialog.h"
 #include "measures/AddMeasureDialog.h"
+#include "pathways/PathWaysDialog.h"
 #include "project/FloatDialog.h"
 #include "results/ChartsColorForm.h"
 #include "results/FullScreenChartForm.h"
@@ -18,6 +19,7 @@ struct TAppDialogs {
   QPointer<TCostFullScreenForm> CostFullScreenForm;
   QPointer<TFloatDialog> FloatDialog;
   QPointer<TAddMeasureDialog> AddMeasureDialog;
+  QPointer<TPathWaysDialog> PathWaysDialog;
   QPointer<TPressuresValueDialog> PressuresValueDialog;
   QPointer<TChartsColorForm> ChartsColorForm;
 };

@@ -6,6 +6,7 @@
 #include "measures/AddMeasureDialog.h"
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
+#include "pathways/Pathways.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
 #include "results/SummaryTableForm.h"
@@ -87,7 +88,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
 TForm1::~TForm1() {
   // The document goes before the child views: an open grid editor commits as the window
   // closes, and must find no measure to write to.
-  ReleaseMeasures();
+  FMeasuresForm->ShowMeasureParams(nullptr);
 }
 
 void TForm1::FormCreate() {
@@ -210,7 +211,8 @@ void TForm1::BuildProjectPage() {
   connect(AddButton("Open...", "Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
   Bar->addSpacing(50);
   // Their commands arrive with the pathways export and the chart settings.
-  AddButton("Save as Pathways", "Button4")->setEnabled(false);
+  connect(AddButton("Save as Pathways", "Button4"), &QPushButton::clicked, this,
+          &TForm1::Button4Click);
   connect(AddButton("Chart Settings", "ButtonChartSettings"), &QPushButton::clicked, this,
           &TForm1::ButtonChartSettingsClick);
   Bar->addStretch(1);
@@ -259,6 +261,12 @@ void TForm1::BuildProjectPage() {
 
   SaveBrenvoliDialog = BrenvoliFileDialog("SaveBrenvoliDialog", QFileDialog::AcceptSave, this);
   OpenBrenvoliDialog = BrenvoliFileDialog("OpenBrenvoliDialog", QFileDialog::AcceptOpen, this);
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setObjectName("SaveDialog1");
+  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setNameFilter("pathway files [*.pathway] (*.pathway)");
+  SaveDialog1->setDefaultSuffix("pathway");
 }
 
 QString TForm1::PressureLabel() const { return ToQString(FDocument.CaseInfo.PressureLabel()); }
@@ -322,6 +330,40 @@ void TForm1::UpdateDashboardCharts() {
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
   if (TOverallPerformanceFullScreenForm* Performance = AppDialogs().OverallPerformanceFullScreenForm)
     Performance->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
+}
+
+void TForm1::Button4Click() {
+  TCodeList List;
+  FillCodeList(FDocument, List);
+  auto ToStringList = [](const std::vector<std::string>& Texts) {
+    QStringList Result;
+    for (const std::string& Text : Texts)
+      Result << ToQString(Text);
+    return Result;
+  };
+  const QStringList Codes = ToStringList(List.Codes);
+  TPathWaysDialog* Dialog = AppDialogs().PathWaysDialog;
+  Dialog->AddCodeList(Codes, ToStringList(List.ShortNames), ToStringList(List.LongNames));
+  if (Dialog->exec() != QDialog::Accepted)
+    return;
+  SaveDialog1->selectFile(QString());
+  if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+    return;
+  SavePathwaysFile(SaveDialog1->selectedFiles().front(), Codes, Dialog->UserCaptionList());
+}
+
+bool TForm1::SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
+                              const QStringList& CaptionList) {
+  std::vector<std::string> Codes, Captions;
+  for (const QString& Code : CodeList)
+    Codes.push_back(Code.toStdString());
+  for (const QString& Caption : CaptionList)
+    Captions.push_back(Caption.toStdString());
+  TFileError Error;
+  if (::SavePathwaysFile(FDocument, FileName.toStdString(), Codes, Captions, Error))
+    return true;
+  QMessageBox::critical(this, windowTitle(), "Cannot save " + ToQString(Error.Message()));
+  return false;
 }
 
 void TForm1::ButtonChartSettingsClick() {

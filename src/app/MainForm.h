@@ -71,6 +71,10 @@ public:
   void Button2Click();
   void AddMeasureFromDialog();
   void ButtonChartSettingsClick();
+  void Button4Click();
+  // Writes the pathways map file; on failure one message names the file and the reason.
+  bool SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
+                        const QStringList& CaptionList);
 
 private:
   void FormCreate();
@@ -111,6 +115,7 @@ private:
   QWidget* BasePanel;
   QFileDialog* SaveBrenvoliDialog;
   QFileDialog* OpenBrenvoliDialog;
+  QFileDialog* SaveDialog1;
 
   TAboutForm* FAboutForm;
   TCaseInfoForm* FCaseInfoForm;
