@@ -9,6 +9,7 @@
 #include "pathways/Pathways.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
+#include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "scenarios/PressuresForm.h"
 
@@ -65,8 +66,11 @@ TDashboardColors DashboardColors() {
   const TChartsColorForm* Settings = AppDialogs().ChartsColorForm;
   if (!Settings) {
     // Before the dialog exists its defaults apply.
-    return {RGBColor(255, 255, 0), RGBColor(0, 128, 0), RGBColor(0, 255, 0), RGBColor(0, 0, 255),
-            RGBColor(255, 128, 0), RGBColor(0, 255, 0), RGBColor(128, 128, 128)};
+    using D = TChartsColorForm;
+    return {D::DefaultColorYearlyCosts,       D::DefaultColorCummulativeCost,
+            D::DefaultColorPopulationImpact,  D::DefaultColorAssetsImpact,
+            D::DefaultColorPressure,          D::DefaultColorSufficientSystemCapacity,
+            D::DefaultColorInsufficientSystemCapacity};
   }
   return {Settings->ColorYearlyCosts(),       Settings->ColorCummulativeCost(),
           Settings->ColorPopulationImpact(),  Settings->ColorAssetsImpact(),
@@ -181,6 +185,11 @@ void TForm1::FormCreate() {
     ShowWindowInFront(AppDialogs().OverallPerformanceFullScreenForm);
   };
 
+  // 10. Summary of alternatives.
+  FSummaryForm = new TSummaryForm(SummaryTableSheet);
+  Embed(FSummaryForm, SummaryTableSheet);
+  FSummaryForm->ProjectProvider = [this] { return &FDocument; };
+
   // 11. Comparison by year.
   FSummaryTableForm = new TSummaryTableForm(TabSheet1);
   Embed(FSummaryTableForm, TabSheet1);
@@ -290,6 +299,9 @@ void TForm1::ApplyCaseSettings() {
   FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
   FChartsForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
   FChartsForm->SetPressuresChartMaxValue(1.5 * PressureRangeValue());
+  FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
+  FSummaryForm->SetFirstLastYear(FirstYear(), LastYear());
+  FSummaryForm->SetMaxPressureValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
   FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
@@ -304,6 +316,9 @@ void TForm1::ShowDocument() {
   FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
   FChartsForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
   FChartsForm->SetPressuresChartMaxValue(1.5 * PressureRangeValue());
+  FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
+  FSummaryForm->SetFirstLastYear(FirstYear(), LastYear());
+  FSummaryForm->SetMaxPressureValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
   FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
@@ -385,6 +400,28 @@ void TForm1::ButtonChartSettingsClick() {
   }
   // Colours chosen in the dialog show whatever its result.
   UpdateDashboardCharts();
+  UpdateComparison();
+}
+
+void TForm1::UpdateComparison() {
+  const TChartsColorForm* Settings = AppDialogs().ChartsColorForm;
+  // Before the dialog exists its defaults apply.
+  TSummaryColors Colors{TChartsColorForm::DefaultColorSufficientSystemCapacity,
+                        TChartsColorForm::DefaultColorInsufficientSystemCapacity,
+                        TChartsColorForm::DefaultColorPressure,
+                        TChartsColorForm::DefaultColorYearlyCosts,
+                        TChartsColorForm::DefaultColorCummulativeCost,
+                        TChartsColorForm::DefaultColorCoBenefits,
+                        TChartsColorForm::DefaultColorPopulationImpact,
+                        TChartsColorForm::DefaultColorAssetsImpact};
+  if (Settings) {
+    Colors = {Settings->ColorSufficientSystemCapacity(), Settings->ColorInsufficientSystemCapacity(),
+              Settings->ColorPressure(),                 Settings->ColorYearlyCosts(),
+              Settings->ColorCummulativeCost(),          Settings->ColorCoBenefits(),
+              Settings->ColorPopulationImpact(),         Settings->ColorAssetsImpact()};
+  }
+  FSummaryForm->UpdateComparison(FDocument, Colors, FChartsForm->PressuresChartMaxValue(),
+                                 FChartsForm->CostChartMaxValue());
 }
 
 void TForm1::CurveChanged() { UpdateDashboardCharts(); }
@@ -415,7 +452,7 @@ void TForm1::MeasuresAlternativeIndexChanged() {
 }
 
 void TForm1::MeasuresAlternativeCountChanged() {
-  // The summary of alternatives takes the count once it is on its tab.
+  FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
 }
 
 void TForm1::MeasuresDeleteMeasureClicked() { FTimeLinesForm->DeleteCurrentMeasure(); }
@@ -471,6 +508,8 @@ void TForm1::PageControl1Change(int Index) {
   } else if (Page == TabSheet1) {
     FSummaryTableForm->SetPressureAxisMaxValue(FPressuresForm->PressureAxisMaxValue());
     FSummaryTableForm->UpdateScreen();
+  } else if (Page == SummaryTableSheet) {
+    UpdateComparison();
   }
 }
 

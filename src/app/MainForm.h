@@ -12,6 +12,7 @@ class QStackedWidget;
 class QTabWidget;
 class TAboutForm;
 class TChartsForm;
+class TSummaryForm;
 class TSummaryTableForm;
 class TCaseInfoForm;
 class TImpactsForm;
@@ -52,6 +53,7 @@ public:
   TMeasuresForm* MeasuresForm() const { return FMeasuresForm; }
   TTimeLinesForm* TimeLinesForm() const { return FTimeLinesForm; }
   TChartsForm* ChartsForm() const { return FChartsForm; }
+  TSummaryForm* SummaryForm() const { return FSummaryForm; }
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
@@ -60,6 +62,8 @@ public:
 
   void ApplyCaseSettings();
   void UpdateDashboardCharts();
+  // Evaluates every alternative into the summary of alternatives.
+  void UpdateComparison();
   // All or nothing: on failure one message names the file and the reason.
   bool ReadProjectFile(const QString& FileName);
   bool WriteProjectFile(const QString& FileName);
@@ -125,6 +129,7 @@ private:
   TMeasuresForm* FMeasuresForm;
   TTimeLinesForm* FTimeLinesForm;
   TChartsForm* FChartsForm;
+  TSummaryForm* FSummaryForm;
   TSummaryTableForm* FSummaryTableForm;
 };
 

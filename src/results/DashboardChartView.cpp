@@ -1,5 +1,6 @@
 #include "DashboardChartView.h"
 
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QValueAxis>
@@ -57,9 +58,13 @@ void TDashboardChartView::PlacePlotArea() {
   FTitle->move(static_cast<int>(Area.center().x()) - FTitle->width() / 2,
                std::max(0, FMargins.top() - FTitle->height() - 2));
   if (Area.width() > 1 && Area.height() > 1) {
-    C->setPlotArea(Area);
-    // As many value labels as the height has room for.
+    // As many value labels as the height has room for; set before the area, since a new
+    // tick count lays the axis out again.
     FLeftAxis->setTickCount(std::clamp(static_cast<int>(Area.height() / 28) + 1, 2, 6));
+    C->setPlotArea(Area);
+    // A smaller fixed area leaves the axes' grid and labels where they were.
+    C->layout()->invalidate();
+    C->layout()->activate();
   }
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "project/ProjectDocument.h"
+
+#include <cstdint>
+#include <string>
+
+// Projects the benchmarks and the memory check work on: made from a fixed seed, so every run
+// measures the same project.
+
+constexpr std::uint32_t BenchSeed = 20190101;
+
+// The large project: what a planner comparing many alternatives over the century builds up.
+constexpr int LargeAlternatives = 50;
+constexpr int LargeMeasures = 40;
+// The large file: the project a reader and a writer must still take in their stride.
+constexpr int FileAlternatives = 200;
+constexpr int FileMeasures = 50;
+// The summary of alternatives holds this many rows of charts.
+constexpr int SummaryAlternatives = 30;
+constexpr int SummaryMeasures = 30;
+
+// The default case (2019..2100, pressure range 1000) with Alternatives alternatives of
+// MeasuresEach measures of random timing, effects and costs; the first one selected.
+TProjectDocument MakeBenchProject(int Alternatives, int MeasuresEach,
+                                  std::uint32_t Seed = BenchSeed);
+
+// A directory of its own under the system's temporary directory, removed with the object.
+class TBenchDirectory {
+public:
+  TBenchDirectory();
+  ~TBenchDirectory();
+  TBenchDirectory(const TBenchDirectory&) = delete;
+  TBenchDirectory& operator=(const TBenchDirectory&) = delete;
+
+  const std::string& Path() const { return FPath; }
+  std::string File(const std::string& Name) const { return FPath + "/" + Name; }
+
+private:
+  std::string FPath;
+};

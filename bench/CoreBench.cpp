@@ -1,0 +1,252 @@
+// Evaluation, opening and saving, each against a baseline timed in the same run.
+
+#include "BenchProjects.h"
+#include "Figures.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <tuple>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- evaluation ----
+
+// One alternative's measures as flat arrays, one array per property.
+struct TFlatMeasures {
+  std::vector<std::int32_t> Begin, End, CoBenefits;
+  std::vector<std::uint8_t> Active;
+  std::vector<double> Capacity, Hazard, Sensitivity, Investment, Operation;
+};
+
+TFlatMeasures Flatten(const TMeasureList& Measures) {
+  TFlatMeasures F;
+  for (const auto& M : Measures) {
+    F.Begin.push_back(M->MeasureBeginYear());
+    F.End.push_back(M->MeasureEndYear());
+    F.CoBenefits.push_back(M->MeasureCoBenefits());
+    F.Active.push_back(M->MeasureActive() ? 1 : 0);
+    F.Capacity.push_back(M->MeasureCopingCapacity());
+    F.Hazard.push_back(M->MeasureDecreaseHazard());
+    F.Sensitivity.push_back(M->MeasureReductionSensitivity());
+    F.Investment.push_back(M->MeasureInvestmentCosts());
+    F.Operation.push_back(M->MeasureOperationCosts());
+  }
+  return F;
+}
+
+double FlatImpact(const TFunction* Function, double Excess, double Sensitivity) {
+  const double P = (Function ? Function->CalculateYValue(Excess) : 0) - Sensitivity;
+  return P >= 0 ? P : 0;
+}
+
+// The floor for the evaluation: the same results from flat arrays in plain loops. Per year the
+// six sums are six passes over the measures, as in ours; then the same arithmetic with the
+// same curves, into a result vector per alternative, as ours returns.
+std::vector<TYearEvaluation> FlatEvaluate(const TFlatMeasures& F, const TEvaluationSource& S) {
+  std::vector<TYearEvaluation> Records(static_cast<std::size_t>(S.LastYear - S.FirstYear + 1));
+  const std::size_t N = F.Begin.size();
+  double Cumulative = 0;
+  for (int Year = S.FirstYear; Year <= S.LastYear; ++Year) {
+    TYearEvaluation& E = Records[static_cast<std::size_t>(Year - S.FirstYear)];
+    E.Year = Year;
+    double Capacity = 0, Hazard = 0, Sensitivity = 0, Investment = 0, Operation = 0;
+    std::int64_t CoBenefits = 0;
+    for (std::size_t I = 0; I < N; ++I)
+      if (F.Active[I] && F.Begin[I] <= Year && Year <= F.End[I])
+        Capacity += F.Capacity[I];
+    for (std::size_t I = 0; I < N; ++I)
+      if (F.Active[I] && F.Begin[I] <= Year && Year <= F.End[I])
+        Hazard += F.Hazard[I];
+    for (std::size_t I = 0; I < N; ++I)
+      if (F.Active[I] && F.Begin[I] <= Year && Year <= F.End[I])
+        Sensitivity += F.Sensitivity[I];
+    for (std::size_t I = 0; I < N; ++I)
+      if (F.Active[I] && F.Begin[I] == Year)
+        Investment += F.Investment[I];
+    for (std::size_t I = 0; I < N; ++I)
+      if (F.Active[I] && F.Begin[I] <= Year && Year <= F.End[I])
+        Operation += F.Operation[I];
+    for (std::size_t I = 0; I < N; ++I)
+      if (F.Begin[I] <= Year && Year <= F.End[I])
+        CoBenefits += F.CoBenefits[I];
+    E.CopingCapacity = Capacity;
+    E.DecreaseHazard = Hazard;
+    E.ReductionSensitivity = Sensitivity;
+    E.InvestmentCosts = Investment;
+    E.OperationalCosts = Operation;
+    E.CoBenefits = static_cast<int>(CoBenefits);
+    E.YearlyCosts = Operation + Investment;
+    E.Pressure = S.Scenario.CalculateYValue(Year);
+    const double D = E.Pressure - Hazard;
+    E.DecreasedPressure = D >= 0 ? D : 0;
+    const double Excess = E.DecreasedPressure - Capacity;
+    E.Excess = Excess > 0 ? Excess : 0;
+    if (E.Excess > 0) {
+      E.PopulationImpact = FlatImpact(S.PopulationImpact, E.Excess, Sensitivity);
+      E.AssetsImpact = FlatImpact(S.AssetsImpact, E.Excess, Sensitivity);
+    }
+    Cumulative += E.YearlyCosts;
+    E.CumulativeCosts = Cumulative;
+  }
+  return Records;
+}
+
+bool SameRecords(const std::vector<TYearEvaluation>& A, const std::vector<TYearEvaluation>& B) {
+  auto Fields = [](const TYearEvaluation& E) {
+    return std::tie(E.Year, E.Pressure, E.DecreaseHazard, E.DecreasedPressure, E.CopingCapacity,
+                    E.Excess, E.ReductionSensitivity, E.PopulationImpact, E.AssetsImpact,
+                    E.InvestmentCosts, E.OperationalCosts, E.YearlyCosts, E.CumulativeCosts,
+                    E.CoBenefits);
+  };
+  if (A.size() != B.size())
+    return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (Fields(A[I]) != Fields(B[I]))
+      return false;
+  return true;
+}
+
+const TProjectDocument& LargeProject() {
+  static const TProjectDocument Project = MakeBenchProject(LargeAlternatives, LargeMeasures);
+  return Project;
+}
+
+void Evaluation(benchmark::State& State) {
+  const TProjectDocument& Project = LargeProject();
+  const TEvaluationSource Source = Project.EvaluationSource();
+  for (auto _ : State)
+    for (int A = 0; A < Project.Measures.AlternativesCount(); ++A) {
+      auto Records = EvaluateAlternative(Source, A, TImpactRule::Gated);
+      benchmark::DoNotOptimize(Records.data());
+    }
+}
+
+void EvaluationBaseline(benchmark::State& State) {
+  const TProjectDocument& Project = LargeProject();
+  const TEvaluationSource Source = Project.EvaluationSource();
+  std::vector<TFlatMeasures> Flat;
+  for (int A = 0; A < Project.Measures.AlternativesCount(); ++A) {
+    Flat.push_back(Flatten(Project.Measures.AlternativeMeasureListAtIndex(A)));
+    // A baseline that computed something else would prove nothing.
+    if (!SameRecords(FlatEvaluate(Flat.back(), Source),
+                     EvaluateAlternative(Source, A, TImpactRule::Gated))) {
+      State.SkipWithError("the flat evaluation differs from ours");
+      return;
+    }
+  }
+  for (auto _ : State)
+    for (const TFlatMeasures& F : Flat) {
+      auto Records = FlatEvaluate(F, Source);
+      benchmark::DoNotOptimize(Records.data());
+    }
+}
+
+// ---- opening and saving ----
+
+struct TFileFixture {
+  TBenchDirectory Directory;
+  TProjectDocument Project = MakeBenchProject(FileAlternatives, FileMeasures);
+  std::string Bytes = WriteProjectBytes(Project);
+  std::string FileName = Directory.File("large.brenvoli");
+
+  TFileFixture() {
+    TFileError Error;
+    if (!WriteProjectFile(Project, FileName, Error))
+      throw std::runtime_error(Error.Message());
+  }
+};
+
+TFileFixture& Files() {
+  static TFileFixture Fixture;
+  return Fixture;
+}
+
+void Opening(benchmark::State& State) {
+  TFileFixture& F = Files();
+  const TProjectDocument Current;
+  for (auto _ : State) {
+    TFileError Error;
+    auto Read = ReadProjectFile(Current, F.FileName, Error);
+    if (!Read) {
+      State.SkipWithError(Error.Message().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(Read->Measures.AlternativesCount());
+  }
+}
+
+// The floor for opening: pugixml parsing the file's bytes, already in memory, into its own
+// tree with the options our reader uses, and nothing else.
+void OpeningBaseline(benchmark::State& State) {
+  TFileFixture& F = Files();
+  const unsigned Options = pugi::parse_fragment | pugi::parse_cdata | pugi::parse_wconv_attribute;
+  for (auto _ : State) {
+    pugi::xml_document Parsed;
+    const auto Result =
+        Parsed.load_buffer(F.Bytes.data(), F.Bytes.size(), Options, pugi::encoding_utf8);
+    if (!Result) {
+      State.SkipWithError(Result.description());
+      break;
+    }
+    benchmark::DoNotOptimize(Parsed.first_child());
+  }
+}
+
+void Saving(benchmark::State& State) {
+  TFileFixture& F = Files();
+  const std::string Target = F.Directory.File("saved.brenvoli");
+  for (auto _ : State) {
+    TFileError Error;
+    if (!WriteProjectFile(F.Project, Target, Error)) {
+      State.SkipWithError(Error.Message().c_str());
+      break;
+    }
+  }
+}
+
+// The floor for saving: the file's bytes, ready in memory, written to a temporary file beside
+// the target and renamed over it.
+void SavingBaseline(benchmark::State& State) {
+  TFileFixture& F = Files();
+  const std::string Target = F.Directory.File("copied.brenvoli");
+  const std::string Temporary = F.Directory.File(".copied.brenvoli.tmp");
+  for (auto _ : State) {
+    const int Fd = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const char* Data = F.Bytes.data();
+    std::size_t Left = F.Bytes.size();
+    while (Fd >= 0 && Left > 0) {
+      const ssize_t Count = ::write(Fd, Data, Left);
+      if (Count <= 0)
+        break;
+      Data += Count;
+      Left -= static_cast<std::size_t>(Count);
+    }
+    if (Fd < 0 || Left > 0 || ::close(Fd) != 0 || ::rename(Temporary.c_str(), Target.c_str()) != 0) {
+      State.SkipWithError("cannot write the copy");
+      break;
+    }
+  }
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+  using benchmark::RegisterBenchmark;
+  for (const auto& [Name, Function] :
+       std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
+           {"evaluation", Evaluation},
+           {"evaluation_baseline", EvaluationBaseline},
+           {"opening", Opening},
+           {"opening_baseline", OpeningBaseline},
+           {"saving", Saving},
+           {"saving_baseline", SavingBaseline}})
+    RegisterBenchmark(Name, Function)->UseRealTime()->Unit(benchmark::kMillisecond);
+  return RunFigures(Argc, Argv,
+                    {{"evaluation", "evaluation", "evaluation_baseline", 1.5},
+                     {"opening", "opening", "opening_baseline", 3},
+                     {"saving", "saving", "saving_baseline", 3}});
+}
