@@ -188,7 +188,6 @@ void TForm1::FormCreate() {
   // 10. Summary of alternatives.
   FSummaryForm = new TSummaryForm(SummaryTableSheet);
   Embed(FSummaryForm, SummaryTableSheet);
-  FSummaryForm->ProjectProvider = [this] { return &FDocument; };
 
   // 11. Comparison by year.
   FSummaryTableForm = new TSummaryTableForm(TabSheet1);

@@ -674,7 +674,6 @@ void TSummaryForm::AddImpact(int Alternative, int Year, double PopulationImpactF
 
 void TSummaryForm::UpdateComparison(const TProjectDocument& Project, const TSummaryColors& Colors,
                                     double MaxPressureValue, double MaxCostsValue) {
-  FProject = &Project;
   UngroupResults();
   // The main window keeps these in step; a refresh must not run past the project either way.
   if (AlternativeCount() != Project.Measures.AlternativesCount())
@@ -861,12 +860,9 @@ void TSummaryForm::ButtonSaveForExcelClick() {
   const QString FileName = Dialog.selectedFiles().front();
 
   UngroupResults();
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : FProject;
-  // Without a project yet, the table as shown (the core's texts of the last refresh).
-  const TTextTable Table =
-      Project ? BuildResultsTable(*Project, UserDecimalSeparator()) : FResults->AllCells();
+  // The cells as shown: the refresh filled them with the core's texts.
   TFileError Error;
-  if (!SaveCsvFile(Table, FileName.toStdString(), Error)) {
+  if (!SaveCsvFile(FResults->AllCells(), FileName.toStdString(), Error)) {
     QMessageBox::critical(this, "Save for Excel", "Cannot save " + Text(Error.Message()));
     return;
   }

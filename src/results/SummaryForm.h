@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -98,11 +97,9 @@ public:
   void FreeChartsFromRow(int Row);
 
   // Refills charts and table from the project, each chart series in one step; the table is
-  // left ungrouped. The project is kept for "Save for Excel" unless ProjectProvider is set.
+  // left ungrouped.
   void UpdateComparison(const TProjectDocument& Project, const TSummaryColors& Colors,
                         double MaxPressureValue, double MaxCostsValue);
-  // The project "Save for Excel" writes; when empty, the one of the last refresh.
-  std::function<const TProjectDocument*()> ProjectProvider;
 
   void CheckBox1Click();
   void ButtonGroupClick();
@@ -156,7 +153,6 @@ private:
   // Charts of alternative a at index a, in columns 1..4 order.
   std::vector<TRowCharts> FCharts;
   bool FSplitterPlaced = false;
-  const TProjectDocument* FProject = nullptr;
 
   int FFirstYear = 2019;
   int FLastYear = 2100;

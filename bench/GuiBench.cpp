@@ -1,0 +1,168 @@
+// Dragging, refreshing and the summary of alternatives in the program's own windows, each
+// against one synchronous repaint of what the user sees change.
+
+#include "BenchProjects.h"
+#include "Figures.h"
+#include "app/MainForm.h"
+#include "curves/CurveChartView.h"
+#include "results/ChartsForm.h"
+#include "scenarios/PressuresForm.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct TWindows {
+  TBenchDirectory Directory;
+  // The large project, for dragging and refreshing.
+  std::unique_ptr<TForm1> Large;
+};
+
+TWindows* Windows = nullptr;
+
+// Opens the project as the start page's "Open existing" does, on a shown window of a common
+// size, and lets everything that follows the opening settle.
+std::unique_ptr<TForm1> OpenInWindow(const TProjectDocument& Project, const std::string& FileName) {
+  TFileError Error;
+  if (!WriteProjectFile(Project, FileName, Error))
+    return nullptr;
+  auto Window = CreateProgramWindows();
+  Window->resize(1280, 800);
+  Window->show();
+  if (!QTest::qWaitForWindowExposed(Window.get()) ||
+      !Window->ReadProjectFile(QString::fromStdString(FileName)))
+    return nullptr;
+  auto* Pages = Window->findChild<QStackedWidget*>("PageControl2");
+  Pages->setCurrentWidget(Window->findChild<QWidget*>("ProjectPage"));
+  Window->UpdateDashboardCharts();
+  QCoreApplication::processEvents();
+  return Window;
+}
+
+// Brings a tab to the front and lets its layout and first paint happen.
+QWidget* ShowTab(TForm1& Window, const char* Name) {
+  auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
+  QWidget* Page = Window.findChild<QWidget*>(Name);
+  Tabs->setCurrentWidget(Page);
+  for (int I = 0; I < 3; ++I)
+    QCoreApplication::processEvents();
+  return Page;
+}
+
+// Layout requests a change leaves behind are part of its work; only the paint is not.
+void FinishLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+void SendMouse(QWidget* Widget, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
+  const Qt::MouseButton Button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent Event(Type, QPointF(At), Widget->mapToGlobal(QPointF(At)), Button, Buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(Widget, &Event);
+}
+
+QPoint PixelOf(const TCurveChartView* Chart, const TSlider* Handle) {
+  return QPoint(static_cast<int>(std::lround(Chart->BottomValueToPixel(Handle->XValue()))),
+                static_cast<int>(std::lround(Chart->LeftValueToPixel(Handle->YValue()))));
+}
+
+// ---- dragging ----
+
+// One mouse move while the bend handle of the pressure curve is held: the chart adapter's
+// own mouse handling, the handle's limits, the new bend, the 101 samples and the series
+// replaced in Qt Charts. The moves go back and forth, so every one changes the curve.
+void Dragging(benchmark::State& State) {
+  TForm1& Window = *Windows->Large;
+  ShowTab(Window, "TabSheet2");
+  TCurveChartView* Chart = Window.PressuresForm()->PressuresDefinitionChart();
+  QWidget* View = Chart->viewport();
+  TSugenoComplementFunction& Curve = Window.PressuresForm()->CurrentScenario();
+  static const QPoint Start = PixelOf(Chart, Curve.MySliderParam());
+  const QPoint Stops[2] = {Start + QPoint(-15, -30), Start + QPoint(15, 30)};
+
+  SendMouse(View, QEvent::MouseButtonPress, PixelOf(Chart, Curve.MySliderParam()),
+            Qt::LeftButton);
+  if (!Curve.SliderDragging()) {
+    State.SkipWithError("the press caught no handle");
+    return;
+  }
+  int Stop = 0;
+  for (auto _ : State) {
+    SendMouse(View, QEvent::MouseMove, Stops[Stop], Qt::LeftButton);
+    FinishLayout();
+    Stop = 1 - Stop;
+  }
+  SendMouse(View, QEvent::MouseButtonRelease, Stops[Stop], Qt::NoButton);
+  QCoreApplication::processEvents();
+}
+
+// The baseline: one synchronous paint of the pressure chart as shown (axes, grid, curve and
+// handles), which each move asks for.
+void DraggingBaseline(benchmark::State& State) {
+  TForm1& Window = *Windows->Large;
+  ShowTab(Window, "TabSheet2");
+  QWidget* View = Window.PressuresForm()->PressuresDefinitionChart()->viewport();
+  for (auto _ : State)
+    View->repaint();
+}
+
+// ---- refreshing ----
+
+// The dashboard refresh every edit of a measure or a curve runs, with the large project's
+// first alternative selected.
+void Refreshing(benchmark::State& State) {
+  TForm1& Window = *Windows->Large;
+  ShowTab(Window, "DashboardPage");
+  for (auto _ : State) {
+    Window.UpdateDashboardCharts();
+    FinishLayout();
+  }
+  QCoreApplication::processEvents();
+}
+
+// The baseline: one synchronous paint of the dashboard's charts, which the refresh changes.
+void RefreshingBaseline(benchmark::State& State) {
+  TForm1& Window = *Windows->Large;
+  ShowTab(Window, "DashboardPage");
+  QWidget* Dashboard = Window.ChartsForm();
+  std::fprintf(stderr, "visible %d size %dx%d page %d\n", Dashboard->isVisible(), Dashboard->width(), Dashboard->height(), Window.findChild<QWidget*>("DashboardPage")->isVisible());
+  for (auto _ : State)
+    Dashboard->repaint();
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+  // Windows are painted in memory; no display is needed or used.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  int QtArgc = 1;
+  QApplication Application(QtArgc, Argv);
+
+  TWindows Opened;
+  Windows = &Opened;
+  Opened.Large = OpenInWindow(MakeBenchProject(LargeAlternatives, LargeMeasures),
+                              Opened.Directory.File("large.brenvoli"));
+  if (!Opened.Large) {
+    std::fprintf(stderr, "cannot open the generated project in the program's window\n");
+    return 2;
+  }
+
+  using benchmark::RegisterBenchmark;
+  for (const auto& [Name, Function] :
+       std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
+           {"dragging", Dragging},
+           {"dragging_baseline", DraggingBaseline},
+           {"refreshing", Refreshing},
+           {"refreshing_baseline", RefreshingBaseline}})
+    RegisterBenchmark(Name, Function)->UseRealTime()->Unit(benchmark::kMillisecond);
+  return RunFigures(Argc, Argv,
+                    {{"dragging", "dragging", "dragging_baseline", 0.25},
+                     {"refreshing", "refreshing", "refreshing_baseline", 1}});
+}
