@@ -6,9 +6,11 @@
 #include "app/MainForm.h"
 #include "curves/CurveChartView.h"
 #include "results/ChartsForm.h"
+#include "results/DashboardChartView.h"
 #include "scenarios/PressuresForm.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -67,6 +69,19 @@ void SendMouse(QWidget* Widget, QEvent::Type Type, QPoint At, Qt::MouseButtons B
   QApplication::sendEvent(Widget, &Event);
 }
 
+// The baseline of the window figures: one synchronous paint of a shown widget and everything
+// in it, as the screen gets it, into an image of its size made beforehand. A widget's
+// repaint() alone would leave out the charts, whose views paint their scenes apart.
+void Repaint(benchmark::State& State, QWidget* Widget) {
+  QImage Image(Widget->size(), QImage::Format_ARGB32_Premultiplied);
+  if (!Widget->isVisible() || Image.isNull()) {
+    State.SkipWithError("the widget is not shown");
+    return;
+  }
+  for (auto _ : State)
+    Widget->render(&Image);
+}
+
 QPoint PixelOf(const TCurveChartView* Chart, const TSlider* Handle) {
   return QPoint(static_cast<int>(std::lround(Chart->BottomValueToPixel(Handle->XValue()))),
                 static_cast<int>(std::lround(Chart->LeftValueToPixel(Handle->YValue()))));
@@ -107,9 +122,7 @@ void Dragging(benchmark::State& State) {
 void DraggingBaseline(benchmark::State& State) {
   TForm1& Window = *Windows->Large;
   ShowTab(Window, "TabSheet2");
-  QWidget* View = Window.PressuresForm()->PressuresDefinitionChart()->viewport();
-  for (auto _ : State)
-    View->repaint();
+  Repaint(State, Window.PressuresForm()->PressuresDefinitionChart());
 }
 
 // ---- refreshing ----
@@ -130,10 +143,7 @@ void Refreshing(benchmark::State& State) {
 void RefreshingBaseline(benchmark::State& State) {
   TForm1& Window = *Windows->Large;
   ShowTab(Window, "DashboardPage");
-  QWidget* Dashboard = Window.ChartsForm();
-  std::fprintf(stderr, "visible %d size %dx%d page %d\n", Dashboard->isVisible(), Dashboard->width(), Dashboard->height(), Window.findChild<QWidget*>("DashboardPage")->isVisible());
-  for (auto _ : State)
-    Dashboard->repaint();
+  Repaint(State, Window.ChartsForm());
 }
 
 } // namespace

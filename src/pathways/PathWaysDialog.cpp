@@ -110,8 +110,8 @@ void TPathWaysDialog::AdvStringGrid1ButtonClick(int ACol, int ARow) {
 
 void TPathWaysDialog::Button1Click() {
   // A caption still being edited counts as typed.
-  if (QWidget* Editor = AdvStringGrid1->focusWidget(); Editor && Editor != AdvStringGrid1)
-    AdvStringGrid1->setFocus();
+  if (QWidget* Editor = AdvStringGrid1->indexWidget(AdvStringGrid1->currentIndex()))
+    QMetaObject::invokeMethod(AdvStringGrid1, "commitData", Q_ARG(QWidget*, Editor));
   FUserCaptionList.clear();
   for (int I = 0; I < FItemsCount; ++I)
     FUserCaptionList << AdvStringGrid1->item(I, CaptionColumn)->text();

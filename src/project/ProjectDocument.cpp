@@ -80,6 +80,23 @@ void WriteImpact(const TImpactFunction& Impact, const std::string& Category, TXm
 
 // ---- reading ----
 
+// A file's text quoted in a message: on one line, and short enough for a message box.
+std::string OneLineExcerpt(std::string_view Text) {
+  constexpr std::size_t Limit = 60;
+  std::string Out;
+  std::size_t I = 0;
+  for (; I < Text.size(); ++I) {
+    const auto C = static_cast<unsigned char>(Text[I]);
+    // Cut only before the first byte of a character.
+    if (Out.size() >= Limit && (C & 0xC0) != 0x80)
+      break;
+    Out += C < 0x20 || C == 0x7F ? ' ' : Text[I];
+  }
+  if (I < Text.size())
+    Out += "...";
+  return Out;
+}
+
 const std::string* ChildText(const TXmlElement& Parent, std::string_view Name) {
   const TXmlElement* Child = Parent.Find(Name);
   return Child ? &Child->Text : nullptr;
@@ -111,6 +128,12 @@ bool ReadCaseInfo(const TXmlDocument& XML, TCaseSettings& Case, std::string& Rea
       Reason = "the year " + std::to_string(Year) + " lies outside 1..9999";
       return false;
     }
+  // Otherwise the project would be saved with a last year it could not be opened with.
+  if (First > MaxYear - TCaseSettings::YearGap) {
+    Reason = "the last year " + std::to_string(First + TCaseSettings::YearGap) +
+             " (five years after the first) lies outside 1..9999";
+    return false;
+  }
   // The file's own years, independent of the project open before.
   Case.SetYears(First, Last);
   Case.SetPressureRangeValue(RealOf(*Section, "pressurerangevalue", 1000));
@@ -159,7 +182,7 @@ bool ReadMeasure(const TXmlElement& Element, const TAlternatives& Alternatives, 
   if (const std::string* Text = ChildText(Element, "measurecolor")) {
     const auto Color = TryXMLTextToColor(*Text);
     if (!Color) {
-      Reason = "'" + *Text + "' is not a valid integer value";
+      Reason = "'" + OneLineExcerpt(*Text) + "' is not a valid integer value";
       return false;
     }
     M.SetMeasureColor(*Color);
