@@ -107,8 +107,9 @@ TEST_F(InterruptedSave, LeavesTheOldOrTheNewFileWholeAndDisturbsNoLaterSave) {
     EXPECT_EQ(Read->CaseInfo.PressureLabel(), Bytes == OldBytes ? "old" : "new");
     // What a killed save leaves behind is hidden.
     for (const auto& Entry : std::filesystem::directory_iterator(Dir)) {
-      if (Entry.path().string() != Target)
+      if (Entry.path().string() != Target) {
         EXPECT_EQ(Entry.path().filename().string()[0], '.') << Entry.path();
+      }
     }
   }
 

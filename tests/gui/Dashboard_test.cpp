@@ -1,0 +1,292 @@
+#include "../core/MeasuresBuilder.h"
+#include "GuiTestSupport.h"
+#include "app/AppDialogs.h"
+#include "app/MainForm.h"
+#include "measures/MeasuresForm.h"
+#include "project/FloatDialog.h"
+#include "results/ChartsColorForm.h"
+#include "results/ChartsForm.h"
+#include "results/DashboardChartView.h"
+#include "results/FullScreenChartForm.h"
+#include "results/SummaryTableForm.h"
+#include "scenarios/PressuresForm.h"
+
+#include <QAreaSeries>
+#include <QGraphicsLineItem>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QtTest>
+
+namespace {
+
+// 2020..2030, flat pressure 400. Alternative 0: capacity 400 until 2024 (no excess), 300
+// from 2025 (excess 100); 30 of investment in 2020 and 10 a year to run; co-benefits 4.
+// Alternative 1: co-benefits -3, nothing else.
+void BuildCase(TForm1& Window) {
+  TProjectDocument& Project = Window.Document();
+  SetCaseYears(Project, 2020, 2030);
+  Window.ApplyCaseSettings();
+  SetFlatPressure(Project, 400);
+  Project.Measures.SetAlternativeName(0, "Walls");
+  AddMeasure(Project.Measures, 0, {.Caption = "Wall", .Begin = 2020, .End = 2030, .Capacity = 300,
+                                   .Investment = 30, .Operation = 10, .CoBenefits = 4});
+  AddMeasure(Project.Measures, 0, {.Caption = "Bags", .Begin = 2020, .End = 2024, .Capacity = 100});
+  Project.Measures.AddAlternative("Green");
+  AddMeasure(Project.Measures, 1, {.Caption = "Park", .Begin = 2020, .End = 2030, .CoBenefits = -3});
+  Project.Measures.SetCurrentAlternativeIndex(0);
+}
+
+struct TFixture {
+  std::unique_ptr<TForm1> Window = CreateProgramWindows();
+  TChartsForm* Charts = Window->ChartsForm();
+
+  TFixture() {
+    BuildCase(*Window);
+    Window->PressuresForm()->ShowScenario();
+    Window->resize(1200, 800);
+    Window->show();
+    Window->findChild<QWidget*>("PageControl2")->setProperty("currentIndex", 1);
+    Window->UpdateDashboardCharts();
+    QCoreApplication::processEvents();
+  }
+
+  QPoint PixelOfYear(TDashboardChartView* Chart, double Year) const {
+    const QRectF Plot = Chart->chart()->plotArea();
+    const QPointF At = Chart->chart()->mapToPosition({Year, 0});
+    return Chart->mapFromScene(Chart->chart()->mapToScene(QPointF(At.x(), Plot.center().y())));
+  }
+
+  QPoint LeftOfPlot(TDashboardChartView* Chart) const {
+    const QRectF Plot = Chart->chart()->plotArea();
+    return Chart->mapFromScene(
+        Chart->chart()->mapToScene(QPointF(Plot.left() - 8, Plot.center().y())));
+  }
+};
+
+double YAt(QXYSeries* Series, double X) {
+  for (const QPointF& P : Series->points())
+    if (P.x() == X)
+      return P.y();
+  return qQNaN();
+}
+
+// The y of each visible horizontal grid line of a chart, in the chart's coordinates.
+QList<double> GridLines(TDashboardChartView* Chart) {
+  QList<double> Ys;
+  for (QGraphicsItem* Item : Chart->scene()->items())
+    if (auto* Line = qgraphicsitem_cast<QGraphicsLineItem*>(Item))
+      if (Line->isVisible() && Line->line().dy() == 0 && Line->line().dx() > 50)
+        Ys << Line->mapToScene(Line->line().p1()).y();
+  return Ys;
+}
+
+} // namespace
+
+class TDashboardTest : public QObject {
+  Q_OBJECT
+private slots:
+  void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+  void StripColoursFollowTheExcess();
+  void ReadoutOfAYearAndOutsideThePlot();
+  void RefreshOverridesATypedPerformanceMaximum();
+  void CostAxisClickSetsItsMaximumOnly();
+  void DoubleClickOpensTheFullSizeWindows();
+  void FactorScalesTheCumulativeLine();
+  void ChartSettingsCopiesBackInOrder();
+  void GridFollowsAShrinkingPlotArea();
+  void ComparisonByYearFollowsTheTimeBar();
+};
+
+void TDashboardTest::StripColoursFollowTheExcess() {
+  TFixture F;
+  const QList<QColor> Strip = F.Charts->OverallScoreColors();
+  QCOMPARE(Strip.size(), 11);
+  // Capacity equal to the pressure (2020..2024) is sufficient on the dashboard.
+  for (int I = 0; I < 11; ++I)
+    QCOMPARE(Strip[I], I < 5 ? QColor(0, 255, 0) : QColor(128, 128, 128));
+  QCOMPARE(YAt(F.Charts->PressureSeries(), 2025), 400.0);
+  QCOMPARE(YAt(F.Charts->CostsSeries(), 2020), 40.0);
+}
+
+void TDashboardTest::ReadoutOfAYearAndOutsideThePlot() {
+  TFixture F;
+  TDashboardChartView* Impact = F.Charts->ImpactChart();
+  QTest::mouseMove(Impact->viewport(), F.PixelOfYear(Impact, 2021.2));
+  QCOMPARE(F.Charts->StatusText(),
+           QString("Year: 2021    Pressure: 400.00    Decrease Hazard: 0.00    Decreased Pressure: "
+                   "400.00    Coping Capacity: 400.00    Excess: 0.00    Reduction Sensitivity: "
+                   "0.00    Population Impact: 0.00    Assets Impact: 0.00    Costs: 10.00    "
+                   "CummCosts: 50.00"));
+  QTest::mouseMove(Impact->viewport(), F.LeftOfPlot(Impact));
+  QCOMPARE(F.Charts->StatusText(), QString());
+
+  // The user's decimal separator.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TDashboardChartView* Costs = F.Charts->CostChart();
+  QTest::mouseMove(Costs->viewport(), F.PixelOfYear(Costs, 2030));
+  QVERIFY2(F.Charts->StatusText().endsWith("Costs: 10,00    CummCosts: 140,00"),
+           qPrintable(F.Charts->StatusText()));
+}
+
+void TDashboardTest::RefreshOverridesATypedPerformanceMaximum() {
+  TFixture F;
+  TDashboardChartView* Performance = F.Charts->PerformanceChart();
+  QString Caption;
+  TModalScript Script({Answer<TFloatDialog>(true, [&Caption](TFloatDialog* Dialog) {
+    Caption = Dialog->windowTitle();
+    Dialog->SetValue(50);
+  })});
+  QTest::mouseClick(Performance->viewport(), Qt::LeftButton, {}, F.LeftOfPlot(Performance));
+  QVERIFY(Script.Finish());
+  QCOMPARE(Caption, QString("Performance Chart"));
+  QCOMPARE(F.Charts->PressuresChartMaxValue(), 50.0);
+
+  // Any refresh puts back the pressure editor's maximum.
+  F.Window->UpdateDashboardCharts();
+  QCOMPARE(F.Charts->PressuresChartMaxValue(), F.Window->PressuresForm()->PressureAxisMaxValue());
+}
+
+void TDashboardTest::CostAxisClickSetsItsMaximumOnly() {
+  TFixture F;
+  const double YearlyMax = F.Window->SummaryTableForm()->YearlyCostsAxisMaxValue();
+  TModalScript Script(
+      {Answer<TFloatDialog>(true, [](TFloatDialog* Dialog) { Dialog->SetValue(5000); })});
+  QTest::mouseClick(F.Charts->CostChart()->viewport(), Qt::LeftButton, {},
+                    F.LeftOfPlot(F.Charts->CostChart()));
+  QVERIFY(Script.Finish());
+  QCOMPARE(F.Charts->CostChartMaxValue(), 5000.0);
+  QCOMPARE(F.Window->SummaryTableForm()->YearlyCostsAxisMaxValue(), YearlyMax);
+
+  // Clicks on the plot or on the impact chart's axis open nothing.
+  TModalScript None({});
+  QTest::mouseClick(F.Charts->CostChart()->viewport(), Qt::LeftButton, {},
+                    F.PixelOfYear(F.Charts->CostChart(), 2025));
+  QTest::mouseClick(F.Charts->ImpactChart()->viewport(), Qt::LeftButton, {},
+                    F.LeftOfPlot(F.Charts->ImpactChart()));
+  QVERIFY(None.Finish());
+}
+
+void TDashboardTest::DoubleClickOpensTheFullSizeWindows() {
+  TFixture F;
+  QTest::mouseDClick(F.Charts->CostChart()->viewport(), Qt::LeftButton, {},
+                     F.PixelOfYear(F.Charts->CostChart(), 2025));
+  QVERIFY(AppDialogs().CostFullScreenForm->isVisible());
+  QVERIFY(!AppDialogs().OverallPerformanceFullScreenForm->isVisible());
+  QTest::mouseDClick(F.Charts->PerformanceChart()->viewport(), Qt::LeftButton, {},
+                     F.PixelOfYear(F.Charts->PerformanceChart(), 2025));
+  QVERIFY(AppDialogs().OverallPerformanceFullScreenForm->isVisible());
+}
+
+void TDashboardTest::FactorScalesTheCumulativeLine() {
+  TFixture F;
+  const double At20 = YAt(F.Charts->CumulativeCostSeries(), 2030);
+  QCOMPARE(At20, 140.0 / 20);
+  F.Window->SetCummCostFactor(40);
+  F.Window->UpdateDashboardCharts();
+  QCOMPARE(YAt(F.Charts->CumulativeCostSeries(), 2030), At20 / 2);
+  QCOMPARE(YAt(F.Charts->CostsSeries(), 2030), 10.0);
+  QVERIFY(F.Charts->CummCostLabelText().endsWith(" 40"));
+}
+
+void TDashboardTest::ChartSettingsCopiesBackInOrder() {
+  TFixture F;
+  TModalScript Script({Answer<TChartsColorForm>(true, [](TChartsColorForm* Dialog) {
+    QCOMPARE(Dialog->CummulativeCostFactor(), 20);
+    QCOMPARE(Dialog->CostAxisMaxValue(), 100.0);
+    Dialog->SetPressureCaption("Rain");
+    Dialog->SetPressureUnitsCaption("mm/h");
+    Dialog->SetCostsUnitsCaption("kEuro");
+    Dialog->SetCostAxisMaxValue(5000);
+    Dialog->SetCummulativeCostFactor(40);
+    Dialog->SetColorPressure(RGBColor(1, 2, 3));
+  })});
+  F.Window->findChild<QPushButton*>("ButtonChartSettings")->click();
+  QVERIFY(Script.Finish());
+
+  const TCaseSettings& Case = F.Window->Document().CaseInfo;
+  QCOMPARE(QString::fromStdString(Case.PressureLabel()), QString("Rain"));
+  QCOMPARE(F.Window->MoneyUnits(), QString("kEuro"));
+  QCOMPARE(F.Window->CummCostFactor(), 40);
+  QCOMPARE(F.Charts->CostChartMaxValue(), 5000.0);
+  // The comparison by year took the dashboard's new maximum, and its cumulative chart
+  // the factor set after it, at the refresh that followed.
+  TSummaryTableForm* ByYear = F.Window->SummaryTableForm();
+  QCOMPARE(ByYear->YearlyCostsAxisMaxValue(), 5000.0);
+  QCOMPARE(ByYear->CumulativeCostsAxisMaxValue(), 5000.0 * 40);
+  QCOMPARE(ByYear->Table()->item(5, 1)->text(), QString("kEuro"));
+  // The dashboard was refreshed with the new texts and colour.
+  QCOMPARE(F.Charts->PressureSeries()->color(), QColor(1, 2, 3));
+  QVERIFY(F.Charts->CummCostLabelText().endsWith(" 40"));
+  QCOMPARE(F.Charts->PerformanceChart()->chart()->axes(Qt::Vertical).front()->titleText(),
+           QString("Rain mm/h"));
+
+  // Cancel copies nothing back but still refreshes with the dialog's colours.
+  TModalScript Cancel({Answer<TChartsColorForm>(false, [](TChartsColorForm* Dialog) {
+    Dialog->SetCummulativeCostFactor(10);
+    Dialog->SetColorPressure(RGBColor(4, 5, 6));
+  })});
+  F.Window->findChild<QPushButton*>("ButtonChartSettings")->click();
+  QVERIFY(Cancel.Finish());
+  QCOMPARE(F.Window->CummCostFactor(), 40);
+  QCOMPARE(F.Charts->PressureSeries()->color(), QColor(4, 5, 6));
+}
+
+void TDashboardTest::GridFollowsAShrinkingPlotArea() {
+  TDashboardChartView Chart;
+  auto* Series = new QLineSeries;
+  Chart.chart()->addSeries(Series);
+  for (QAbstractAxis* Axis : Chart.chart()->axes())
+    Series->attachAxis(Axis);
+  Chart.chart()->axes(Qt::Vertical).front()->setRange(0, 100);
+  Chart.SetPlotMargins(45, 20, 45, 10);
+  Chart.show();
+  for (int Height : {300, 160}) {
+    Chart.resize(600, Height);
+    QCoreApplication::processEvents();
+    const QRectF Plot = Chart.chart()->plotArea();
+    const QList<double> Grid = GridLines(&Chart);
+    QVERIFY(!Grid.isEmpty());
+    QCOMPARE(*std::max_element(Grid.begin(), Grid.end()), Plot.bottom());
+    QCOMPARE(*std::min_element(Grid.begin(), Grid.end()), Plot.top());
+  }
+}
+
+void TDashboardTest::ComparisonByYearFollowsTheTimeBar() {
+  TFixture F;
+  TSummaryTableForm* ByYear = F.Window->SummaryTableForm();
+  QScrollBar* TimeBar = ByYear->TimeBar();
+  QCOMPARE(TimeBar->minimum(), 2020);
+  QCOMPARE(TimeBar->maximum(), 2030);
+  QCOMPARE(TimeBar->singleStep(), 1);
+  QCOMPARE(TimeBar->pageStep(), 1);
+  QTableWidget* Table = ByYear->Table();
+  QCOMPARE(Table->item(0, 3)->text(), QString("Green"));
+  QCOMPARE(Table->item(1, 2)->background().color(), QColor(255, 255, 0));
+  QCOMPARE(Table->item(1, 3)->background().color(), QColor(0, 0, 255));
+
+  TimeBar->setValue(2030);
+  QCOMPARE(ByYear->YearLabelText(), QString("2030"));
+  QCOMPARE(Table->item(4, 2)->text(), QString("300.00"));
+  QCOMPARE(Table->item(6, 2)->text(), QString("140.00")); // all yearly costs so far
+  QCOMPARE(Table->item(9, 3)->text(), QString("-3"));
+  QCOMPARE(ByYear->BarValues(3), (QList<double>{4, -3}));
+  TimeBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(ByYear->YearLabelText(), QString("2029"));
+  QCOMPARE(Table->item(6, 2)->text(), QString("130.00"));
+
+  // A new year range puts the bar back at the first year.
+  F.Window->Document().CaseInfo.SetFirstYearUnbounded(2019);
+  F.Window->Document().CaseInfo.SetLastYearUnbounded(2050);
+  F.Window->ApplyCaseSettings();
+  QCOMPARE(TimeBar->minimum(), 2019);
+  QCOMPARE(TimeBar->maximum(), 2050);
+  QCOMPARE(ByYear->YearLabelText(), QString("2019"));
+}
+
+QTEST_MAIN(TDashboardTest)
+#include "Dashboard_test.moc"
