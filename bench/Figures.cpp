@@ -1,10 +1,12 @@
 #include "Figures.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,10 +23,10 @@ public:
       const std::string& Name = R.run_name.function_name;
       if (R.error_occurred)
         Errors[Name] = R.error_message;
-      else if (R.run_type == Run::RT_Aggregate && R.aggregate_name == "median")
-        Medians[Name] = R.GetAdjustedRealTime() * Scale(R.time_unit);
-      else if (R.run_type == Run::RT_Iteration && R.repetitions <= 1)
-        Medians[Name] = R.GetAdjustedRealTime() * Scale(R.time_unit);
+      else if ((R.run_type == Run::RT_Aggregate && R.aggregate_name == "median") ||
+               (R.run_type == Run::RT_Iteration && R.repetitions <= 1))
+        Medians[Name] = {R.GetAdjustedCPUTime() * Scale(R.time_unit),
+                         R.GetAdjustedRealTime() * Scale(R.time_unit)};
     }
     ConsoleReporter::ReportRuns(Reports);
   }
@@ -32,15 +34,23 @@ public:
   // Seconds per unit.
   static double Scale(benchmark::TimeUnit Unit) {
     switch (Unit) {
-    case benchmark::kNanosecond: return 1e-9;
-    case benchmark::kMicrosecond: return 1e-6;
-    case benchmark::kMillisecond: return 1e-3;
-    case benchmark::kSecond: return 1;
+    case benchmark::kNanosecond:
+      return 1e-9;
+    case benchmark::kMicrosecond:
+      return 1e-6;
+    case benchmark::kMillisecond:
+      return 1e-3;
+    case benchmark::kSecond:
+      return 1;
     }
     return 1;
   }
 
-  std::map<std::string, double> Medians;
+  struct TTimes {
+    double Cpu;
+    double Wall;
+  };
+  std::map<std::string, TTimes> Medians;
   std::map<std::string, std::string> Errors;
 };
 
@@ -51,7 +61,7 @@ bool HasFlag(const std::vector<char*>& Args, const std::string& Flag) {
   return false;
 }
 
-std::string Time(double Seconds) {
+std::string TimeText(double Seconds) {
   char Text[32];
   if (Seconds >= 1)
     std::snprintf(Text, sizeof Text, "%.3f s", Seconds);
@@ -65,8 +75,19 @@ std::string Time(double Seconds) {
 } // namespace
 
 int RunFigures(int Argc, char** Argv, const std::vector<TFigure>& Figures) {
-  // The other core is busy with other work: many short repetitions, interleaved so that a
-  // noisy stretch hits ours and the baseline alike, and their medians.
+  for (const TFigure& F : Figures)
+    for (const auto& [Name, Function] :
+         {std::pair(F.Name, F.Ours), std::pair(F.Name + "_baseline", F.Baseline)}) {
+      auto* Benchmark = benchmark::RegisterBenchmark(Name.c_str(), Function);
+      Benchmark->Unit(benchmark::kMillisecond);
+      if (F.Clock == TClock::Cpu)
+        Benchmark->MeasureProcessCPUTime();
+      else
+        Benchmark->UseRealTime();
+    }
+
+  // The machine is shared: many short repetitions, interleaved so that a noisy stretch hits
+  // ours and the baseline alike, and the median of each.
   std::vector<char*> Args(Argv, Argv + Argc);
   std::vector<std::string> Defaults;
   if (!HasFlag(Args, "--benchmark_repetitions"))
@@ -88,22 +109,32 @@ int RunFigures(int Argc, char** Argv, const std::vector<TFigure>& Figures) {
 
   int Result = 0;
   for (const TFigure& F : Figures) {
-    const auto Ours = Reporter.Medians.find(F.Ours);
-    const auto Base = Reporter.Medians.find(F.Baseline);
-    if (Ours == Reporter.Medians.end() || Base == Reporter.Medians.end() || !(Base->second > 0)) {
-      std::string Why = "not measured";
-      for (const std::string& Name : {F.Ours, F.Baseline})
-        if (const auto Error = Reporter.Errors.find(Name); Error != Reporter.Errors.end())
-          Why = Error->second;
-      std::printf("%-11s  %s\n", F.Name.c_str(), Why.c_str());
+    const std::string BaselineName = F.Name + "_baseline";
+    const auto Ours = Reporter.Medians.find(F.Name);
+    const auto Base = Reporter.Medians.find(BaselineName);
+    const auto End = Reporter.Medians.end();
+    std::string Why;
+    for (const std::string& Name : {F.Name, BaselineName})
+      if (const auto Error = Reporter.Errors.find(Name); Error != Reporter.Errors.end())
+        Why = Error->second;
+    // Left out by a filter.
+    if (Why.empty() && Ours == End && Base == End)
+      continue;
+    auto Time = [&F](const TMedianReporter::TTimes& T) {
+      return F.Clock == TClock::Cpu ? T.Cpu : T.Wall;
+    };
+    if (Ours == End || Base == End || !(Time(Base->second) > 0)) {
+      std::printf("%-11s  not measured: %s\n", F.Name.c_str(),
+                  Why.empty() ? "one of its benchmarks did not run" : Why.c_str());
       Result = 2;
       continue;
     }
-    const double Ratio = Ours->second / Base->second;
+    const double Ratio = Time(Ours->second) / Time(Base->second);
     const bool Pass = Ratio <= F.Target;
-    std::printf("%-11s  ours %11s  baseline %11s  ratio %6.3f  target <= %-4g  %s\n",
-                F.Name.c_str(), Time(Ours->second).c_str(), Time(Base->second).c_str(), Ratio,
-                F.Target, Pass ? "PASS" : "FALLS SHORT");
+    std::printf("%-11s  ours %11s  baseline %11s  %-4s  ratio %6.3f  target <= %-4g  %s\n",
+                F.Name.c_str(), TimeText(Time(Ours->second)).c_str(),
+                TimeText(Time(Base->second)).c_str(), F.Clock == TClock::Cpu ? "cpu" : "wall",
+                Ratio, F.Target, Pass ? "PASS" : "FALLS SHORT");
     if (!Pass && Result == 0)
       Result = 1;
   }

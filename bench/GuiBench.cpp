@@ -16,8 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <benchmark/benchmark.h>
-
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -26,6 +26,8 @@ struct TWindows {
   TBenchDirectory Directory;
   // The large project, for dragging and refreshing.
   std::unique_ptr<TForm1> Large;
+  // A project of many alternatives for the summary of alternatives.
+  std::unique_ptr<TForm1> Summary;
 };
 
 TWindows* Windows = nullptr;
@@ -60,7 +62,9 @@ QWidget* ShowTab(TForm1& Window, const char* Name) {
 }
 
 // Layout requests a change leaves behind are part of its work; only the paint is not.
-void FinishLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+void FinishLayout() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 void SendMouse(QWidget* Widget, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
   const Qt::MouseButton Button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -101,19 +105,26 @@ void Dragging(benchmark::State& State) {
   static const QPoint Start = PixelOf(Chart, Curve.MySliderParam());
   const QPoint Stops[2] = {Start + QPoint(-15, -30), Start + QPoint(15, 30)};
 
-  SendMouse(View, QEvent::MouseButtonPress, PixelOf(Chart, Curve.MySliderParam()),
-            Qt::LeftButton);
+  SendMouse(View, QEvent::MouseButtonPress, PixelOf(Chart, Curve.MySliderParam()), Qt::LeftButton);
   if (!Curve.SliderDragging()) {
     State.SkipWithError("the press caught no handle");
     return;
   }
+  // The two stops must give two curves, or the moves would time a handle pinned at a limit.
+  SendMouse(View, QEvent::MouseMove, Stops[0], Qt::LeftButton);
+  const double First = Curve.SeriesParam();
+  SendMouse(View, QEvent::MouseMove, Stops[1], Qt::LeftButton);
+  const bool Reshapes = Curve.SeriesParam() != First;
   int Stop = 0;
-  for (auto _ : State) {
-    SendMouse(View, QEvent::MouseMove, Stops[Stop], Qt::LeftButton);
-    FinishLayout();
-    Stop = 1 - Stop;
-  }
-  SendMouse(View, QEvent::MouseButtonRelease, Stops[Stop], Qt::NoButton);
+  if (Reshapes)
+    for (auto _ : State) {
+      SendMouse(View, QEvent::MouseMove, Stops[Stop], Qt::LeftButton);
+      FinishLayout();
+      Stop = 1 - Stop;
+    }
+  else
+    State.SkipWithError("the moves leave the curve as it was");
+  SendMouse(View, QEvent::MouseButtonRelease, Stops[1 - Stop], Qt::NoButton);
   QCoreApplication::processEvents();
 }
 
@@ -146,6 +157,26 @@ void RefreshingBaseline(benchmark::State& State) {
   Repaint(State, Window.ChartsForm());
 }
 
+// ---- the summary of alternatives ----
+
+// The refresh of the summary of alternatives on its tab: four small charts and nine rows of
+// results for every alternative.
+void Summary(benchmark::State& State) {
+  TForm1& Window = *Windows->Summary;
+  ShowTab(Window, "SummaryTableSheet");
+  for (auto _ : State) {
+    Window.UpdateComparison();
+    FinishLayout();
+  }
+  QCoreApplication::processEvents();
+}
+
+// The baseline: one synchronous paint of that tab as shown.
+void SummaryBaseline(benchmark::State& State) {
+  TForm1& Window = *Windows->Summary;
+  Repaint(State, ShowTab(Window, "SummaryTableSheet"));
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -159,20 +190,15 @@ int main(int Argc, char** Argv) {
   Windows = &Opened;
   Opened.Large = OpenInWindow(MakeBenchProject(LargeAlternatives, LargeMeasures),
                               Opened.Directory.File("large.brenvoli"));
-  if (!Opened.Large) {
+  Opened.Summary = OpenInWindow(MakeBenchProject(SummaryAlternatives, SummaryMeasures),
+                                Opened.Directory.File("summary.brenvoli"));
+  if (!Opened.Large || !Opened.Summary) {
     std::fprintf(stderr, "cannot open the generated project in the program's window\n");
     return 2;
   }
 
-  using benchmark::RegisterBenchmark;
-  for (const auto& [Name, Function] :
-       std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
-           {"dragging", Dragging},
-           {"dragging_baseline", DraggingBaseline},
-           {"refreshing", Refreshing},
-           {"refreshing_baseline", RefreshingBaseline}})
-    RegisterBenchmark(Name, Function)->UseRealTime()->Unit(benchmark::kMillisecond);
   return RunFigures(Argc, Argv,
-                    {{"dragging", "dragging", "dragging_baseline", 0.25},
-                     {"refreshing", "refreshing", "refreshing_baseline", 1}});
+                    {{"dragging", Dragging, DraggingBaseline, 0.25},
+                     {"refreshing", Refreshing, RefreshingBaseline, 1},
+                     {"summary", Summary, SummaryBaseline, 1}});
 }

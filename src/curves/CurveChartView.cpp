@@ -76,7 +76,7 @@ private:
 };
 
 TCurveChartView::TCurveChartView(QWidget* Parent)
-    : QChartView(Parent), FChart(new QChart), FBottomAxis(new QValueAxis),
+    : QChartView(new QChart, Parent), FChart(chart()), FBottomAxis(new QValueAxis),
       FLeftAxis(new QValueAxis), FSeries(new QLineSeries),
       FCanvas(std::make_unique<TPainterCanvas>()) {
   FChart->legend()->hide();

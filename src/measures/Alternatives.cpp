@@ -1,5 +1,8 @@
 #include "Alternatives.h"
 
+#include <bit>
+#include <cstdint>
+
 TAlternatives::TAlternatives() { AddAlternative("Alternative 0"); }
 
 TAlternatives::TAlternatives(const TAlternatives& Other)
@@ -63,13 +66,33 @@ void TAlternatives::DeleteMeasure(int Alternative, int Index) {
 
 namespace {
 
+// Value when it counts, else +0, by masking its bits: the years of measures are scattered,
+// and a branch per measure would be mispredicted about every other time (compilers turn a
+// plain select back into one). Adding +0 leaves a total exactly as skipping would.
+double CountedOrZero(double Value, bool Counts) {
+  const std::uint64_t Mask = 0 - static_cast<std::uint64_t>(Counts);
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(Value) & Mask);
+}
+
+std::int64_t CountedOrZero(std::int64_t Value, bool Counts) {
+  return Value & (0 - static_cast<std::int64_t>(Counts));
+}
+
 template <typename TValue, typename TGet, typename TCounts>
 TValue Sum(const TMeasureList& Measures, TGet Get, TCounts Counts) {
   TValue Total = 0;
   for (const auto& Measure : Measures)
-    if (Counts(*Measure))
-      Total += Get(*Measure);
+    Total += CountedOrZero(Get(*Measure), Counts(*Measure));
   return Total;
+}
+
+// Whether a measure is in its period in Year, without short-circuit branches.
+bool InPeriod(const TMeasure& M, int Year) {
+  return (M.MeasureBeginYear() <= Year) & (Year <= M.MeasureEndYear());
+}
+
+bool ActiveInPeriod(const TMeasure& M, int Year) {
+  return M.MeasureActive() & InPeriod(M, Year);
 }
 
 } // namespace
@@ -77,32 +100,32 @@ TValue Sum(const TMeasureList& Measures, TGet Get, TCounts Counts) {
 double TAlternatives::CalculateCopingCapacity(int Alternative, int Year) const {
   return Sum<double>(
       FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureCopingCapacity(); },
-      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
 }
 
 double TAlternatives::CalculateDecreaseHazard(int Alternative, int Year) const {
   return Sum<double>(
       FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureDecreaseHazard(); },
-      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
 }
 
 double TAlternatives::CalculateReductionSensitivity(int Alternative, int Year) const {
   return Sum<double>(
       FAlternatives[Alternative].Measures,
       [](const TMeasure& M) { return M.MeasureReductionSensitivity(); },
-      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
 }
 
 double TAlternatives::CalculateInvestmentCost(int Alternative, int Year) const {
   return Sum<double>(
       FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureInvestmentCosts(); },
-      [Year](const TMeasure& M) { return M.MeasureActive() && M.MeasureBeginYear() == Year; });
+      [Year](const TMeasure& M) { return M.MeasureActive() & (M.MeasureBeginYear() == Year); });
 }
 
 double TAlternatives::CalculateOperationalCost(int Alternative, int Year) const {
   return Sum<double>(
       FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureOperationCosts(); },
-      [Year](const TMeasure& M) { return M.MeasureActive() && M.InPeriod(Year); });
+      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
 }
 
 int TAlternatives::CalculateSumOfCoBenefits(int Alternative, int Year) const {
@@ -110,5 +133,5 @@ int TAlternatives::CalculateSumOfCoBenefits(int Alternative, int Year) const {
   return static_cast<int>(Sum<std::int64_t>(
       FAlternatives[Alternative].Measures,
       [](const TMeasure& M) { return static_cast<std::int64_t>(M.MeasureCoBenefits()); },
-      [Year](const TMeasure& M) { return M.InPeriod(Year); }));
+      [Year](const TMeasure& M) { return InPeriod(M, Year); }));
 }

@@ -14,7 +14,7 @@
 #include <QLegend>
 #include <QLocale>
 #include <QScrollBar>
-#include <QStackedBarSeries>
+#include <QBarSeries>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -74,10 +74,13 @@ TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
     // Room for labels that grow after the layout was made, such as a widened cost axis.
     Chart->setMargins(QMargins(16, 2, 2, 2));
     Chart->setBackgroundRoundness(0);
-    auto* Series = new QStackedBarSeries;
+    // One category holding one bar set per alternative: each bar has its own colour and
+    // the series stays as small as the number of alternatives.
+    auto* Series = new QBarSeries;
     Series->setBarWidth(0.8);
     Chart->addSeries(Series);
     auto* Bottom = new QBarCategoryAxis;
+    Bottom->setCategories({"1"});
     Bottom->setLabelsVisible(false);
     Chart->addAxis(Bottom, Qt::AlignBottom);
     Series->attachAxis(Bottom);
@@ -165,6 +168,13 @@ void TSummaryTableForm::UpdateScreen() {
   const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
   if (!Project)
     return;
+  // Behind another tab nobody sees it: the refresh waits until it is shown, so that every
+  // dashboard refresh does not rebuild eight hidden charts.
+  if (!isVisible()) {
+    FStale = true;
+    return;
+  }
+  FStale = false;
   const int N = Project->Measures.AlternativesCount();
   AdvStringGridSummary->setColumnCount(N + 2);
   SetAxisMax(FCharts[5].LeftAxis,
@@ -185,6 +195,10 @@ void TSummaryTableForm::RefillYear() {
   const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
   if (!Project)
     return;
+  if (!isVisible()) {
+    FStale = true;
+    return;
+  }
   const int N = Project->Measures.AlternativesCount();
   if (AdvStringGridSummary->columnCount() != N + 2)
     AdvStringGridSummary->setColumnCount(N + 2);
@@ -210,25 +224,28 @@ void TSummaryTableForm::RefillYear() {
         Item->setBackground(ToQColor(AlternativeColor(Column - 2)));
     }
 
-  QStringList Categories;
-  for (int A = 0; A < N; ++A)
-    Categories << QString::number(A + 1);
   for (int I = 0; I < ChartCount; ++I) {
-    QStackedBarSeries* Series = FCharts[I].Series;
-    Series->clear();
-    FCharts[I].BottomAxis->setCategories(Categories);
-    QList<QBarSet*> Sets;
-    for (int A = 0; A < N; ++A) {
-      auto* Set = new QBarSet(QString::fromStdString(Project->Measures.AlternativeName(A)));
-      Set->setColor(ToQColor(AlternativeColor(A)));
-      Set->setBorderColor(Qt::black);
-      const double Value = ChartValue(I, Records[static_cast<std::size_t>(A)]);
-      // Each alternative has a category of its own, so each bar has its own colour.
-      for (int Category = 0; Category < N; ++Category)
-        Set->append(Category == A ? Value : 0.0);
-      Sets.append(Set);
+    QBarSeries* Series = FCharts[I].Series;
+    QList<QBarSet*> Sets = Series->barSets();
+    // Sets are kept while the number of alternatives stays, so moving the time bar only
+    // replaces values.
+    if (Sets.size() != N) {
+      Series->clear();
+      Sets.clear();
+      for (int A = 0; A < N; ++A) {
+        auto* Set = new QBarSet(QString());
+        Set->setBorderColor(Qt::black);
+        Set->append(0.0);
+        Sets.append(Set);
+      }
+      Series->append(Sets);
     }
-    Series->append(Sets);
+    for (int A = 0; A < N; ++A) {
+      QBarSet* Set = Sets[A];
+      Set->setLabel(QString::fromStdString(Project->Measures.AlternativeName(A)));
+      Set->setColor(ToQColor(AlternativeColor(A)));
+      Set->replace(0, ChartValue(I, Records[static_cast<std::size_t>(A)]));
+    }
   }
 }
 
@@ -236,12 +253,18 @@ QList<double> TSummaryTableForm::BarValues(int Chart) const {
   QList<double> Values;
   const QList<QBarSet*> Sets = FCharts[Chart].Series->barSets();
   for (int A = 0; A < Sets.size(); ++A)
-    Values.append(Sets[A]->at(A));
+    Values.append(Sets[A]->at(0));
   return Values;
 }
 
 QColor TSummaryTableForm::BarColor(int Chart, int Alternative) const {
   return FCharts[Chart].Series->barSets().value(Alternative)->color();
+}
+
+void TSummaryTableForm::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FStale)
+    UpdateScreen();
 }
 
 void TSummaryTableForm::resizeEvent(QResizeEvent* Event) {

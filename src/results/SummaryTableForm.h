@@ -9,7 +9,7 @@ class QBarSet;
 class QChartView;
 class QLabel;
 class QScrollBar;
-class QStackedBarSeries;
+class QBarSeries;
 class QTableWidget;
 class QValueAxis;
 class TProjectDocument;
@@ -44,11 +44,14 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
 
 private:
+  // A refresh arrived while hidden.
+  bool FStale = false;
   struct TBarChart {
     QChartView* View;
-    QStackedBarSeries* Series;
+    QBarSeries* Series;
     QBarCategoryAxis* BottomAxis;
     QValueAxis* LeftAxis;
   };

@@ -3,6 +3,7 @@
 #include "measures/Alternatives.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -66,6 +67,15 @@ TEST(AlternativesSums, MadeInactiveAMeasureLosesAllButItsCoBenefits) {
   ExpectSums(A, 0, {2030, 5, -1, 60, 0, 7, 5});
   A.AlternativeMeasureAtIndex(0, 2)->SetMeasureActive(true);
   ExpectSums(A, 0, {2020, 100, 100, 100, 5000, 50, 4});
+}
+
+TEST(AlternativesSums, AMeasureThatDoesNotCountAddsNothingWhateverItsValues) {
+  const double Inf = std::numeric_limits<double>::infinity();
+  TAlternatives A;
+  AddMeasure(A, 0, {"Counts", 2030, 2030, 10, 3, 60, 1000, 5, 2, true});
+  AddMeasure(A, 0, {"Inactive", 2030, 2030, Inf, -Inf, Inf, Inf, -Inf, 0, false});
+  AddMeasure(A, 0, {"Later", 2031, 2040, -Inf, Inf, -Inf, Inf, Inf, 4, true});
+  ExpectSums(A, 0, {2030, 10, 3, 60, 1000, 5, 2});
 }
 
 TEST(AlternativesSums, EmptyAlternativeGivesZeroEveryYear) {

@@ -54,6 +54,13 @@ struct TFixture {
     QCoreApplication::processEvents();
   }
 
+  // The comparison by year is refreshed while it is in front.
+  TSummaryTableForm* ShowComparisonByYear() const {
+    Window->findChild<QTabWidget*>("PageControl1")
+        ->setCurrentWidget(Window->findChild<QWidget*>("TabSheet1"));
+    return Window->SummaryTableForm();
+  }
+
   QPoint PixelOfYear(TDashboardChartView* Chart, double Year) const {
     const QRectF Plot = Chart->chart()->plotArea();
     const QPointF At = Chart->chart()->mapToPosition({Year, 0});
@@ -215,7 +222,7 @@ void TDashboardTest::ChartSettingsCopiesBackInOrder() {
   QCOMPARE(F.Charts->CostChartMaxValue(), 5000.0);
   // The comparison by year took the dashboard's new maximum, and its cumulative chart
   // the factor set after it, at the refresh that followed.
-  TSummaryTableForm* ByYear = F.Window->SummaryTableForm();
+  TSummaryTableForm* ByYear = F.ShowComparisonByYear();
   QCOMPARE(ByYear->YearlyCostsAxisMaxValue(), 5000.0);
   QCOMPARE(ByYear->CumulativeCostsAxisMaxValue(), 5000.0 * 40);
   QCOMPARE(ByYear->Table()->item(5, 1)->text(), QString("kEuro"));
@@ -258,7 +265,7 @@ void TDashboardTest::GridFollowsAShrinkingPlotArea() {
 
 void TDashboardTest::ComparisonByYearFollowsTheTimeBar() {
   TFixture F;
-  TSummaryTableForm* ByYear = F.Window->SummaryTableForm();
+  TSummaryTableForm* ByYear = F.ShowComparisonByYear();
   QScrollBar* TimeBar = ByYear->TimeBar();
   QCOMPARE(TimeBar->minimum(), 2020);
   QCOMPARE(TimeBar->maximum(), 2030);
@@ -286,6 +293,13 @@ void TDashboardTest::ComparisonByYearFollowsTheTimeBar() {
   QCOMPARE(TimeBar->minimum(), 2019);
   QCOMPARE(TimeBar->maximum(), 2050);
   QCOMPARE(ByYear->YearLabelText(), QString("2019"));
+
+  // A refresh while another tab is in front shows when this one comes back.
+  F.Window->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
+  F.Window->Document().Measures.SetAlternativeName(1, "Blue");
+  F.Window->UpdateDashboardCharts();
+  F.ShowComparisonByYear();
+  QCOMPARE(Table->item(0, 3)->text(), QString("Blue"));
 }
 
 QTEST_MAIN(TDashboardTest)
