@@ -3,12 +3,11 @@
 #include "NumberText.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
 struct TColorName {
-  const char* Name;
+  std::string_view Name;
   std::uint32_t Value;
 };
 
@@ -86,10 +85,12 @@ std::string ColorToXMLText(TColor Color) {
   const auto Pattern = static_cast<std::uint32_t>(Color);
   for (const auto& Entry : ColorNames)
     if (Entry.Value == Pattern)
-      return Entry.Name;
-  char Buffer[16];
-  std::snprintf(Buffer, sizeof Buffer, "$%08X", Pattern);
-  return Buffer;
+      return std::string(Entry.Name);
+  // "$" and eight upper-case hex digits.
+  std::string Text(9, '$');
+  for (std::size_t I = 8; I > 0; --I)
+    Text[I] = "0123456789ABCDEF"[(Pattern >> (4 * (8 - I))) & 0xF];
+  return Text;
 }
 
 std::optional<TColor> TryXMLTextToColor(std::string_view Text) {

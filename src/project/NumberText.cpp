@@ -1,8 +1,10 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -34,74 +36,105 @@ std::string FixedText(double Value, int Decimals) {
 
 } // namespace
 
-std::string FloatToXMLText(double Value) {
-  if (std::isnan(Value))
-    return "NAN";
-  if (std::isinf(Value))
-    return Value < 0 ? "-INF" : "INF";
-  if (Value == 0)
-    return "0";
+TNumberChars FloatToXMLChars(double Value) {
+  TNumberChars Out;
+  auto Put = [&Out](std::string_view Text) {
+    std::memcpy(Out.Chars + Out.Size, Text.data(), Text.size());
+    Out.Size += Text.size();
+  };
+  if (std::isnan(Value)) {
+    Put("NAN");
+    return Out;
+  }
+  if (std::isinf(Value)) {
+    Put(Value < 0 ? "-INF" : "INF");
+    return Out;
+  }
+  if (Value == 0) {
+    Put("0");
+    return Out;
+  }
 
   // "d.dddddddddddddde[+-]x": 15 significant digits and the decimal exponent.
-  char Buffer[64];
-  const auto End =
-      std::to_chars(Buffer, Buffer + sizeof Buffer - 1, std::fabs(Value), std::chars_format::scientific, 14).ptr;
-  *End = '\0';
-  std::string Digits;
+  char Buffer[40];
+  const char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value),
+                                        std::chars_format::scientific, 14)
+                              .ptr;
+  char Digits[16];
+  std::size_t Count = 0;
   const char* P = Buffer;
-  for (; *P && *P != 'e'; ++P)
+  for (; P < End && *P != 'e'; ++P)
     if (IsDigit(*P))
-      Digits += *P;
-  const int Exponent = std::atoi(P + 1);
-  while (Digits.size() > 1 && Digits.back() == '0')
-    Digits.pop_back();
+      Digits[Count++] = *P;
+  int Exponent = 0;
+  if (P < End) {
+    ++P;
+    if (P < End && *P == '+')
+      ++P;
+    std::from_chars(P, End, Exponent);
+  }
+  while (Count > 1 && Digits[Count - 1] == '0')
+    --Count;
+  const std::string_view Significant(Digits, Count);
 
-  std::string Text = Value < 0 ? "-" : "";
+  if (Value < 0)
+    Put("-");
   if (Exponent >= -4 && Exponent < 15) {
     if (Exponent < 0) {
-      Text += "0.";
-      Text.append(static_cast<std::size_t>(-Exponent - 1), '0');
-      Text += Digits;
+      Put("0.");
+      for (int I = -1; I > Exponent; --I)
+        Put("0");
+      Put(Significant);
     } else {
       const std::size_t IntegerDigits = static_cast<std::size_t>(Exponent) + 1;
-      if (Digits.size() <= IntegerDigits) {
-        Text += Digits;
-        Text.append(IntegerDigits - Digits.size(), '0');
+      if (Count <= IntegerDigits) {
+        Put(Significant);
+        for (std::size_t I = Count; I < IntegerDigits; ++I)
+          Put("0");
       } else {
-        Text += Digits.substr(0, IntegerDigits);
-        Text += '.';
-        Text += Digits.substr(IntegerDigits);
+        Put(Significant.substr(0, IntegerDigits));
+        Put(".");
+        Put(Significant.substr(IntegerDigits));
       }
     }
   } else {
-    Text += Digits[0];
-    if (Digits.size() > 1) {
-      Text += '.';
-      Text += Digits.substr(1);
+    Put(Significant.substr(0, 1));
+    if (Count > 1) {
+      Put(".");
+      Put(Significant.substr(1));
     }
-    Text += 'E';
-    Text += std::to_string(Exponent);
+    Put("E");
+    Out.Size = static_cast<std::size_t>(
+        std::to_chars(Out.Chars + Out.Size, Out.Chars + sizeof Out.Chars, Exponent).ptr -
+        Out.Chars);
   }
-  return Text;
+  return Out;
 }
+
+std::string FloatToXMLText(double Value) { return std::string(FloatToXMLChars(Value).View()); }
 
 double XMLTextToFloat(std::string_view Text, double Default) {
   std::size_t I = 0;
   const std::size_t N = Text.size();
-  std::string Clean;
   while (I < N && Text[I] == ' ')
     ++I;
+  const std::size_t Begin = I;
+  bool Negative = false;
   if (I < N && (Text[I] == '+' || Text[I] == '-'))
-    Clean += Text[I++];
+    Negative = Text[I++] == '-';
+  // The digits as a whole number and the power of ten they are scaled by, while they fit.
+  std::uint64_t Mantissa = 0;
   int MantissaDigits = 0;
+  int Scale = 0;
   bool Point = false;
   for (; I < N; ++I) {
     const char C = Text[I];
     if (IsDigit(C)) {
-      Clean += C;
-      ++MantissaDigits;
+      if (++MantissaDigits <= 19)
+        Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(C - '0');
+      if (Point)
+        --Scale;
     } else if ((C == '.' || C == ',') && !Point) {
-      Clean += '.';
       Point = true;
     } else {
       break;
@@ -110,25 +143,74 @@ double XMLTextToFloat(std::string_view Text, double Default) {
   if (MantissaDigits == 0)
     return Default;
   if (I < N && (Text[I] == 'E' || Text[I] == 'e')) {
-    Clean += 'e';
     ++I;
+    bool NegativeExponent = false;
     if (I < N && (Text[I] == '+' || Text[I] == '-'))
-      Clean += Text[I++];
+      NegativeExponent = Text[I++] == '-';
     int ExponentDigits = 0;
+    int Exponent = 0;
     for (; I < N && IsDigit(Text[I]); ++I, ++ExponentDigits)
-      Clean += Text[I];
+      Exponent = std::min(Exponent * 10 + (Text[I] - '0'), 100000);
     if (ExponentDigits == 0)
       return Default;
+    Scale += NegativeExponent ? -Exponent : Exponent;
   }
+  const std::size_t End = I;
   while (I < N && Text[I] == ' ')
     ++I;
   if (I != N)
     return Default;
-  const double Value = strtod_l(Clean.c_str(), nullptr, CLocale());
+
+  // Most texts have few digits: the whole number and the power of ten are then exact
+  // doubles, and one multiplication or division rounds correctly.
+  constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (MantissaDigits <= 19 && Mantissa <= (std::uint64_t{1} << 53) && Scale >= -22 && Scale <= 22) {
+    double Value = static_cast<double>(Mantissa);
+    Value = Scale < 0 ? Value / Powers[-Scale] : Value * Powers[Scale];
+    return Negative ? -Value : Value;
+  }
+
+  // The parser wants "." as separator and no "+": a text with either is copied, on the
+  // stack when it is of ordinary length.
+  const std::string_view Number = Text.substr(Begin, End - Begin);
+  const char* Clean = Number.data();
+  std::size_t Size = Number.size();
+  char Small[64];
+  std::string Large;
+  if (std::any_of(Number.begin(), Number.end(), [](char C) { return C == '+' || C == ','; })) {
+    char* Copy = Small;
+    if (Number.size() > sizeof Small) {
+      Large.resize(Number.size());
+      Copy = Large.data();
+    }
+    Size = 0;
+    for (const char C : Number)
+      if (C != '+')
+        Copy[Size++] = C == ',' ? '.' : C;
+    Clean = Copy;
+  }
+
+  double Value = 0;
+  const auto Result = std::from_chars(Clean, Clean + Size, Value);
+  if (Result.ec != std::errc() || Result.ptr != Clean + Size) {
+    // Out of range: what strtod makes of it (an underflow reads as zero, an overflow as
+    // infinity, which is unreadable).
+    const std::string Copy(Clean, Size);
+    Value = strtod_l(Copy.c_str(), nullptr, CLocale());
+  }
   return std::isfinite(Value) ? Value : Default;
 }
 
 std::string IntToXMLText(std::int64_t Value) { return std::to_string(Value); }
+
+TNumberChars IntToXMLChars(std::int64_t Value) {
+  TNumberChars Out;
+  Out.Size = static_cast<std::size_t>(
+      std::to_chars(Out.Chars, Out.Chars + sizeof Out.Chars, Value).ptr - Out.Chars);
+  return Out;
+}
 
 std::optional<std::int32_t> TryXMLTextToInt(std::string_view Text) {
   std::size_t I = 0;

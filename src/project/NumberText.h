@@ -7,12 +7,21 @@
 
 // Texts of numbers as they appear in project and pathways files and in result tables.
 
+// A number's file text held in place, for writers that append many numbers.
+struct TNumberChars {
+  char Chars[32];
+  std::size_t Size = 0;
+  std::string_view View() const { return {Chars, Size}; }
+};
+
 // Real number to file text: "." as separator, up to 15 significant digits.
 std::string FloatToXMLText(double Value);
+TNumberChars FloatToXMLChars(double Value);
 // File text to real number; "." or "," as separator; Default for anything unreadable.
 double XMLTextToFloat(std::string_view Text, double Default);
 
 std::string IntToXMLText(std::int64_t Value);
+TNumberChars IntToXMLChars(std::int64_t Value);
 // Decimal (32-bit signed) or "$"/"0x" with one to eight hex digits (a 32-bit pattern).
 std::optional<std::int32_t> TryXMLTextToInt(std::string_view Text);
 std::int32_t XMLTextToInt(std::string_view Text, std::int32_t Default);

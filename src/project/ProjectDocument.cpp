@@ -3,79 +3,133 @@
 #include "Colors.h"
 #include "NumberText.h"
 
+#include <array>
+#include <cstdint>
+#include <pugixml.hpp>
+
 namespace {
 
 const std::string NoAlternativeName = "Dit zou niet mogen";
-constexpr int MinYear = 1;
-constexpr int MaxYear = 9999;
 
 // ---- writing ----
 
-void WriteCaseInfo(const TCaseSettings& Case, TXmlDocument& XML) {
-  TXmlElement& Section = XML.Add("caseinfo");
-  Section.Add("pressurelabel", Case.PressureLabel());
-  Section.Add("pressurerangevalue", FloatToXMLText(Case.PressureRangeValue()));
-  Section.Add("pressureunits", Case.PressureUnits());
-  Section.Add("costunits", Case.CostUnits());
-  Section.Add("firstyear", IntToXMLText(Case.FirstYear()));
-  Section.Add("lastyear", IntToXMLText(Case.LastYear()));
-  Section.Add("populationrangevalue", FloatToXMLText(Case.PopulationRangeValue()));
-  Section.Add("assetsrangevalue", FloatToXMLText(Case.AssetsRangeValue()));
-  Section.Add("factorcummcost", IntToXMLText(Case.CummCostsFactor()));
-}
+// The project's elements go to a sink: the bytes writer, or the element tree.
+class TTreeSink {
+public:
+  explicit TTreeSink(TXmlDocument& Document) : FDocument(Document) {}
 
-void WritePressures(const TPressureScenario& Pressures, TXmlDocument& XML) {
-  const TSugenoComplementFunction& Curve = Pressures.CurrentScenario();
-  TXmlElement& Scenario = XML.Add("pressurescenarios").Add("scenario");
-  Scenario.Attributes.emplace_back("id", "0");
-  Scenario.Add("X0", FloatToXMLText(Curve.X0()));
-  Scenario.Add("X1", FloatToXMLText(Curve.X1()));
-  Scenario.Add("Y0", FloatToXMLText(Curve.Y0()));
-  Scenario.Add("Y1", FloatToXMLText(Curve.Y1()));
-  Scenario.Add("SeriesParam", FloatToXMLText(Curve.SeriesParam()));
-}
-
-void WriteMeasure(const TMeasure& M, TXmlElement& Element) {
-  Element.Add("measurecaption", M.MeasureCaption());
-  Element.Add("measurecolor", ColorToXMLText(M.MeasureColor()));
-  Element.Add("measurebeginyear", IntToXMLText(M.MeasureBeginYear()));
-  Element.Add("measureendyear", IntToXMLText(M.MeasureEndYear()));
-  Element.Add("measureinvestmentcosts", FloatToXMLText(M.MeasureInvestmentCosts()));
-  Element.Add("measureoperationcosts", FloatToXMLText(M.MeasureOperationCosts()));
-  Element.Add("measurecopingcapacity", FloatToXMLText(M.MeasureCopingCapacity()));
-  Element.Add("measuredecreasehazard", FloatToXMLText(M.MeasureDecreaseHazard()));
-  Element.Add("measurereductionsensitivity", FloatToXMLText(M.MeasureReductionSensitivity()));
-  Element.Add("measurecobenefits", IntToXMLText(M.MeasureCoBenefits()));
-  Element.Add("measureactive", BoolToXMLText(M.MeasureActive()));
-}
-
-void WriteAlternatives(const TAlternatives& Alternatives, TXmlDocument& XML) {
-  TXmlElement& Section = XML.Add("alternatives");
-  for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
-    TXmlElement& Alternative = Section.Add("alternative");
-    Alternative.Attributes.emplace_back("id", IntToXMLText(A));
-    Alternative.Add("alternativename", Alternatives.AlternativeName(A));
-    for (int I = 0; I < Alternatives.MeasureCount(A); ++I) {
-      TXmlElement& Measure = Alternative.Add("measure");
-      Measure.Attributes.emplace_back("id", IntToXMLText(I));
-      WriteMeasure(*Alternatives.AlternativeMeasureAtIndex(A, I), Measure);
-    }
+  void Open(std::string_view Name) {
+    FOpen.push_back(FOpen.empty() ? &FDocument.Add(std::string(Name))
+                                  : &FOpen.back()->Add(std::string(Name)));
   }
+  void Attribute(std::string_view Name, std::string_view Value) {
+    FOpen.back()->Attributes.emplace_back(Name, Value);
+  }
+  void Close() { FOpen.pop_back(); }
+  void Leaf(std::string_view Name, std::string_view Text) {
+    if (FOpen.empty())
+      FDocument.Add(std::string(Name), std::string(Text));
+    else
+      FOpen.back()->Add(std::string(Name), std::string(Text));
+  }
+
+private:
+  TXmlDocument& FDocument;
+  // Only the innermost element gains children, so the pointers to its ancestors stay valid.
+  std::vector<TXmlElement*> FOpen;
+};
+
+template <class TSink> void Real(TSink& Out, std::string_view Name, double Value) {
+  Out.Leaf(Name, FloatToXMLChars(Value).View());
 }
 
-void WriteImpact(const TImpactFunction& Impact, const std::string& Category, TXmlDocument& XML) {
-  TXmlElement& Section = XML.Add(Category);
-  const TSMFFunction* Curve = Impact.MyImpactFunction();
-  if (!Curve)
-    return;
-  TXmlElement& Element = Section.Add("impact0");
-  Element.Add("X0", FloatToXMLText(Curve->X0()));
-  Element.Add("X1", FloatToXMLText(Curve->X1()));
-  Element.Add("Y0", FloatToXMLText(Curve->Y0()));
-  Element.Add("Y1", FloatToXMLText(Curve->Y1()));
-  Element.Add("ParamA", FloatToXMLText(Curve->ParamA()));
-  Element.Add("ParamB", FloatToXMLText(Curve->ParamB()));
-  Element.Add("ParamPower", FloatToXMLText(Curve->ParamPower()));
+template <class TSink> void Whole(TSink& Out, std::string_view Name, std::int64_t Value) {
+  Out.Leaf(Name, IntToXMLChars(Value).View());
+}
+
+template <class TSink> void WriteCaseInfo(const TCaseSettings& Case, TSink& Out) {
+  Out.Open("caseinfo");
+  Out.Leaf("pressurelabel", Case.PressureLabel());
+  Real(Out, "pressurerangevalue", Case.PressureRangeValue());
+  Out.Leaf("pressureunits", Case.PressureUnits());
+  Out.Leaf("costunits", Case.CostUnits());
+  Whole(Out, "firstyear", Case.FirstYear());
+  Whole(Out, "lastyear", Case.LastYear());
+  Real(Out, "populationrangevalue", Case.PopulationRangeValue());
+  Real(Out, "assetsrangevalue", Case.AssetsRangeValue());
+  Whole(Out, "factorcummcost", Case.CummCostsFactor());
+  Out.Close();
+}
+
+template <class TSink> void WritePressures(const TPressureScenario& Pressures, TSink& Out) {
+  const TSugenoComplementFunction& Curve = Pressures.CurrentScenario();
+  Out.Open("pressurescenarios");
+  Out.Open("scenario");
+  Out.Attribute("id", "0");
+  Real(Out, "X0", Curve.X0());
+  Real(Out, "X1", Curve.X1());
+  Real(Out, "Y0", Curve.Y0());
+  Real(Out, "Y1", Curve.Y1());
+  Real(Out, "SeriesParam", Curve.SeriesParam());
+  Out.Close();
+  Out.Close();
+}
+
+template <class TSink> void WriteMeasure(const TMeasure& M, TSink& Out) {
+  Out.Leaf("measurecaption", M.MeasureCaption());
+  Out.Leaf("measurecolor", ColorToXMLText(M.MeasureColor()));
+  Whole(Out, "measurebeginyear", M.MeasureBeginYear());
+  Whole(Out, "measureendyear", M.MeasureEndYear());
+  Real(Out, "measureinvestmentcosts", M.MeasureInvestmentCosts());
+  Real(Out, "measureoperationcosts", M.MeasureOperationCosts());
+  Real(Out, "measurecopingcapacity", M.MeasureCopingCapacity());
+  Real(Out, "measuredecreasehazard", M.MeasureDecreaseHazard());
+  Real(Out, "measurereductionsensitivity", M.MeasureReductionSensitivity());
+  Whole(Out, "measurecobenefits", M.MeasureCoBenefits());
+  Out.Leaf("measureactive", BoolToXMLText(M.MeasureActive()));
+}
+
+template <class TSink> void WriteAlternatives(const TAlternatives& Alternatives, TSink& Out) {
+  Out.Open("alternatives");
+  for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
+    Out.Open("alternative");
+    Out.Attribute("id", IntToXMLChars(A).View());
+    Out.Leaf("alternativename", Alternatives.AlternativeName(A));
+    for (int I = 0; I < Alternatives.MeasureCount(A); ++I) {
+      Out.Open("measure");
+      Out.Attribute("id", IntToXMLChars(I).View());
+      WriteMeasure(*Alternatives.AlternativeMeasureAtIndex(A, I), Out);
+      Out.Close();
+    }
+    Out.Close();
+  }
+  Out.Close();
+}
+
+template <class TSink>
+void WriteImpact(const TImpactFunction& Impact, const std::string& Category, TSink& Out) {
+  Out.Open(Category);
+  if (const TSMFFunction* Curve = Impact.MyImpactFunction()) {
+    Out.Open("impact0");
+    Real(Out, "X0", Curve->X0());
+    Real(Out, "X1", Curve->X1());
+    Real(Out, "Y0", Curve->Y0());
+    Real(Out, "Y1", Curve->Y1());
+    Real(Out, "ParamA", Curve->ParamA());
+    Real(Out, "ParamB", Curve->ParamB());
+    Real(Out, "ParamPower", Curve->ParamPower());
+    Out.Close();
+  }
+  Out.Close();
+}
+
+template <class TSink> void WriteProject(const TProjectDocument& Project, TSink& Out) {
+  Out.Leaf("Version", "1.0");
+  WriteCaseInfo(Project.CaseInfo, Out);
+  WritePressures(Project.Pressures, Out);
+  WriteAlternatives(Project.Measures, Out);
+  WriteImpact(Project.PopulationImpact, "populationimpact", Out);
+  WriteImpact(Project.AssetsImpact, "assetsimpact", Out);
 }
 
 // ---- reading ----
@@ -97,32 +151,48 @@ std::string OneLineExcerpt(std::string_view Text) {
   return Out;
 }
 
-const std::string* ChildText(const TXmlElement& Parent, std::string_view Name) {
-  const TXmlElement* Child = Parent.Find(Name);
-  return Child ? &Child->Text : nullptr;
+std::string NotAnIntegerMessage(std::string_view Text) {
+  std::string Message(1, '\'');
+  Message += OneLineExcerpt(Text);
+  Message += "' is not a valid integer value";
+  return Message;
 }
 
-double RealOf(const TXmlElement& Parent, std::string_view Name, double Default) {
-  const std::string* Text = ChildText(Parent, Name);
+using TNode = pugi::xml_node;
+
+// Texts are used at once: a view may point into Scratch.
+std::optional<std::string_view> ChildText(const TNode& Parent, std::string_view Name,
+                                          std::string& Scratch) {
+  const TNode Child = FindXmlChild(Parent, Name);
+  if (!Child)
+    return std::nullopt;
+  return XmlElementText(Child, Scratch);
+}
+
+double RealOf(const TNode& Parent, std::string_view Name, double Default) {
+  std::string Scratch;
+  const auto Text = ChildText(Parent, Name, Scratch);
   return Text ? XMLTextToFloat(*Text, Default) : Default;
 }
 
-int WholeOf(const TXmlElement& Parent, std::string_view Name, int Default) {
-  const std::string* Text = ChildText(Parent, Name);
+int WholeOf(const TNode& Parent, std::string_view Name, int Default) {
+  std::string Scratch;
+  const auto Text = ChildText(Parent, Name, Scratch);
   return Text ? XMLTextToInt(*Text, Default) : Default;
 }
 
-std::string TextOf(const TXmlElement& Parent, std::string_view Name, const std::string& Default) {
-  const std::string* Text = ChildText(Parent, Name);
-  return Text ? *Text : Default;
+std::string TextOf(const TNode& Parent, std::string_view Name, const std::string& Default) {
+  std::string Scratch;
+  const auto Text = ChildText(Parent, Name, Scratch);
+  return Text ? std::string(*Text) : Default;
 }
 
-bool ReadCaseInfo(const TXmlDocument& XML, TCaseSettings& Case, std::string& Reason) {
-  const TXmlElement* Section = XML.Find("caseinfo");
+bool ReadCaseInfo(const TNode& XML, TCaseSettings& Case, std::string& Reason) {
+  const TNode Section = FindXmlChild(XML, "caseinfo");
   if (!Section)
     return true;
-  const int First = WholeOf(*Section, "firstyear", 2019);
-  const int Last = WholeOf(*Section, "lastyear", 2100);
+  const int First = WholeOf(Section, "firstyear", 2019);
+  const int Last = WholeOf(Section, "lastyear", 2100);
   for (const int Year : {First, Last})
     if (Year < MinYear || Year > MaxYear) {
       Reason = "the year " + std::to_string(Year) + " lies outside 1..9999";
@@ -136,88 +206,133 @@ bool ReadCaseInfo(const TXmlDocument& XML, TCaseSettings& Case, std::string& Rea
   }
   // The file's own years, independent of the project open before.
   Case.SetYears(First, Last);
-  Case.SetPressureRangeValue(RealOf(*Section, "pressurerangevalue", 1000));
-  Case.SetPressureLabel(TextOf(*Section, "pressurelabel", "[Pressure]"));
-  Case.SetPressureUnits(TextOf(*Section, "pressureunits", "[-]"));
-  Case.SetCostUnits(TextOf(*Section, "costunits", "[-]"));
-  Case.SetPopulationRangeValue(RealOf(*Section, "populationrangevalue", 1000));
-  Case.SetAssetsRangeValue(RealOf(*Section, "assetsrangevalue", 1000));
+  Case.SetPressureRangeValue(RealOf(Section, "pressurerangevalue", 1000));
+  Case.SetPressureLabel(TextOf(Section, "pressurelabel", "[Pressure]"));
+  Case.SetPressureUnits(TextOf(Section, "pressureunits", "[-]"));
+  Case.SetCostUnits(TextOf(Section, "costunits", "[-]"));
+  Case.SetPopulationRangeValue(RealOf(Section, "populationrangevalue", 1000));
+  Case.SetAssetsRangeValue(RealOf(Section, "assetsrangevalue", 1000));
   // The charts divide by the factor.
-  Case.SetCummCostsFactor(std::max(WholeOf(*Section, "factorcummcost", 20), 1));
+  Case.SetCummCostsFactor(std::max(WholeOf(Section, "factorcummcost", 20), 1));
   return true;
 }
 
-void ReadPressures(const TXmlDocument& XML, TPressureScenario& Pressures) {
-  const TXmlElement* Section = XML.Find("pressurescenarios");
-  const TXmlElement* Scenario = Section ? Section->Find("scenario") : nullptr;
+void ReadPressures(const TNode& XML, TPressureScenario& Pressures) {
+  const TNode Scenario = FindXmlChild(FindXmlChild(XML, "pressurescenarios"), "scenario");
   if (!Scenario)
     return;
   TSugenoComplementFunction& Curve = Pressures.CurrentScenario();
-  Curve.SetX0(RealOf(*Scenario, "X0", Pressures.FirstYear()));
-  Curve.SetX1(RealOf(*Scenario, "X1", Pressures.LastYear()));
-  Curve.SetY0(RealOf(*Scenario, "Y0", 0));
-  Curve.SetY1(RealOf(*Scenario, "Y1", 0));
-  Curve.SetSeriesParam(RealOf(*Scenario, "SeriesParam", 0));
+  Curve.SetX0(RealOf(Scenario, "X0", Pressures.FirstYear()));
+  Curve.SetX1(RealOf(Scenario, "X1", Pressures.LastYear()));
+  Curve.SetY0(RealOf(Scenario, "Y0", 0));
+  Curve.SetY1(RealOf(Scenario, "Y1", 0));
+  Curve.SetSeriesParam(RealOf(Scenario, "SeriesParam", 0));
   Curve.CreateSliders();
   Pressures.FitPressureAxisToScenario();
 }
 
-void ReadImpact(const TXmlDocument& XML, const std::string& Category, double PressureRange,
+void ReadImpact(const TNode& XML, const std::string& Category, double PressureRange,
                 TImpactFunction& Impact) {
-  const TXmlElement* Section = XML.Find(Category);
-  const TXmlElement* Element = Section ? Section->Find("impact0") : nullptr;
+  const TNode Element = FindXmlChild(FindXmlChild(XML, Category), "impact0");
   if (!Element)
     return;
   // The curve keeps the excess axis it was saved with.
-  const double AxisMax = RealOf(*Element, "X1", 0);
+  const double AxisMax = RealOf(Element, "X1", 0);
   Impact.SetPressureAxisMaxValue(AxisMax > 0 ? AxisMax : PressureRange);
-  Impact.SetParametersWithinAxis(RealOf(*Element, "ParamA", 0), RealOf(*Element, "ParamB", 0),
-                                 RealOf(*Element, "ParamPower", 1));
+  Impact.SetParametersWithinAxis(RealOf(Element, "ParamA", 0), RealOf(Element, "ParamB", 0),
+                                 RealOf(Element, "ParamPower", 1));
 }
 
-bool ReadMeasure(const TXmlElement& Element, const TAlternatives& Alternatives, TMeasure& M,
+enum TMeasureField : std::size_t {
+  Caption,
+  Color,
+  BeginYear,
+  EndYear,
+  Investment,
+  Operation,
+  Capacity,
+  Hazard,
+  Sensitivity,
+  CoBenefits,
+  Active,
+  MeasureFieldCount
+};
+constexpr std::array<std::string_view, MeasureFieldCount> MeasureFieldNames = {
+    "measurecaption",        "measurecolor",           "measurebeginyear",
+    "measureendyear",        "measureinvestmentcosts", "measureoperationcosts",
+    "measurecopingcapacity", "measuredecreasehazard",  "measurereductionsensitivity",
+    "measurecobenefits",     "measureactive"};
+
+// The field Child holds, trying Expected first; MeasureFieldCount for none.
+std::size_t MeasureFieldOf(const TNode& Child, std::size_t Expected) {
+  if (IsXmlElementNamed(Child, MeasureFieldNames[Expected]))
+    return Expected;
+  for (std::size_t F = 0; F < MeasureFieldCount; ++F)
+    if (IsXmlElementNamed(Child, MeasureFieldNames[F]))
+      return F;
+  return MeasureFieldCount;
+}
+
+bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasure& M,
                  std::string& Reason) {
-  if (const std::string* Text = ChildText(Element, "measurecaption"))
-    M.SetMeasureCaption(*Text);
-  if (const std::string* Text = ChildText(Element, "measurecolor")) {
-    const auto Color = TryXMLTextToColor(*Text);
-    if (!Color) {
-      Reason = "'" + OneLineExcerpt(*Text) + "' is not a valid integer value";
+  // One pass over the children, where a lookup per field would walk them eleven times; the
+  // first child of a name counts. Children usually come in the order written, so the field
+  // after the last one found is tried first.
+  std::array<TNode, MeasureFieldCount> Fields;
+  std::size_t Expected = 0;
+  for (TNode Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+    const std::size_t F = MeasureFieldOf(Child, Expected);
+    if (F == MeasureFieldCount)
+      continue;
+    if (!Fields[F])
+      Fields[F] = Child;
+    Expected = (F + 1) % MeasureFieldCount;
+  }
+  std::string Scratch;
+  const auto Text = [&](TMeasureField F) { return XmlElementText(Fields[F], Scratch); };
+
+  if (Fields[Caption])
+    M.SetMeasureCaption(std::string(Text(Caption)));
+  if (Fields[Color]) {
+    const std::string_view ColorText = Text(Color);
+    const auto Value = TryXMLTextToColor(ColorText);
+    if (!Value) {
+      Reason = NotAnIntegerMessage(ColorText);
       return false;
     }
-    M.SetMeasureColor(*Color);
+    M.SetMeasureColor(*Value);
   }
-  if (const std::string* Text = ChildText(Element, "measurebeginyear"))
-    M.SetMeasureBeginYear(XMLTextToInt(*Text, Alternatives.FirstYear()));
-  if (const std::string* Text = ChildText(Element, "measureendyear"))
-    M.SetMeasureEndYear(XMLTextToInt(*Text, Alternatives.LastYear()));
-  if (const std::string* Text = ChildText(Element, "measureinvestmentcosts"))
-    M.SetMeasureInvestmentCosts(XMLTextToFloat(*Text, 0));
-  if (const std::string* Text = ChildText(Element, "measureoperationcosts"))
-    M.SetMeasureOperationCosts(XMLTextToFloat(*Text, 0));
-  if (const std::string* Text = ChildText(Element, "measurecopingcapacity"))
-    M.SetMeasureCopingCapacity(XMLTextToFloat(*Text, 0));
-  if (const std::string* Text = ChildText(Element, "measuredecreasehazard"))
-    M.SetMeasureDecreaseHazard(XMLTextToFloat(*Text, 0));
-  if (const std::string* Text = ChildText(Element, "measurereductionsensitivity"))
-    M.SetMeasureReductionSensitivity(XMLTextToFloat(*Text, 0));
-  if (const std::string* Text = ChildText(Element, "measurecobenefits"))
-    M.SetMeasureCoBenefits(XMLTextToInt(*Text, 0));
-  if (const std::string* Text = ChildText(Element, "measureactive"))
-    M.SetMeasureActive(XMLTextToBool(*Text));
+  if (Fields[BeginYear])
+    M.SetMeasureBeginYear(XMLTextToInt(Text(BeginYear), Alternatives.FirstYear()));
+  if (Fields[EndYear])
+    M.SetMeasureEndYear(XMLTextToInt(Text(EndYear), Alternatives.LastYear()));
+  if (Fields[Investment])
+    M.SetMeasureInvestmentCosts(XMLTextToFloat(Text(Investment), 0));
+  if (Fields[Operation])
+    M.SetMeasureOperationCosts(XMLTextToFloat(Text(Operation), 0));
+  if (Fields[Capacity])
+    M.SetMeasureCopingCapacity(XMLTextToFloat(Text(Capacity), 0));
+  if (Fields[Hazard])
+    M.SetMeasureDecreaseHazard(XMLTextToFloat(Text(Hazard), 0));
+  if (Fields[Sensitivity])
+    M.SetMeasureReductionSensitivity(XMLTextToFloat(Text(Sensitivity), 0));
+  if (Fields[CoBenefits])
+    M.SetMeasureCoBenefits(XMLTextToInt(Text(CoBenefits), 0));
+  if (Fields[Active])
+    M.SetMeasureActive(XMLTextToBool(Text(Active)));
   return true;
 }
 
-bool ReadAlternatives(const TXmlDocument& XML, TAlternatives& Alternatives, std::string& Reason) {
+bool ReadAlternatives(const TNode& XML, TAlternatives& Alternatives, std::string& Reason) {
   Alternatives.DeleteAllAlternatives();
-  if (const TXmlElement* Section = XML.Find("alternatives")) {
-    for (const TXmlElement& Element : Section->Children) {
-      if (Element.Name != "alternative")
+  if (const TNode Section = FindXmlChild(XML, "alternatives")) {
+    for (TNode Element = Section.first_child(); Element; Element = Element.next_sibling()) {
+      if (!IsXmlElementNamed(Element, "alternative"))
         continue;
       const int Index =
           Alternatives.AddAlternative(TextOf(Element, "alternativename", NoAlternativeName));
-      for (const TXmlElement& Child : Element.Children) {
-        if (Child.Name != "measure")
+      for (TNode Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+        if (!IsXmlElementNamed(Child, "measure"))
           continue;
         auto Measure = std::make_unique<TMeasure>();
         if (!ReadMeasure(Child, Alternatives, *Measure, Reason))
@@ -269,30 +384,29 @@ TEvaluationSource TProjectDocument::EvaluationSource() const {
 
 TXmlDocument WriteProjectDocument(const TProjectDocument& Project) {
   TXmlDocument XML;
-  XML.Add("Version", "1.0");
-  WriteCaseInfo(Project.CaseInfo, XML);
-  WritePressures(Project.Pressures, XML);
-  WriteAlternatives(Project.Measures, XML);
-  WriteImpact(Project.PopulationImpact, "populationimpact", XML);
-  WriteImpact(Project.AssetsImpact, "assetsimpact", XML);
+  TTreeSink Sink(XML);
+  WriteProject(Project, Sink);
   return XML;
 }
 
 std::string WriteProjectBytes(const TProjectDocument& Project) {
-  return WriteXmlDocument(WriteProjectDocument(Project));
+  // A measure takes about 700 bytes: room enough that the string need not grow and copy.
+  std::size_t Measures = 0;
+  for (int A = 0; A < Project.Measures.AlternativesCount(); ++A)
+    Measures += static_cast<std::size_t>(Project.Measures.MeasureCount(A)) + 1;
+  std::string Bytes;
+  Bytes.reserve(4096 + 800 * Measures);
+  TXmlWriter Writer(Bytes);
+  WriteProject(Project, Writer);
+  return Bytes;
 }
 
-TProjectReadResult ReadProjectBytes(const TProjectDocument& Current, std::string_view Bytes) {
-  auto Parsed = ReadXmlDocument(Bytes);
-  if (auto* Reason = std::get_if<std::string>(&Parsed))
-    return {std::nullopt, *Reason};
-  const TXmlDocument& XML = std::get<TXmlDocument>(Parsed);
+namespace {
 
+TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNode& XML) {
   TProjectReadResult Result{Current, {}};
   TProjectDocument& P = *Result.Project;
-  P.XMLFileVersion = 0;
-  if (const TXmlElement* Version = XML.Find("Version"))
-    P.XMLFileVersion = XMLTextToFloat(Version->Text, 0);
+  P.XMLFileVersion = RealOf(XML, "Version", 0);
 
   if (!ReadCaseInfo(XML, P.CaseInfo, Result.Reason))
     return {std::nullopt, Result.Reason};
@@ -319,12 +433,27 @@ TProjectReadResult ReadProjectBytes(const TProjectDocument& Current, std::string
   return Result;
 }
 
+} // namespace
+
+TProjectReadResult ReadProjectBytes(const TProjectDocument& Current, std::string_view Bytes) {
+  pugi::xml_document XML;
+  if (auto Reason = ParseXml(Bytes, XML))
+    return {std::nullopt, std::move(*Reason)};
+  return ReadParsedProject(Current, XML);
+}
+
 std::optional<TProjectDocument> ReadProjectFile(const TProjectDocument& Current,
                                                 const std::string& FileName, TFileError& Error) {
   std::string Bytes;
   if (!ReadWholeFile(FileName, Bytes, Error))
     return std::nullopt;
-  TProjectReadResult Result = ReadProjectBytes(Current, Bytes);
+  // Parsed where it was read: a large file is not copied once more.
+  pugi::xml_document XML;
+  if (auto Reason = ParseXmlInPlace(Bytes, XML)) {
+    Error = {FileName, std::move(*Reason)};
+    return std::nullopt;
+  }
+  TProjectReadResult Result = ReadParsedProject(Current, XML);
   if (!Result.Project)
     Error = {FileName, Result.Reason};
   return std::move(Result.Project);

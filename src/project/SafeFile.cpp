@@ -38,10 +38,17 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
     Error.Reason = SystemReason(EISDIR);
     return false;
   }
-  std::string Data;
-  char Buffer[1 << 16];
+  // Read straight into the string, sized for the usual file that does not grow while it is
+  // read (the extra byte lets the first read already see the end).
+  std::string Data(S_ISREG(Info.st_mode) && Info.st_size > 0
+                       ? static_cast<std::size_t>(Info.st_size) + 1
+                       : std::size_t{1} << 16,
+                   '\0');
+  std::size_t Size = 0;
   for (;;) {
-    const ssize_t Count = ::read(Fd, Buffer, sizeof Buffer);
+    if (Size == Data.size())
+      Data.resize(Data.size() * 2);
+    const ssize_t Count = ::read(Fd, Data.data() + Size, Data.size() - Size);
     if (Count < 0) {
       if (errno == EINTR)
         continue;
@@ -51,9 +58,10 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
     }
     if (Count == 0)
       break;
-    Data.append(Buffer, static_cast<std::size_t>(Count));
+    Size += static_cast<std::size_t>(Count);
   }
   ::close(Fd);
+  Data.resize(Size);
   Bytes = std::move(Data);
   return true;
 }

@@ -1,5 +1,8 @@
 #include "Xml.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <pugixml.hpp>
 
 namespace {
@@ -7,56 +10,40 @@ namespace {
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::string_view LineBreak = "\r\n";
 
-void WriteElement(std::string& Out, const TXmlElement& Element, int Level) {
-  Out.append(static_cast<std::size_t>(Level) * 2, ' ');
-  Out += '<';
-  Out += Element.Name;
-  for (const auto& [Name, Value] : Element.Attributes) {
-    Out += ' ';
-    Out += Name;
-    Out += "=\"";
-    Out += EscapeXmlAttribute(Value);
-    Out += '"';
-  }
-  if (!Element.Children.empty()) {
-    Out += '>';
-    for (const auto& Child : Element.Children) {
-      Out += LineBreak;
-      WriteElement(Out, Child, Level + 1);
+// One pass, appending straight to the output.
+void AppendEscaped(std::string& Out, std::string_view Text, bool Apostrophe) {
+  std::size_t Done = 0;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    std::string_view Entity;
+    switch (Text[I]) {
+    case '&': Entity = "&amp;"; break;
+    case '<': Entity = "&lt;"; break;
+    case '>': Entity = "&gt;"; break;
+    case '"': Entity = "&quot;"; break;
+    case '\'':
+      if (!Apostrophe)
+        continue;
+      Entity = "&apos;";
+      break;
+    default: continue;
     }
-    Out += LineBreak;
-    Out.append(static_cast<std::size_t>(Level) * 2, ' ');
-  } else if (!Element.Text.empty()) {
-    Out += '>';
-    Out += EscapeXmlText(Element.Text);
-  } else {
-    Out += "/>";
-    return;
+    Out.append(Text.data() + Done, I - Done);
+    Out += Entity;
+    Done = I + 1;
   }
-  Out += "</";
-  Out += Element.Name;
-  Out += '>';
+  Out.append(Text.data() + Done, Text.size() - Done);
 }
 
-std::string Escape(std::string_view Text, bool Apostrophe) {
-  std::string Out;
-  Out.reserve(Text.size());
-  for (const char C : Text) {
-    switch (C) {
-    case '&': Out += "&amp;"; break;
-    case '<': Out += "&lt;"; break;
-    case '>': Out += "&gt;"; break;
-    case '"': Out += "&quot;"; break;
-    case '\'':
-      if (Apostrophe)
-        Out += "&apos;";
-      else
-        Out += C;
-      break;
-    default: Out += C;
-    }
-  }
-  return Out;
+void WriteElement(TXmlWriter& Writer, const TXmlElement& Element) {
+  Writer.Open(Element.Name);
+  for (const auto& [Name, Value] : Element.Attributes)
+    Writer.Attribute(Name, Value);
+  if (!Element.Children.empty())
+    for (const auto& Child : Element.Children)
+      WriteElement(Writer, Child);
+  else
+    Writer.Text(Element.Text);
+  Writer.Close();
 }
 
 char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
@@ -87,12 +74,31 @@ bool IsBlankText(std::string_view Text) {
   return true;
 }
 
-bool IsValidUtf8(std::string_view Bytes) {
+enum class TTextCheck { Text, NotUtf8, Binary };
+
+// Not UTF-8 takes precedence over a zero byte anywhere.
+TTextCheck CheckText(std::string_view Bytes) {
+  constexpr std::uint64_t Lows = 0x0101010101010101u;
+  constexpr std::uint64_t Highs = 0x8080808080808080u;
+  bool Zero = false;
   std::size_t I = 0;
   const std::size_t N = Bytes.size();
   while (I < N) {
+    // Files are mostly ASCII: eight bytes at a time while no high bit is set.
+    std::uint64_t Eight;
+    while (N - I >= sizeof Eight) {
+      std::memcpy(&Eight, Bytes.data() + I, sizeof Eight);
+      if (Eight & Highs)
+        break;
+      if ((Eight - Lows) & ~Eight & Highs)
+        Zero = true;
+      I += sizeof Eight;
+    }
+    if (I == N)
+      break;
     const auto C = static_cast<unsigned char>(Bytes[I]);
     if (C < 0x80) {
+      Zero = Zero || C == 0;
       ++I;
       continue;
     }
@@ -108,67 +114,49 @@ bool IsValidUtf8(std::string_view Bytes) {
       Length = 4;
       Code = C & 0x07;
     } else {
-      return false;
+      return TTextCheck::NotUtf8;
     }
     if (N - I < Length)
-      return false;
+      return TTextCheck::NotUtf8;
     for (std::size_t K = 1; K < Length; ++K) {
       const auto Next = static_cast<unsigned char>(Bytes[I + K]);
       if ((Next & 0xC0) != 0x80)
-        return false;
+        return TTextCheck::NotUtf8;
       Code = Code << 6 | (Next & 0x3F);
     }
     // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
     if ((Length == 3 && (Code < 0x800 || (Code >= 0xD800 && Code <= 0xDFFF))) ||
         (Length == 4 && (Code < 0x10000 || Code > 0x10FFFF)))
-      return false;
+      return TTextCheck::NotUtf8;
     I += Length;
   }
-  return true;
+  return Zero ? TTextCheck::Binary : TTextCheck::Text;
 }
 
-// The text between an element's start tag and the next tag.
-std::string ElementText(const pugi::xml_node& Node) {
-  const pugi::xml_node First = Node.first_child();
-  if (First.type() == pugi::node_pcdata) {
-    const std::string_view Raw = First.value();
-    return IsBlankText(Raw) ? std::string() : UnescapeXmlText(Raw);
-  }
-  if (First.type() == pugi::node_cdata)
-    return IsBlankText(First.value()) ? std::string() : std::string(First.value());
-  return {};
-}
-
-TXmlElement Convert(const pugi::xml_node& Node) {
-  TXmlElement Element(Node.name(), ElementText(Node));
+TXmlElement Convert(const pugi::xml_node& Node, std::string& Scratch) {
+  TXmlElement Element(Node.name(), std::string(XmlElementText(Node, Scratch)));
   for (const auto& Attribute : Node.attributes())
     Element.Attributes.emplace_back(Attribute.name(), Attribute.value());
   for (const auto& Child : Node.children())
     if (Child.type() == pugi::node_element)
-      Element.Children.push_back(Convert(Child));
+      Element.Children.push_back(Convert(Child, Scratch));
   return Element;
 }
 
-// Deeply nested input must not exhaust the stack while it is converted.
-bool NestsTooDeep(const pugi::xml_node& Root, int Limit) {
-  int Depth = 0;
-  pugi::xml_node Node = Root.first_child();
-  while (Node) {
-    if (Node.first_child()) {
-      Node = Node.first_child();
-      if (++Depth > Limit)
-        return true;
-      continue;
-    }
-    while (Node && !Node.next_sibling() && Node != Root) {
-      Node = Node.parent();
-      --Depth;
-    }
-    if (!Node || Node == Root)
-      break;
-    Node = Node.next_sibling();
-  }
-  return false;
+// Deeply nested input must not exhaust the stack while it is converted. pugixml walks its own
+// tree without recursion and far faster than node by node from here.
+class TDepthWalker : public pugi::xml_tree_walker {
+public:
+  explicit TDepthWalker(int Limit) : FLimit(Limit) {}
+  bool for_each(pugi::xml_node&) override { return depth() <= FLimit; }
+
+private:
+  int FLimit;
+};
+
+bool NestsTooDeep(pugi::xml_node& Root, int Limit) {
+  TDepthWalker Walker(Limit);
+  return !Root.traverse(Walker);
 }
 
 } // namespace
@@ -198,18 +186,118 @@ const TXmlElement* TXmlDocument::Find(std::string_view Name) const {
 }
 
 std::string WriteXmlDocument(const TXmlDocument& Document) {
-  std::string Out(Bom);
-  Out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-  for (const auto& Element : Document.Elements) {
-    Out += LineBreak;
-    WriteElement(Out, Element, 0);
-  }
+  std::string Out;
+  TXmlWriter Writer(Out);
+  for (const auto& Element : Document.Elements)
+    WriteElement(Writer, Element);
   return Out;
 }
 
-std::string EscapeXmlText(std::string_view Text) { return Escape(Text, true); }
+TXmlWriter::TXmlWriter(std::string& Out) : FOut(Out) {
+  FOut += Bom;
+  FOut += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+}
 
-std::string EscapeXmlAttribute(std::string_view Text) { return Escape(Text, false); }
+void TXmlWriter::Open(std::string_view Name) {
+  if (FContent == TContent::None)
+    FOut += '>';
+  FOut += LineBreak;
+  FOut.append(FOpen.size() * 2, ' ');
+  FOut += '<';
+  FOut += Name;
+  FOpen.push_back(Name);
+  FContent = TContent::None;
+}
+
+void TXmlWriter::Attribute(std::string_view Name, std::string_view Value) {
+  FOut += ' ';
+  FOut += Name;
+  FOut += "=\"";
+  AppendEscaped(FOut, Value, false);
+  FOut += '"';
+}
+
+void TXmlWriter::Text(std::string_view Text) {
+  if (Text.empty())
+    return;
+  FOut += '>';
+  AppendEscaped(FOut, Text, true);
+  FContent = TContent::Text;
+}
+
+void TXmlWriter::Close() {
+  const std::string_view Name = FOpen.back();
+  FOpen.pop_back();
+  if (FContent == TContent::None) {
+    FOut += "/>";
+  } else {
+    if (FContent == TContent::Children) {
+      FOut += LineBreak;
+      FOut.append(FOpen.size() * 2, ' ');
+    }
+    FOut += "</";
+    FOut += Name;
+    FOut += '>';
+  }
+  // The parent, if any, now has a child.
+  FContent = TContent::Children;
+}
+
+// Most elements are leaves: one whose text needs no escaping is written with one growth of
+// the output, the same bytes as Open, Text and Close give.
+void TXmlWriter::Leaf(std::string_view Name, std::string_view Text) {
+  const bool Escaping = std::any_of(Text.begin(), Text.end(), [](char C) {
+    return C == '&' || C == '<' || C == '>' || C == '"' || C == '\'';
+  });
+  if (!Escaping) {
+    const bool CloseParent = FContent == TContent::None;
+    const std::size_t Indent = FOpen.size() * 2;
+    const std::size_t Size = (CloseParent ? 1 : 0) + LineBreak.size() + Indent + 1 + Name.size() +
+                             (Text.empty() ? 2 : 1 + Text.size() + 2 + Name.size() + 1);
+    const std::size_t Start = FOut.size();
+    FOut.resize(Start + Size);
+    char* P = FOut.data() + Start;
+    const auto Put = [&P](std::string_view Part) {
+      std::memcpy(P, Part.data(), Part.size());
+      P += Part.size();
+    };
+    if (CloseParent)
+      Put(">");
+    Put(LineBreak);
+    std::memset(P, ' ', Indent);
+    P += Indent;
+    Put("<");
+    Put(Name);
+    if (Text.empty()) {
+      Put("/>");
+    } else {
+      Put(">");
+      Put(Text);
+      Put("</");
+      Put(Name);
+      Put(">");
+    }
+    FContent = TContent::Children;
+    return;
+  }
+  Open(Name);
+  this->Text(Text);
+  Close();
+}
+
+std::string EscapeXmlText(std::string_view Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  AppendEscaped(Out, Text, true);
+  return Out;
+}
+
+std::string EscapeXmlAttribute(std::string_view Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  AppendEscaped(Out, Text, false);
+  return Out;
+}
 
 std::string UnescapeXmlText(std::string_view Text) {
   if (Text.find('&') == std::string_view::npos)
@@ -221,29 +309,88 @@ std::string UnescapeXmlText(std::string_view Text) {
   return ReplaceIgnoringCase(Out, "&amp;", '&');
 }
 
-std::variant<TXmlDocument, std::string> ReadXmlDocument(std::string_view Bytes) {
-  if (Bytes.substr(0, Bom.size()) == Bom)
-    Bytes.remove_prefix(Bom.size());
-  if (!IsValidUtf8(Bytes))
-    return std::string("the file is not UTF-8 text");
-  if (Bytes.find('\0') != std::string_view::npos)
-    return std::string("the file holds binary data");
+namespace {
 
-  pugi::xml_document Parsed;
+// Writable, when given, holds the same bytes as Bytes followed by a '\0', and is parsed in
+// place. pugixml parses a copy as the bytes followed by a '\0', so both read alike.
+std::optional<std::string> Parse(std::string_view Bytes, char* Writable,
+                                 pugi::xml_document& Parsed) {
+  if (Bytes.substr(0, Bom.size()) == Bom) {
+    Bytes.remove_prefix(Bom.size());
+    if (Writable)
+      Writable += Bom.size();
+  }
+  switch (CheckText(Bytes)) {
+  case TTextCheck::NotUtf8: return "the file is not UTF-8 text";
+  case TTextCheck::Binary: return "the file holds binary data";
+  case TTextCheck::Text: break;
+  }
+
   const unsigned Options = pugi::parse_fragment | pugi::parse_cdata | pugi::parse_wconv_attribute;
   const pugi::xml_parse_result Result =
-      Parsed.load_buffer(Bytes.data(), Bytes.size(), Options, pugi::encoding_utf8);
+      Writable
+          ? Parsed.load_buffer_inplace(Writable, Bytes.size() + 1, Options, pugi::encoding_utf8)
+          : Parsed.load_buffer(Bytes.data(), Bytes.size(), Options, pugi::encoding_utf8);
   if (!Result)
     return "the XML is not well formed (" + std::string(Result.description()) + " at byte " +
            std::to_string(Result.offset) + ")";
   if (NestsTooDeep(Parsed, 1000))
-    return std::string("the XML nests too deeply");
-
-  TXmlDocument Document;
+    return "the XML nests too deeply";
   for (const auto& Node : Parsed.children())
     if (Node.type() == pugi::node_element)
-      Document.Elements.push_back(Convert(Node));
-  if (Document.Elements.empty())
-    return std::string("the file holds no XML element");
+      return std::nullopt;
+  return "the file holds no XML element";
+}
+
+} // namespace
+
+std::optional<std::string> ParseXml(std::string_view Bytes, pugi::xml_document& Parsed) {
+  return Parse(Bytes, nullptr, Parsed);
+}
+
+std::optional<std::string> ParseXmlInPlace(std::string& Bytes, pugi::xml_document& Parsed) {
+  const std::size_t Size = Bytes.size();
+  Bytes.push_back('\0');
+  return Parse(std::string_view(Bytes.data(), Size), Bytes.data(), Parsed);
+}
+
+// The text between an element's start tag and the next tag.
+std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch) {
+  const pugi::xml_node First = Node.first_child();
+  const pugi::xml_node_type Type = First.type();
+  if (Type != pugi::node_pcdata && Type != pugi::node_cdata)
+    return {};
+  const std::string_view Text = First.value();
+  if (IsBlankText(Text))
+    return {};
+  if (Type == pugi::node_cdata || Text.find('&') == std::string_view::npos)
+    return Text;
+  Scratch = UnescapeXmlText(Text);
+  return Scratch;
+}
+
+bool IsXmlElementNamed(const pugi::xml_node& Node, std::string_view Name) {
+  // Without measuring the node's name first: most names differ early.
+  const char* const Own = Node.name();
+  return std::strncmp(Own, Name.data(), Name.size()) == 0 && Own[Name.size()] == '\0' &&
+         Node.type() == pugi::node_element;
+}
+
+pugi::xml_node FindXmlChild(const pugi::xml_node& Parent, std::string_view Name) {
+  for (pugi::xml_node Child = Parent.first_child(); Child; Child = Child.next_sibling())
+    if (IsXmlElementNamed(Child, Name))
+      return Child;
+  return {};
+}
+
+std::variant<TXmlDocument, std::string> ReadXmlDocument(std::string_view Bytes) {
+  pugi::xml_document Parsed;
+  if (auto Reason = ParseXml(Bytes, Parsed))
+    return std::move(*Reason);
+  TXmlDocument Document;
+  std::string Scratch;
+  for (const auto& Node : Parsed.children())
+    if (Node.type() == pugi::node_element)
+      Document.Elements.push_back(Convert(Node, Scratch));
   return Document;
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
 
 // A small element tree for the program's XML files: elements with text, attributes and
 // children, several elements side by side at the top level.
@@ -35,6 +41,31 @@ struct TXmlDocument {
 // The exact byte layout: BOM, declaration, CR LF, two spaces per level, no final break.
 std::string WriteXmlDocument(const TXmlDocument& Document);
 
+// Writes that layout element by element straight into Out, without building a tree. An
+// element without children or text is written "<name/>"; an element's text goes before any
+// children are added, and only when it has none.
+class TXmlWriter {
+public:
+  // Starts Out with the BOM and the declaration.
+  explicit TXmlWriter(std::string& Out);
+
+  // Name must stay valid until the element is closed.
+  void Open(std::string_view Name);
+  // An attribute of the element just opened.
+  void Attribute(std::string_view Name, std::string_view Value);
+  void Text(std::string_view Text);
+  void Close();
+  // An element holding only Text.
+  void Leaf(std::string_view Name, std::string_view Text);
+
+private:
+  enum class TContent { None, Text, Children };
+  std::string& FOut;
+  std::vector<std::string_view> FOpen;
+  // What the innermost open element holds so far.
+  TContent FContent = TContent::Children;
+};
+
 std::string EscapeXmlText(std::string_view Text);
 std::string EscapeXmlAttribute(std::string_view Text);
 // Replaces the five entity references (letters in either case, "&amp;" last).
@@ -42,3 +73,18 @@ std::string UnescapeXmlText(std::string_view Text);
 
 // Parses a file's bytes; on failure returns the reason.
 std::variant<TXmlDocument, std::string> ReadXmlDocument(std::string_view Bytes);
+
+// For readers that take what they need straight from the parse: the same checks as
+// ReadXmlDocument (UTF-8, no binary data, well formed, nesting depth, an element at all);
+// on failure returns the reason.
+std::optional<std::string> ParseXml(std::string_view Bytes, pugi::xml_document& Parsed);
+// The same without a copy of the bytes: the parse keeps its texts inside Bytes, which it
+// changes (and ends with a '\0') and which must outlive Parsed.
+std::optional<std::string> ParseXmlInPlace(std::string& Bytes, pugi::xml_document& Parsed);
+// An element's text as TXmlElement::Text holds it; Scratch keeps an unescaped copy when
+// one is needed, so the view lasts until Scratch is used again.
+std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch);
+// Whether Node is an element of that name (compared exactly).
+bool IsXmlElementNamed(const pugi::xml_node& Node, std::string_view Name);
+// The first child element of that name (names compared exactly), or an empty node.
+pugi::xml_node FindXmlChild(const pugi::xml_node& Parent, std::string_view Name);

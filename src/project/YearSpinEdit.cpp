@@ -1,13 +1,15 @@
 #include "YearSpinEdit.h"
 
+#include "CaseSettings.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
-#include <limits>
 
 TYearSpinEdit::TYearSpinEdit(QWidget* Parent) : QSpinBox(Parent) {
-  // The bounds are ours; the spin box itself accepts any whole number.
-  setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  // The coupling bounds are ours; the spin box itself only keeps to the years a project
+  // file may hold, so that no case is saved that cannot be opened again.
+  setRange(MinYear, MaxYear);
   setAccelerated(true);
   connect(lineEdit(), &QLineEdit::textChanged, this,
           [this](const QString&) { emit YearTextChanged(TextValue()); });
@@ -24,7 +26,7 @@ int TYearSpinEdit::Clamped(int Value) const {
     Value = std::max(Value, *FLowerBound);
   if (FUpperBound)
     Value = std::min(Value, *FUpperBound);
-  return Value;
+  return std::clamp(Value, minimum(), maximum());
 }
 
 void TYearSpinEdit::SetBoundedValue(int Value) {

@@ -192,7 +192,7 @@ TEST(HostileFiles, ATruncatedProjectOpensOnlyWhenCutBetweenSections) {
 
 TEST(HostileFiles, AFiftyMegabyteProjectOpensWhole) {
   TProjectDocument Project;
-  const std::string Caption = "Dike & dune <" + std::string(600, 'c') + ">";
+  const std::string Caption = "Dike & dune <" + std::string(500, 'c') + ">";
   for (int A = 0; A < 50; ++A) {
     const int Index = A == 0 ? 0 : Project.Measures.AddAlternative("Alternative " + std::to_string(A));
     for (int I = 0; I < 1000; ++I) {

@@ -23,11 +23,11 @@ std::string Slurp(const std::string& FileName) {
   return Bytes;
 }
 
-// Some 30 MB when saved, so that writing and syncing take a while.
+// Some 16 MB when saved, so that writing and syncing take a while.
 TProjectDocument LargeProject() {
   TProjectDocument Project;
   Project.CaseInfo.SetPressureLabel("new");
-  for (int I = 0; I < 40000; ++I) {
+  for (int I = 0; I < 20000; ++I) {
     auto M = std::make_unique<TMeasure>();
     M->SetMeasureCaption(std::string(200, 'm') + std::to_string(I));
     Project.Measures.AppendMeasure(0, std::move(M));

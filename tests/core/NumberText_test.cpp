@@ -67,6 +67,37 @@ TEST(NumberText, XMLTextToFloatReadsPointOrCommaAndFallsBackToDefault) {
     EXPECT_EQ(XMLTextToFloat(Case.Text, D), Case.Value) << '"' << Case.Text << '"';
 }
 
+TEST(NumberText, XMLTextToFloatTakesTinyAndLongTextsAsTheyStand) {
+  const double D = -7.25;
+  const std::string Long = "0." + std::string(80, '0') + "15";
+  const std::string LongWhole = std::string(70, '0') + "42,5";
+  const struct {
+    std::string Text;
+    double Value;
+  } Cases[] = {
+      {"1E-400", 0},
+      {"4.9E-324", std::numeric_limits<double>::denorm_min()},
+      {"2.2250738585072014E-308", std::numeric_limits<double>::min()},
+      {"1.7976931348623157E308", std::numeric_limits<double>::max()},
+      {"1.8E308", D},
+      {Long, 1.5E-81},
+      {LongWhole, 42.5},
+      {"+,5e+1", 5},
+      {"0.1000000000000000055511151231257827", 0.1},
+      {"9007199254740992", 9007199254740992.0},
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740995", 9007199254740996.0},
+      {"1e22", 1e22},
+      {"1e23", 1e23},
+      {"123456789012345e-22", 1.23456789012345E-8},
+      {"-0", -0.0},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(XMLTextToFloat(Case.Text, D), Case.Value) << '"' << Case.Text << '"';
+  // An underflow keeps its sign.
+  EXPECT_TRUE(std::signbit(XMLTextToFloat("-1E-400", D)));
+}
+
 TEST(NumberText, FloatTextRoundTripsToFifteenDigits) {
   for (const double Value : {0.65, -1234.5678, 3.14159265358979, 1E-7, 6.02214076E23, 2019.0})
     EXPECT_DOUBLE_EQ(XMLTextToFloat(FloatToXMLText(Value), 0), Value) << Value;

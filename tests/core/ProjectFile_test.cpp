@@ -337,9 +337,9 @@ TEST(ProjectFile, ScenarioElementsWithTheirDefaults) {
   EXPECT_DOUBLE_EQ(Read.PressureAxisMinValue(), 0);
   EXPECT_DOUBLE_EQ(Read.PressureAxisMaxValue(), 1650);
 
-  const TSugenoComplementFunction& Empty =
-      ReadOk(OtherProject(), Case + "<pressurescenarios><scenario/></pressurescenarios>")
-          .Pressures.CurrentScenario();
+  const TPressureScenario EmptyRead =
+      ReadOk(OtherProject(), Case + "<pressurescenarios><scenario/></pressurescenarios>").Pressures;
+  const TSugenoComplementFunction& Empty = EmptyRead.CurrentScenario();
   EXPECT_EQ(Empty.X0(), 2040);
   EXPECT_EQ(Empty.X1(), 2090);
   EXPECT_EQ(Empty.Y0(), 0);

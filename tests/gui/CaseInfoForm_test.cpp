@@ -47,6 +47,7 @@ private slots:
   void ArrowsStopAtTheBound_data();
   void ArrowsStopAtTheBound();
   void EmptiedYearFieldsWhenLeft();
+  void YearsStayWithinWhatAFileMayHold();
   void PressureRangeReadsTwoDecimalsAndAtLeastAHundredth_data();
   void PressureRangeReadsTwoDecimalsAndAtLeastAHundredth();
   void NumberFieldsFollowTheUsersDecimalSeparator();
@@ -243,6 +244,23 @@ void TCaseInfoFormTest::FloatDialogCancelKeepsTheCallersValue() {
   };
   QCOMPARE(AskMaximum(100, "Button2"), 100.0); // Cancel
   QCOMPARE(AskMaximum(100, "Button1"), 250.0); // OK
+}
+
+void TCaseInfoFormTest::YearsStayWithinWhatAFileMayHold() {
+  // A case the program cannot open again must not be made in the first place.
+  TCaseDialog D;
+  QVERIFY(D.Show());
+  TypeInto(D.Last, "123456");
+  D.First->setFocus();
+  QVERIFY2(D.Form->LastYear() <= 9999, qPrintable(D.Last->text()));
+  TypeInto(D.Last, "9999");
+  D.First->setFocus();
+  QCOMPARE(D.Form->LastYear(), 9999);
+  D.Form->SetFirstYear(9999);
+  QCOMPARE(D.Form->FirstYear(), 9994);
+  TypeInto(D.First, "0");
+  D.Last->setFocus();
+  QVERIFY2(D.Form->FirstYear() >= 1, qPrintable(D.First->text()));
 }
 
 QTEST_MAIN(TCaseInfoFormTest)
