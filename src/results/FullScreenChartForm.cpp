@@ -43,6 +43,26 @@ TFullScreenChartForm::TFullScreenChartForm(const QString& Caption, const QString
   Layout->addWidget(FChart);
 }
 
+void TFullScreenChartForm::ShowResults(int FirstYear, int LastYear,
+                                       const std::vector<TYearEvaluation>& Records,
+                                       int CummCostFactor) {
+  if (isVisible()) {
+    FPending.reset();
+    FillResults(FirstYear, LastYear, Records, CummCostFactor);
+  } else {
+    FPending = TPending{FirstYear, LastYear, Records, CummCostFactor};
+  }
+}
+
+void TFullScreenChartForm::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FPending) {
+    const TPending Pending = std::move(*FPending);
+    FPending.reset();
+    FillResults(Pending.FirstYear, Pending.LastYear, Pending.Records, Pending.CummCostFactor);
+  }
+}
+
 void TFullScreenChartForm::FitAxes(int FirstYear, int LastYear, const QList<QPointF>& Points) {
   FChart->SetYears(FirstYear, LastYear);
   double Max = 0;
@@ -60,7 +80,7 @@ TCostFullScreenForm::TCostFullScreenForm(QWidget* Parent)
   FChart->chart()->legend()->setAlignment(Qt::AlignBottom);
 }
 
-void TCostFullScreenForm::ShowResults(int FirstYear, int LastYear,
+void TCostFullScreenForm::FillResults(int FirstYear, int LastYear,
                                       const std::vector<TYearEvaluation>& Records,
                                       int CummCostFactor) {
   QList<QPointF> Costs, Cumulative;
@@ -89,7 +109,7 @@ TOverallPerformanceFullScreenForm::TOverallPerformanceFullScreenForm(QWidget* Pa
   FChart->chart()->legend()->hide();
 }
 
-void TOverallPerformanceFullScreenForm::ShowResults(int FirstYear, int LastYear,
+void TOverallPerformanceFullScreenForm::FillResults(int FirstYear, int LastYear,
                                                     const std::vector<TYearEvaluation>& Records,
                                                     int /*CummCostFactor*/) {
   QList<QPointF> Capacity, Pressure;

@@ -3,6 +3,7 @@
 #include "Evaluation.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QAreaSeries;
@@ -16,13 +17,27 @@ class TFullScreenChartForm : public QWidget {
 public:
   TFullScreenChartForm(const QString& Caption, const QString& ChartTitle, QWidget* Parent);
 
-  virtual void ShowResults(int FirstYear, int LastYear,
-                           const std::vector<TYearEvaluation>& Records, int CummCostFactor) = 0;
+  // Shown at once while the window is open, else when it opens: a closed window's charts
+  // are not rebuilt on every dashboard refresh.
+  void ShowResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
+                   int CummCostFactor);
   TDashboardChartView* Chart() const { return FChart; }
 
 protected:
+  virtual void FillResults(int FirstYear, int LastYear,
+                           const std::vector<TYearEvaluation>& Records, int CummCostFactor) = 0;
+  void showEvent(QShowEvent* Event) override;
   void FitAxes(int FirstYear, int LastYear, const QList<QPointF>& Points);
   TDashboardChartView* FChart;
+
+private:
+  struct TPending {
+    int FirstYear = 0;
+    int LastYear = 0;
+    std::vector<TYearEvaluation> Records;
+    int CummCostFactor = 1;
+  };
+  std::optional<TPending> FPending;
 };
 
 // "Costs": yearly costs in red, scaled cumulative costs in green.
@@ -30,10 +45,12 @@ class TCostFullScreenForm : public TFullScreenChartForm {
   Q_OBJECT
 public:
   explicit TCostFullScreenForm(QWidget* Parent = nullptr);
-  void ShowResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
-                   int CummCostFactor) override;
   QLineSeries* CostsSeries() const { return FCostsSeries; }
   QLineSeries* CumulativeCostSeries() const { return FCumulativeCostSeries; }
+
+protected:
+  void FillResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
+                   int CummCostFactor) override;
 
 private:
   QLineSeries* FCostsSeries;
@@ -45,10 +62,12 @@ class TOverallPerformanceFullScreenForm : public TFullScreenChartForm {
   Q_OBJECT
 public:
   explicit TOverallPerformanceFullScreenForm(QWidget* Parent = nullptr);
-  void ShowResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
-                   int CummCostFactor) override;
   QAreaSeries* CapacitySeries() const { return FCapacitySeries; }
   QLineSeries* PressureSeries() const { return FPressureSeries; }
+
+protected:
+  void FillResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
+                   int CummCostFactor) override;
 
 private:
   QAreaSeries* FCapacitySeries;

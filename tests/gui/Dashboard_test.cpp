@@ -187,6 +187,14 @@ void TDashboardTest::DoubleClickOpensTheFullSizeWindows() {
   QTest::mouseDClick(F.Charts->PerformanceChart()->viewport(), Qt::LeftButton, {},
                      F.PixelOfYear(F.Charts->PerformanceChart(), 2025));
   QVERIFY(AppDialogs().OverallPerformanceFullScreenForm->isVisible());
+
+  // They show the refresh made while they were closed, and follow the next ones.
+  TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm;
+  QCOMPARE(YAt(Costs->CostsSeries(), 2020), 40.0);
+  QCOMPARE(YAt(AppDialogs().OverallPerformanceFullScreenForm->PressureSeries(), 2030), 400.0);
+  F.Window->SetCummCostFactor(10);
+  F.Window->UpdateDashboardCharts();
+  QCOMPARE(YAt(Costs->CumulativeCostSeries(), 2030), 14.0);
 }
 
 void TDashboardTest::FactorScalesTheCumulativeLine() {
