@@ -291,6 +291,10 @@ double TForm1::GetAssetsImpactValue(double Excess) const {
 
 void TForm1::ApplyCaseSettings() {
   FDocument.ApplyCaseSettings();
+  ShowCaseInViews();
+}
+
+void TForm1::ShowCaseInViews() {
   FPressuresForm->ShowScenario();
   FPressuresForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
   FPopulationImpactForm->ShowFunction();
@@ -308,19 +312,7 @@ void TForm1::ApplyCaseSettings() {
 
 void TForm1::ShowDocument() {
   FCaseInfoForm->ShowSettings();
-  FPressuresForm->ShowScenario();
-  FPressuresForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
-  FPopulationImpactForm->ShowFunction();
-  FAssetsImpactForm->ShowFunction();
-  FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
-  FChartsForm->SetPressureLabel(ToQString(FDocument.CaseInfo.PressureCaption()));
-  FChartsForm->SetPressuresChartMaxValue(1.5 * PressureRangeValue());
-  FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
-  FSummaryForm->SetFirstLastYear(FirstYear(), LastYear());
-  FSummaryForm->SetMaxPressureValue(FChartsForm->PressuresChartMaxValue());
-  FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
-  FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
-  FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
+  ShowCaseInViews();
   FMeasuresForm->ShowAlternatives();
   // The alternatives were read: count first, then the selection.
   MeasuresAlternativeCountChanged();

@@ -83,6 +83,8 @@ public:
 private:
   void FormCreate();
   void BuildProjectPage();
+  // The case's curves, years, labels and axis maxima into every view.
+  void ShowCaseInViews();
   // Shows a freshly read document in every editor.
   void ShowDocument();
   void CurveChanged();

@@ -6,12 +6,14 @@
 #include <QRegularExpressionValidator>
 #include <cmath>
 
+char UserDecimalSeparator() {
+  const QString Point = QLocale().decimalPoint();
+  return Point.isEmpty() ? '.' : Point.front().toLatin1();
+}
+
 namespace {
 
-QChar DecimalPoint() {
-  const QString Point = QLocale().decimalPoint();
-  return Point.isEmpty() ? QChar('.') : Point.front();
-}
+QChar DecimalPoint() { return QChar(UserDecimalSeparator()); }
 
 } // namespace
 

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <optional>
 
+// The decimal separator of the user's regional format ('.' when it has none).
+char UserDecimalSeparator();
+
 // A field for one decimal number in the user's regional format, shown with two decimals.
 // What it holds is what it shows: a value set into it is rounded to two decimals.
 class TNumberEdit : public QLineEdit {

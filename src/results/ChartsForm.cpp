@@ -4,6 +4,7 @@
 #include "Readout.h"
 #include "app/AppDialogs.h"
 #include "curves/CurveChartView.h"
+#include "project/NumberEdit.h"
 
 #include <QAreaSeries>
 #include <QLabel>
@@ -63,11 +64,6 @@ void StyleLegend(TDashboardChartView* View) {
   QFont Font = Legend->font();
   Font.setPointSize(7);
   Legend->setFont(Font);
-}
-
-char DecimalSeparator() {
-  const QString Point = QLocale().decimalPoint();
-  return Point.isEmpty() ? '.' : Point.front().toLatin1();
 }
 
 } // namespace
@@ -255,7 +251,7 @@ void TChartsForm::ChartMouseMove(TDashboardChartView* Chart, const QPoint& Pixel
     StatusBar1->clearMessage();
     return;
   }
-  StatusBar1->showMessage(QString::fromStdString(ReadoutText(*E, DecimalSeparator())));
+  StatusBar1->showMessage(QString::fromStdString(ReadoutText(*E, UserDecimalSeparator())));
 }
 
 void TChartsForm::CostChartClickAxis() {

@@ -68,22 +68,6 @@ void TMiniChart::SetGanttBars(int Index, std::vector<TGanttBar> Bars) {
   update();
 }
 
-void TMiniChart::AppendPoint(int Index, QPointF Point, QColor Color) {
-  TMiniSeries& S = At(Index);
-  // Per-bar colours stay aligned with the points once any bar has its own colour.
-  if (Color.isValid() || !S.Colors.empty()) {
-    S.Colors.resize(S.Points.size(), S.Color);
-    S.Colors.push_back(Color.isValid() ? Color : S.Color);
-  }
-  S.Points.push_back(Point);
-  update();
-}
-
-void TMiniChart::AppendGanttBar(int Index, TGanttBar Bar) {
-  At(Index).Gantt.push_back(std::move(Bar));
-  update();
-}
-
 void TMiniChart::SetSeriesColor(int Index, QColor Color) {
   At(Index).Color = Color;
   update();

@@ -59,8 +59,6 @@ public:
   // A whole series in one step.
   void SetPoints(int Index, std::vector<QPointF> Points, std::vector<QColor> Colors = {});
   void SetGanttBars(int Index, std::vector<TGanttBar> Bars);
-  void AppendPoint(int Index, QPointF Point, QColor Color = {});
-  void AppendGanttBar(int Index, TGanttBar Bar);
   void SetSeriesColor(int Index, QColor Color);
   void ClearSeries(int Index);
   void RemoveAllSeries();

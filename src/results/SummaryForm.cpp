@@ -4,6 +4,7 @@
 #include "MiniChart.h"
 #include "ResultsTable.h"
 #include "curves/CurveChartView.h"
+#include "project/NumberEdit.h"
 #include "project/NumberText.h"
 #include "project/ProjectDocument.h"
 
@@ -41,14 +42,8 @@ constexpr int LabelColumn = 1;
 constexpr int NameColumn = 2;
 constexpr int FirstYearColumn = 3;
 
-char UserDecimalSeparator() {
-  const QString Point = QLocale().decimalPoint();
-  return Point.isEmpty() ? '.' : Point.front().toLatin1();
-}
-
 QString Text(const std::string& Value) { return QString::fromStdString(Value); }
 
-QString Float2(double Value) { return Text(FormatFloat2(Value, UserDecimalSeparator())); }
 
 // The expand and collapse marker of a group header.
 QIcon GroupMarker(bool Expanded) {
@@ -598,79 +593,7 @@ TGanttBar MeasureBar(const TMeasure& Measure, int Level) {
           .Caption = Text(Measure.MeasureCaption())};
 }
 
-bool SufficientCapacity(double Capacity, double Pressure) {
-  TYearEvaluation E;
-  E.CopingCapacity = Capacity;
-  E.DecreasedPressure = Pressure;
-  return SufficientByCapacity(E);
-}
-
 } // namespace
-
-void TSummaryForm::AddMeasure(int Alternative, const TMeasure& Measure, int Position) {
-  if (TMiniChart* Chart = RowChart(Alternative, MeasuresColumn))
-    Chart->AppendGanttBar(GanttSeries, MeasureBar(Measure, FMaxGanttLevel - Position - 1));
-}
-
-int TSummaryForm::YearColumn(int Year) const {
-  const int Column = Year - FFirstYear + FirstYearColumn;
-  return Column >= FirstYearColumn && Column < FResults->GridColumns() ? Column : -1;
-}
-
-void TSummaryForm::SetResultsCell(int Row, int Column, const QString& Value) {
-  if (Column >= 0)
-    FResults->SetCell(Row, Column, Value);
-}
-
-void TSummaryForm::AddPerformance(int Alternative, int Year, double Capacity, double Pressure) {
-  if (TMiniChart* Chart = RowChart(Alternative, PerformanceColumn)) {
-    Chart->AppendPoint(CapacitySeries, {double(Year), Capacity});
-    Chart->AppendPoint(PressureSeries, {double(Year), Pressure});
-    Chart->AppendPoint(CapacityStateSeries, {double(Year), 1},
-                       ToQColor(SufficientCapacity(Capacity, Pressure)
-                                    ? FColorSufficientCapacity
-                                    : FColorInSufficientCapacity));
-  }
-  const int N = AlternativeCount();
-  const int Column = YearColumn(Year);
-  if (Alternative < 0 || Alternative >= N)
-    return;
-  SetResultsCell(0 * N + Alternative + 1, Column, Float2(Pressure));
-  SetResultsCell(1 * N + Alternative + 1, Column, Float2(Capacity));
-  SetResultsCell(2 * N + Alternative + 1, Column, Float2(std::max(Pressure - Capacity, 0.0)));
-}
-
-void TSummaryForm::AddCost(int Alternative, int Year, double Costs, double AccumCosts,
-                           int CoBenefits) {
-  if (TMiniChart* Chart = RowChart(Alternative, CostColumn)) {
-    Chart->AppendPoint(CoBenefitsSeries, {double(Year), double(CoBenefits)});
-    Chart->AppendPoint(YearlyCostsSeries, {double(Year), Costs});
-    Chart->AppendPoint(CummulativeCostsSeries, {double(Year), AccumCosts / CummulativeCostsDivisor});
-  }
-  const int N = AlternativeCount();
-  const int Column = YearColumn(Year);
-  if (Alternative < 0 || Alternative >= N)
-    return;
-  SetResultsCell(3 * N + Alternative + 1, Column, Float2(Costs));
-  SetResultsCell(4 * N + Alternative + 1, Column, Float2(AccumCosts));
-}
-
-void TSummaryForm::AddImpact(int Alternative, int Year, double PopulationImpactFactor,
-                             double PopulationImpactTotal, double AssetsImpactFactor,
-                             double AssetsImpactTotal) {
-  if (TMiniChart* Chart = RowChart(Alternative, ImpactColumn)) {
-    Chart->AppendPoint(PopulationImpactSeries, {double(Year), PopulationImpactFactor});
-    Chart->AppendPoint(AssetsImpactSeries, {double(Year), AssetsImpactFactor});
-  }
-  const int N = AlternativeCount();
-  const int Column = YearColumn(Year);
-  if (Alternative < 0 || Alternative >= N)
-    return;
-  SetResultsCell(5 * N + Alternative + 1, Column, Float2(PopulationImpactFactor));
-  SetResultsCell(6 * N + Alternative + 1, Column, Text(FormatRoundedWhole(PopulationImpactTotal)));
-  SetResultsCell(7 * N + Alternative + 1, Column, Float2(AssetsImpactFactor));
-  SetResultsCell(8 * N + Alternative + 1, Column, Float2(RoundToWhole(AssetsImpactTotal)));
-}
 
 void TSummaryForm::UpdateComparison(const TProjectDocument& Project, const TSummaryColors& Colors,
                                     double MaxPressureValue, double MaxCostsValue) {

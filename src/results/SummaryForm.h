@@ -15,7 +15,6 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QTableWidget;
-class TMeasure;
 class TMiniChart;
 class TProjectDocument;
 class TResultsGridModel;
@@ -88,12 +87,6 @@ public:
   void ClearPerformance(int Alternative);
   void ClearCost(int Alternative);
   void ClearImpact(int Alternative);
-  void AddMeasure(int Alternative, const TMeasure& Measure, int Position);
-  void AddPerformance(int Alternative, int Year, double Capacity, double Pressure);
-  void AddCost(int Alternative, int Year, double Costs, double AccumCosts, int CoBenefits);
-  void AddImpact(int Alternative, int Year, double PopulationImpactFactor,
-                 double PopulationImpactTotal, double AssetsImpactFactor,
-                 double AssetsImpactTotal);
   void FreeChartsFromRow(int Row);
 
   // Refills charts and table from the project, each chart series in one step; the table is
@@ -133,8 +126,6 @@ private:
   void SetChartYears(const TRowCharts& Charts);
   TMiniChart* RowChart(int Alternative, int Column) const;
   void FitChartColumns();
-  void SetResultsCell(int Row, int Column, const QString& Text);
-  int YearColumn(int Year) const;
   void GroupResults();
   void UngroupResults();
   void ResultsClicked(const QModelIndex& Index);

@@ -2,6 +2,7 @@
 
 #include "ResultsTable.h"
 #include "curves/CurveChartView.h"
+#include "project/NumberEdit.h"
 #include "project/ProjectDocument.h"
 
 #include <QBarCategoryAxis>
@@ -39,11 +40,6 @@ double ChartValue(int Chart, const TYearEvaluation& E) {
   case 6: return E.PopulationImpact;
   default: return E.AssetsImpact;
   }
-}
-
-char DecimalSeparator() {
-  const QString Point = QLocale().decimalPoint();
-  return Point.isEmpty() ? '.' : Point.front().toLatin1();
 }
 
 void SetAxisMax(QValueAxis* Axis, double Max) {
@@ -203,7 +199,7 @@ void TSummaryTableForm::RefillYear() {
   if (AdvStringGridSummary->columnCount() != N + 2)
     AdvStringGridSummary->setColumnCount(N + 2);
   const int Year = CurrentYear();
-  const TTextTable Table = BuildComparisonTable(*Project, Year, DecimalSeparator());
+  const TTextTable Table = BuildComparisonTable(*Project, Year, UserDecimalSeparator());
   // The cumulative costs run from the time bar's minimum, the case's first year.
   TEvaluationSource Source = Project->EvaluationSource();
   Source.FirstYear = FirstYear();
