@@ -1,5 +1,7 @@
 #include "CurveChartView.h"
 
+#include "project/Colors.h"
+
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +10,7 @@
 #include <cmath>
 
 QColor ToQColor(std::int32_t Color) {
-  const auto Value = static_cast<std::uint32_t>(Color);
+  const auto Value = static_cast<std::uint32_t>(DisplayColor(Color));
   return QColor(static_cast<int>(Value & 0xFF), static_cast<int>(Value >> 8 & 0xFF),
                 static_cast<int>(Value >> 16 & 0xFF));
 }

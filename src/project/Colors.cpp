@@ -68,6 +68,41 @@ constexpr std::array<TColorName, 52> ColorNames{{
     {"clNone", 0x1FFFFFFF},
 }};
 
+// Classic default system colours, indexed by the low byte of a system colour.
+constexpr std::array<std::uint32_t, 31> SystemDefaults{{
+    0xC8C8C8, // clScrollBar
+    0x000000, // clBackground
+    0xD1B499, // clActiveCaption
+    0xDBCDBF, // clInactiveCaption
+    0xF0F0F0, // clMenu
+    0xFFFFFF, // clWindow
+    0x646464, // clWindowFrame
+    0x000000, // clMenuText
+    0x000000, // clWindowText
+    0x000000, // clCaptionText
+    0xB4B4B4, // clActiveBorder
+    0xFCF7F4, // clInactiveBorder
+    0xABABAB, // clAppWorkSpace
+    0xFF9933, // clHighlight
+    0xFFFFFF, // clHighlightText
+    0xF0F0F0, // clBtnFace
+    0xA0A0A0, // clBtnShadow
+    0x6D6D6D, // clGrayText
+    0x000000, // clBtnText
+    0x000000, // clInactiveCaptionText
+    0xFFFFFF, // clBtnHighlight
+    0x696969, // cl3DDkShadow
+    0xE3E3E3, // cl3DLight
+    0x000000, // clInfoText
+    0xE1FFFF, // clInfoBk
+    0x000000, // (no name)
+    0xCC6600, // clHotLight
+    0xEAD1B9, // clGradientActiveCaption
+    0xF2E4D7, // clGradientInactiveCaption
+    0xFF9933, // clMenuHighlight
+    0xF0F0F0, // clMenuBar
+}};
+
 char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
 
 bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B) {
@@ -112,4 +147,15 @@ TColor TRandomColorGenerator::Next() {
 TRandomColorGenerator& RandomColors() {
   static TRandomColorGenerator Generator;
   return Generator;
+}
+
+TColor DisplayColor(TColor Color) {
+  const auto Value = static_cast<std::uint32_t>(Color);
+  if ((Value & 0xFF000000u) == 0xFF000000u) {
+    const std::uint32_t Index = Value & 0xFFu;
+    return static_cast<TColor>(Index < SystemDefaults.size() ? SystemDefaults[Index] : 0u);
+  }
+  if (Value == 0x1FFFFFFFu) // clNone
+    return static_cast<TColor>(0xFFFFFFu);
+  return static_cast<TColor>(Value & 0xFFFFFFu);
 }

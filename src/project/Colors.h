@@ -29,6 +29,11 @@ constexpr TColor clLime = 0x00FF00;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clSilver = 0xC0C0C0;
 
+// The colour to draw: system colours (high byte 0xFF) map to the classic default system
+// colours, the same on screen, in SVG and in reports; clNone and clDefault draw as white and
+// black. Any other value is drawn from its low three bytes.
+TColor DisplayColor(TColor Color);
+
 // The name from the colour table, else "$" and eight upper-case hexadecimal digits.
 std::string ColorToXMLText(TColor Color);
 // A colour name (ASCII letters in either case) or a whole number; nothing otherwise.
