@@ -9,6 +9,7 @@
 #include "pathways/Pathways.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
+#include "results/Readout.h"
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "scenarios/PressuresForm.h"
@@ -178,7 +179,7 @@ void TForm1::FormCreate() {
     const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
     if (Alternative < 0)
       return std::nullopt;
-    return EvaluateYear(FDocument.EvaluationSource(), Alternative, Year, TImpactRule::Ungated);
+    return ReadoutEvaluation(FDocument.EvaluationSource(), Alternative, Year);
   };
   FChartsForm->OnCostWindowRequested = [] { ShowWindowInFront(AppDialogs().CostFullScreenForm); };
   FChartsForm->OnPerformanceWindowRequested = [] {

@@ -1,5 +1,6 @@
 #include "CurveChartView.h"
 
+#include "FiniteSeries.h"
 #include "project/Colors.h"
 
 #include <QLineSeries>
@@ -41,7 +42,7 @@ public:
     List.reserve(static_cast<qsizetype>(Points.size()));
     for (const auto& Point : Points)
       List.append(QPointF(Point.X, Point.Y));
-    FSeries->replace(List);
+    ReplaceFinite(FSeries, std::move(List));
   }
 
 private:
@@ -141,6 +142,17 @@ void TCurveChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
 
 void TCurveChartView::mousePressEvent(QMouseEvent* Event) {
   QChartView::mousePressEvent(Event);
+  MouseDown(Event);
+}
+
+// The press that starts a double click comes here instead of mousePressEvent; a quick second
+// press on a handle must still grab it.
+void TCurveChartView::mouseDoubleClickEvent(QMouseEvent* Event) {
+  QChartView::mouseDoubleClickEvent(Event);
+  MouseDown(Event);
+}
+
+void TCurveChartView::MouseDown(QMouseEvent* Event) {
   const QPoint At = Event->position().toPoint();
   if (OnMouseDown)
     OnMouseDown(At.x(), At.y());

@@ -44,11 +44,13 @@ public:
 protected:
   void drawForeground(QPainter* Painter, const QRectF& Rect) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
+  void MouseDown(QMouseEvent* Event);
   QPointF ValueToView(double X, double Y) const;
   QPointF ViewToValue(double X, double Y) const;
 

@@ -158,6 +158,14 @@ double TSugenoComplementFunction::CalculateParam(double XValue, double YValue) c
   return ((1 - T) / (1 - U) - 1) / T;
 }
 
+bool TSugenoComplementFunction::SetSeriesParamThrough(double XValue, double YValue) {
+  const double Lambda = CalculateParam(XValue, YValue);
+  if (!std::isfinite(Lambda) || Lambda <= -1)
+    return false;
+  SetSeriesParam(Lambda);
+  return true;
+}
+
 void TSugenoComplementFunction::CreateSliders() {
   MyDragSlider = nullptr;
   FSliderParam = NewSlider(X0() + 0.5 * (X1() - X0()));
@@ -185,9 +193,7 @@ void TSugenoComplementFunction::MouseMove(int X, int Y) {
     FSliderParam->SetXValue(XValue);
     FSliderParam->SetYValue(YValue);
     // Too narrow a rise gives no valid bend; the curve keeps the one it has.
-    const double Lambda = CalculateParam(XValue, YValue);
-    if (std::isfinite(Lambda) && Lambda > -1)
-      SetSeriesParam(Lambda);
+    SetSeriesParamThrough(XValue, YValue);
   } else {
     TSlider* End = MyDragSlider;
     End->SetYValue(YValue);

@@ -84,6 +84,9 @@ public:
   double CalculateYValue(double XValue) const override;
   // The lambda for which the curve passes through the point; not stored.
   double CalculateParam(double XValue, double YValue) const;
+  // Bends the curve through the point; a point that gives no valid lambda (not finite, or
+  // -1 and below) keeps the lambda it has. False when it was kept.
+  bool SetSeriesParamThrough(double XValue, double YValue);
 
   TSlider* MySliderParam() const { return FSliderParam.get(); }
   TSlider* MySliderY1() const { return FSliderY1.get(); }

@@ -17,6 +17,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -50,15 +52,9 @@ public:
         Row == TMeasuresForm::RowActive)
       return nullptr;
     if (IsWholeRow(Row)) {
-      auto* Spin = new QSpinBox(Parent);
       // The bounds come from the measure each time, so the start stays below the end.
-      if (Row == TMeasuresForm::RowStartYear)
-        Spin->setRange(1900, std::max(1900, M->MeasureEndYear() - 1));
-      else if (Row == TMeasuresForm::RowEndYear)
-        Spin->setRange(std::min(2200, M->MeasureBeginYear() + 1), 2200);
-      else
-        Spin->setRange(-5, 5);
-      return Spin;
+      const auto [Lower, Upper] = TMeasuresForm::WholeRowBounds(Row, *M);
+      return new TGridSpinEdit(Lower, Upper, Parent);
     }
     return new QLineEdit(Parent);
   }
@@ -89,6 +85,29 @@ private:
 };
 
 } // namespace
+
+TGridSpinEdit::TGridSpinEdit(long long LowerBound, long long UpperBound, QWidget* Parent)
+    : QSpinBox(Parent), FLowerBound(LowerBound), FUpperBound(UpperBound) {
+  // The spin box itself takes any whole number: a bound of its own would change a value read
+  // from a file as soon as the editor opens, and would refuse 2035 while it is typed.
+  setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+void TGridSpinEdit::stepBy(int Steps) {
+  if (FLowerBound > FUpperBound)
+    return;
+  const long long Target = std::clamp(static_cast<long long>(value()) + Steps, FLowerBound, FUpperBound);
+  setValue(static_cast<int>(Target));
+  selectAll();
+}
+
+std::pair<long long, long long> TMeasuresForm::WholeRowBounds(int Row, const TMeasure& Measure) {
+  if (Row == RowStartYear)
+    return {1900, static_cast<long long>(Measure.MeasureEndYear()) - 1};
+  if (Row == RowEndYear)
+    return {static_cast<long long>(Measure.MeasureBeginYear()) + 1, 2200};
+  return {-5, 5};
+}
 
 TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   setObjectName("MeasuresForm");
@@ -360,9 +379,21 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
     void (TMeasure::*Set)(std::int32_t) = ARow == RowStartYear ? &TMeasure::SetMeasureBeginYear
                                           : ARow == RowEndYear ? &TMeasure::SetMeasureEndYear
                                                                : &TMeasure::SetMeasureCoBenefits;
-    Changed = Value != (M.*Get)();
+    if (Value == (M.*Get)())
+      return;
+    // Only a changed value is brought into the bounds: one read from a file stays as it is.
+    const auto [Lower, Upper] = WholeRowBounds(ARow, M);
+    if (Lower > Upper) {
+      ShowMeasureParams(FMeasure);
+      QMessageBox::critical(this, window()->windowTitle(),
+                            "'" + Text + "' is not a valid integer value");
+      return;
+    }
+    const auto Bounded = static_cast<std::int32_t>(std::clamp<long long>(Value, Lower, Upper));
+    Changed = Bounded != (M.*Get)();
     if (Changed)
-      (M.*Set)(Value);
+      (M.*Set)(Bounded);
+    SetCellText(ARow, QString::number((M.*Get)()));
   }
   if (Changed)
     RaiseAfterMeasureChanged();

@@ -3,6 +3,7 @@
 #include "Alternatives.h"
 #include "project/CaseSettings.h"
 
+#include <QSpinBox>
 #include <QWidget>
 #include <functional>
 
@@ -10,6 +11,21 @@ class QCheckBox;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+
+// The whole-number editor of the grid. It shows any value, also one outside its bounds as read
+// from a file; its arrows keep to the bounds, and the grid clamps a typed value on commit.
+class TGridSpinEdit : public QSpinBox {
+  Q_OBJECT
+public:
+  TGridSpinEdit(long long LowerBound, long long UpperBound, QWidget* Parent = nullptr);
+  long long LowerBound() const { return FLowerBound; }
+  long long UpperBound() const { return FUpperBound; }
+  void stepBy(int Steps) override;
+
+private:
+  long long FLowerBound;
+  long long FUpperBound;
+};
 
 // The alternatives and measures editor: the list of alternatives with Add, Delete and
 // Rename, the measure buttons and the properties grid of the current measure.
@@ -55,6 +71,9 @@ public:
 
   // The end of a cell edit: stores a changed value in the measure and reports it.
   void PropertiesGridEditCellDone(int ACol, int ARow);
+  // The bounds of a whole-number row (start year, end year, co-benefits) for a measure; empty
+  // (lower above upper) when the other year leaves no room.
+  static std::pair<long long, long long> WholeRowBounds(int Row, const TMeasure& Measure);
   void PropertiesGridCheckBoxClick(int ACol, int ARow, bool State);
   void AlternativesListBoxClick();
   void AddAlternativeActionExecute();

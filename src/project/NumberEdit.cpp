@@ -41,6 +41,10 @@ std::optional<double> TNumberEdit::TryParseText(const QString& Text) {
   QString Plain = Text.trimmed();
   if (Plain.isEmpty() || Plain == "-")
     return 0.0;
+  // Where the user's separator is not ".", a "." is another format's separator or a group
+  // separator: "1.500" must not read as 1.5.
+  if (DecimalPoint() != QChar('.') && Plain.contains(QChar('.')))
+    return std::nullopt;
   Plain.replace(DecimalPoint(), QChar('.'));
   bool Ok = false;
   QLocale CLocale = QLocale::c();

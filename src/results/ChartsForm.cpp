@@ -4,6 +4,7 @@
 #include "Readout.h"
 #include "app/AppDialogs.h"
 #include "curves/CurveChartView.h"
+#include "curves/FiniteSeries.h"
 #include "project/NumberEdit.h"
 
 #include <QAreaSeries>
@@ -224,19 +225,20 @@ void TChartsForm::ShowResults(int FirstYear, int LastYear,
     Assets.append({Y, E.AssetsImpact});
     Pressure.append({Y, E.DecreasedPressure});
   }
-  FCapacitySeries->upperSeries()->replace(YearSteps(Capacity));
-  FSufficientSeries->upperSeries()->replace(YearSteps(SufficientCells));
-  FInsufficientSeries->upperSeries()->replace(YearSteps(InsufficientCells));
-  FCostsSeries->replace(Costs);
-  FCumulativeCostSeries->replace(Cumulative);
-  FPopulationImpactSeries->replace(Population);
-  FAssetsImpactSeries->replace(Assets);
-  FPressureSeries->replace(Pressure);
+  ReplaceFinite(FCapacitySeries->upperSeries(), YearSteps(Capacity));
+  ReplaceFinite(FSufficientSeries->upperSeries(), YearSteps(SufficientCells));
+  ReplaceFinite(FInsufficientSeries->upperSeries(), YearSteps(InsufficientCells));
+  ReplaceFinite(FCostsSeries, Costs);
+  ReplaceFinite(FCumulativeCostSeries, Cumulative);
+  ReplaceFinite(FPopulationImpactSeries, Population);
+  ReplaceFinite(FAssetsImpactSeries, Assets);
+  ReplaceFinite(FPressureSeries, Pressure);
 
   // The impact axis follows its data.
   double ImpactMax = 0;
   for (const QPointF& P : Population + Assets)
-    ImpactMax = std::max(ImpactMax, P.y());
+    if (IsFinitePoint(P))
+      ImpactMax = std::max(ImpactMax, P.y());
   FImpactChart->LeftAxis()->setRange(0, ImpactMax > 0 ? ImpactMax * 1.1 : 1);
   PlaceOverlays();
 }

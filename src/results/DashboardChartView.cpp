@@ -92,6 +92,10 @@ void TDashboardChartView::mouseMoveEvent(QMouseEvent* Event) {
 
 void TDashboardChartView::mousePressEvent(QMouseEvent* Event) {
   QChartView::mousePressEvent(Event);
+  MouseDown(Event);
+}
+
+void TDashboardChartView::MouseDown(QMouseEvent* Event) {
   // Charts know no axis clicks: a press left of the plot, beside it, is one.
   const QPointF At = chart()->mapFromScene(mapToScene(Event->position().toPoint()));
   const QRectF Plot = chart()->plotArea();
@@ -101,6 +105,8 @@ void TDashboardChartView::mousePressEvent(QMouseEvent* Event) {
 
 void TDashboardChartView::mouseDoubleClickEvent(QMouseEvent* Event) {
   QChartView::mouseDoubleClickEvent(Event);
+  // The press that starts a double click comes here instead of mousePressEvent.
+  MouseDown(Event);
   if (OnDoubleClick)
     OnDoubleClick();
 }

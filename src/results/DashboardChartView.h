@@ -38,6 +38,7 @@ protected:
 
 private:
   void PlacePlotArea();
+  void MouseDown(QMouseEvent* Event);
 
   QValueAxis* FBottomAxis;
   QValueAxis* FLeftAxis;

@@ -1,6 +1,7 @@
 #include "FullScreenChartForm.h"
 
 #include "DashboardChartView.h"
+#include "curves/FiniteSeries.h"
 
 #include <QAreaSeries>
 #include <QLegend>
@@ -67,7 +68,8 @@ void TFullScreenChartForm::FitAxes(int FirstYear, int LastYear, const QList<QPoi
   FChart->SetYears(FirstYear, LastYear);
   double Max = 0;
   for (const QPointF& P : Points)
-    Max = std::max(Max, P.y());
+    if (IsFinitePoint(P))
+      Max = std::max(Max, P.y());
   FChart->LeftAxis()->setRange(0, Max > 0 ? Max * 1.05 : 1);
   FChart->LeftAxis()->applyNiceNumbers();
 }
@@ -89,8 +91,8 @@ void TCostFullScreenForm::FillResults(int FirstYear, int LastYear,
     Costs.append({static_cast<double>(E.Year), E.YearlyCosts});
     Cumulative.append({static_cast<double>(E.Year), E.CumulativeCosts / Factor});
   }
-  FCostsSeries->replace(Costs);
-  FCumulativeCostSeries->replace(Cumulative);
+  ReplaceFinite(FCostsSeries, Costs);
+  ReplaceFinite(FCumulativeCostSeries, Cumulative);
   FitAxes(FirstYear, LastYear, Costs + Cumulative);
 }
 
@@ -117,7 +119,7 @@ void TOverallPerformanceFullScreenForm::FillResults(int FirstYear, int LastYear,
     Capacity.append({static_cast<double>(E.Year), E.CopingCapacity});
     Pressure.append({static_cast<double>(E.Year), E.DecreasedPressure});
   }
-  FCapacitySeries->upperSeries()->replace(YearSteps(Capacity));
-  FPressureSeries->replace(Pressure);
+  ReplaceFinite(FCapacitySeries->upperSeries(), YearSteps(Capacity));
+  ReplaceFinite(FPressureSeries, Pressure);
   FitAxes(FirstYear, LastYear, Capacity + Pressure);
 }

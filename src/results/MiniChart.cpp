@@ -1,5 +1,7 @@
 #include "MiniChart.h"
 
+#include "curves/FiniteSeries.h"
+
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -19,8 +21,6 @@ void StoreRange(double Min, double Max, double& StoredMin, double& StoredMax) {
   StoredMin = Min;
   StoredMax = Max > Min ? Max : Min + 1;
 }
-
-bool Finite(const QPointF& Point) { return std::isfinite(Point.x()) && std::isfinite(Point.y()); }
 
 int Pixel(double Value) {
   return static_cast<int>(std::lround(std::clamp(Value, -1.0e6, 1.0e6)));
@@ -133,7 +133,7 @@ void TMiniChart::PaintBars(QPainter& Painter, const TMiniSeries& S) const {
   const double Half = S.BarWidth / 2;
   for (std::size_t I = 0; I < S.Points.size(); ++I) {
     const QPointF& P = S.Points[I];
-    if (!Finite(P))
+    if (!IsFinitePoint(P))
       continue;
     // Neighbours share their rounded edge, so bars of full width form one band.
     const int Left = Pixel(XToPixel(P.x() - Half));
@@ -160,7 +160,7 @@ void TMiniChart::PaintLine(QPainter& Painter, const TMiniSeries& S) const {
   };
   // A point that cannot be drawn breaks the line.
   for (const QPointF& P : S.Points) {
-    if (Finite(P))
+    if (IsFinitePoint(P))
       Run << ValueToPixel(P.x(), P.y(), S.Axis);
     else
       Flush();

@@ -42,6 +42,15 @@ std::string ReadoutText(const TYearEvaluation& E, char DecimalSeparator) {
          "    CummCosts: " + Real(E.CumulativeCosts);
 }
 
+TYearEvaluation ReadoutEvaluation(const TEvaluationSource& Source, int Alternative, int Year) {
+  TYearEvaluation E = EvaluateYear(Source, Alternative, Year, TImpactRule::Ungated);
+  if (Year < Source.FirstYear) {
+    E.YearlyCosts = 0;
+    E.CumulativeCosts = 0;
+  }
+  return E;
+}
+
 int YearAtAxisValue(double Value) {
   const double Year = std::nearbyint(Value);
   if (!(Year > INT_MIN && Year < INT_MAX))

@@ -2,6 +2,7 @@
 
 #include "ResultsTable.h"
 #include "curves/CurveChartView.h"
+#include "curves/FiniteSeries.h"
 #include "project/NumberEdit.h"
 #include "project/ProjectDocument.h"
 
@@ -240,7 +241,7 @@ void TSummaryTableForm::RefillYear() {
       QBarSet* Set = Sets[A];
       Set->setLabel(QString::fromStdString(Project->Measures.AlternativeName(A)));
       Set->setColor(ToQColor(AlternativeColor(A)));
-      Set->replace(0, ChartValue(I, Records[static_cast<std::size_t>(A)]));
+      ReplaceFinite(Set, 0, ChartValue(I, Records[static_cast<std::size_t>(A)]));
     }
   }
 }

@@ -122,7 +122,8 @@ void TPressuresForm::Button1Click() {
     return;
   Curve.SetY0(Dialog->Value1());
   Curve.SetY1(Dialog->Value3());
-  Curve.SetSeriesParam(Curve.CalculateParam(Middle, Dialog->Value2()));
+  // A scenario whose end sits on the middle year has no bend through it: keep the one it has.
+  Curve.SetSeriesParamThrough(Middle, Dialog->Value2());
   if (Dialog->AdjustYAxis()) {
     FScenario->FitPressureAxisToScenario();
     ShowPressureAxis();

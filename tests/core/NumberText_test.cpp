@@ -240,6 +240,27 @@ TEST(Colors, NamesAndNumbersReadInEitherCase) {
     EXPECT_EQ(TryXMLTextToColor(Case.Text), Case.Color) << '"' << Case.Text << '"';
 }
 
+TEST(Colors, SystemColoursDrawFromTheClassicDefaults) {
+  const struct {
+    const char* Name;
+    TColor Drawn;
+  } Cases[] = {
+      {"clBtnFace", RGBColor(240, 240, 240)},   {"clWindow", RGBColor(255, 255, 255)},
+      {"clWindowText", RGBColor(0, 0, 0)},      {"clHighlight", RGBColor(51, 153, 255)},
+      {"clInfoBk", RGBColor(255, 255, 225)},    {"clMenuBar", RGBColor(240, 240, 240)},
+      {"clRed", RGBColor(255, 0, 0)},           {"clNone", RGBColor(255, 255, 255)},
+      {"clDefault", RGBColor(0, 0, 0)},         {"$FF0000FF", RGBColor(0, 0, 0)}, // no such entry
+      {"$0180FF00", RGBColor(0, 255, 128)},     // other high bytes: the low three bytes
+  };
+  for (const auto& Case : Cases) {
+    const std::optional<TColor> Stored = TryXMLTextToColor(Case.Name);
+    ASSERT_TRUE(Stored) << Case.Name;
+    EXPECT_EQ(DisplayColor(*Stored), Case.Drawn) << Case.Name;
+  }
+  // Drawing changes nothing of what is stored and written.
+  EXPECT_EQ(ColorToXMLText(*TryXMLTextToColor("clBtnFace")), "clBtnFace");
+}
+
 TEST(Colors, WritesTableNamesElseEightUpperCaseHexDigits) {
   const struct {
     TColor Color;

@@ -1,3 +1,4 @@
+#include "MeasuresBuilder.h"
 #include "results/Readout.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +46,25 @@ TEST(Readout, YearIsTheNearestWholeYearHalvesToEven) {
   } Cases[] = {{2040.4, 2040}, {2040.6, 2041}, {2040.5, 2040}, {2041.5, 2042}, {-0.5, 0}};
   for (const auto& Case : Cases)
     EXPECT_EQ(YearAtAxisValue(Case.Value), Case.Year) << Case.Value;
+}
+
+TEST(Readout, NoCostsBeforeTheFirstYear) {
+  TProjectDocument Project;
+  SetCaseYears(Project, 2019, 2030);
+  SetFlatPressure(Project, 0);
+  AddMeasure(Project.Measures, 0, {.Caption = "Dike", .Begin = 2018, .End = 2030,
+                                   .Investment = 30, .Operation = 10});
+  const TEvaluationSource Source = Project.EvaluationSource();
+  // The plot's left edge, 2018.5, rounds to 2018 when the first year is odd.
+  ASSERT_EQ(YearAtAxisValue(2018.5), 2018);
+  ASSERT_EQ(EvaluateYear(Source, 0, 2018, TImpactRule::Ungated).YearlyCosts, 40);
+  const TYearEvaluation Before = ReadoutEvaluation(Source, 0, 2018);
+  EXPECT_EQ(Before.Year, 2018);
+  EXPECT_EQ(Before.YearlyCosts, 0);
+  EXPECT_EQ(Before.CumulativeCosts, 0);
+  const TYearEvaluation First = ReadoutEvaluation(Source, 0, 2019);
+  EXPECT_EQ(First.YearlyCosts, 10);
+  EXPECT_EQ(First.CumulativeCosts, 10);
+  // After the last year the sum runs on.
+  EXPECT_EQ(ReadoutEvaluation(Source, 0, 2032).CumulativeCosts, 120);
 }

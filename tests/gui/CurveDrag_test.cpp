@@ -75,6 +75,7 @@ private slots:
   void DraggingTheBendHandleReshapesTheScenario_data();
   void DraggingTheBendHandleReshapesTheScenario();
   void ClickMissingEveryHandleRaisesOneChange();
+  void QuickSecondPressDragsTheHandle();
   void DraggingTheShapeHandleSetsTheExponent();
   void EndHandlesKeepTheirMargins_data();
   void EndHandlesKeepTheirMargins();
@@ -145,6 +146,25 @@ void TCurveDragTest::ClickMissingEveryHandleRaisesOneChange() {
   QCOMPARE(Curve.Y0(), 700.0);
   QCOMPARE(Curve.Y1(), 1000.0);
   QCOMPARE(Curve.MySliderParam()->YValue(), 800.0);
+}
+
+void TCurveDragTest::QuickSecondPressDragsTheHandle() {
+  auto Window = ShowEditor("TabSheet2");
+  QVERIFY(Window);
+  TPressuresForm* Form = Window->PressuresForm();
+  TCurveChartView* Chart = Form->PressuresDefinitionChart();
+  TEventCounter<TPressuresForm> Changes(Form->OnScenarioChanged);
+  const TSugenoComplementFunction& Curve = Form->CurrentScenario();
+  const TSlider* Bend = Curve.MySliderParam();
+  const QPoint Handle = PixelOf(Chart, Bend);
+  // The second press comes as a double click, and must grab the handle all the same.
+  ClickThenQuickPress(Chart->viewport(), Handle, Handle);
+  QCOMPARE(Changes.Count, 1);
+  DragHeldTo(Chart->viewport(), PixelOf(Chart, 2040, 900));
+  QCOMPARE(Changes.Count, 2);
+  QVERIFY2(std::fabs(Bend->XValue() - 2040) <= BottomResolution(Chart),
+           qPrintable(QString::number(Bend->XValue())));
+  QVERIFY(std::fabs(Bend->YValue() - 900) <= LeftResolution(Chart));
 }
 
 void TCurveDragTest::DraggingTheShapeHandleSetsTheExponent() {

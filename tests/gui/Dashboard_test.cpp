@@ -12,6 +12,7 @@
 #include "scenarios/PressuresForm.h"
 
 #include <QAreaSeries>
+#include <QChartView>
 #include <QGraphicsLineItem>
 #include <QLineSeries>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -103,10 +105,12 @@ private slots:
   void RefreshOverridesATypedPerformanceMaximum();
   void CostAxisClickSetsItsMaximumOnly();
   void DoubleClickOpensTheFullSizeWindows();
+  void QuickSecondPressOnTheAxisIsAnAxisClick();
   void FactorScalesTheCumulativeLine();
   void ChartSettingsCopiesBackInOrder();
   void GridFollowsAShrinkingPlotArea();
   void ComparisonByYearFollowsTheTimeBar();
+  void NonFinitePointsAreLeftOut();
 };
 
 void TDashboardTest::StripColoursFollowTheExcess() {
@@ -195,6 +199,23 @@ void TDashboardTest::DoubleClickOpensTheFullSizeWindows() {
   F.Window->SetCummCostFactor(10);
   F.Window->UpdateDashboardCharts();
   QCOMPARE(YAt(Costs->CumulativeCostSeries(), 2030), 14.0);
+}
+
+void TDashboardTest::QuickSecondPressOnTheAxisIsAnAxisClick() {
+  TFixture F;
+  TDashboardChartView* Costs = F.Charts->CostChart();
+  const QRectF Plot = Costs->chart()->plotArea();
+  auto At = [Costs, Plot](double X) {
+    return Costs->mapFromScene(Costs->chart()->mapToScene(QPointF(X, Plot.center().y())));
+  };
+  TModalScript Script(
+      {Answer<TFloatDialog>(true, [](TFloatDialog* Dialog) { Dialog->SetValue(5000); })});
+  // A click just inside the plot, then a quick press just left of it: a double click whose
+  // press is an axis click all the same.
+  ClickThenQuickPress(Costs->viewport(), At(Plot.left() + 2), At(Plot.left() - 2));
+  QTest::mouseRelease(Costs->window()->windowHandle(), Qt::LeftButton);
+  QVERIFY(Script.Finish());
+  QCOMPARE(F.Charts->CostChartMaxValue(), 5000.0);
 }
 
 void TDashboardTest::FactorScalesTheCumulativeLine() {
@@ -312,3 +333,36 @@ void TDashboardTest::ComparisonByYearFollowsTheTimeBar() {
 
 QTEST_MAIN(TDashboardTest)
 #include "Dashboard_test.moc"
+
+void TDashboardTest::NonFinitePointsAreLeftOut() {
+  TFixture F;
+  // Operating costs near the largest double: the cumulative costs overflow to infinity.
+  AddMeasure(F.Window->Document().Measures, 0,
+             {.Caption = "Huge", .Begin = 2020, .End = 2030, .Operation = 1.7e308});
+  F.ShowComparisonByYear()->TimeBar()->setValue(2030);
+  AppDialogs().CostFullScreenForm->show();
+  AppDialogs().OverallPerformanceFullScreenForm->show();
+  F.Window->UpdateDashboardCharts();
+  QCoreApplication::processEvents();
+
+  // Every line and area of every chart of the program, the full-size windows included.
+  QList<QXYSeries*> AllSeries;
+  for (QChartView* View : F.Window->findChildren<QChartView*>())
+    for (QAbstractSeries* Series : View->chart()->series())
+      if (auto* Area = qobject_cast<QAreaSeries*>(Series))
+        AllSeries << Area->upperSeries();
+      else if (auto* Line = qobject_cast<QXYSeries*>(Series))
+        AllSeries << Line;
+  QVERIFY(AllSeries.contains(AppDialogs().CostFullScreenForm->CumulativeCostSeries()));
+  QVERIFY(AllSeries.contains(F.Charts->CumulativeCostSeries()));
+  for (QXYSeries* Series : AllSeries)
+    for (const QPointF& P : Series->points())
+      QVERIFY2(std::isfinite(P.x()) && std::isfinite(P.y()), qPrintable(Series->name()));
+  // The years whose sum is finite are still there.
+  QVERIFY(std::isfinite(YAt(F.Charts->CumulativeCostSeries(), 2020)));
+  QVERIFY(std::isnan(YAt(F.Charts->CumulativeCostSeries(), 2021)));
+  QCOMPARE(YAt(AppDialogs().CostFullScreenForm->CostsSeries(), 2025), 10 + 1.7e308);
+  for (int Chart = 0; Chart < TSummaryTableForm::ChartCount; ++Chart)
+    for (const double Value : F.Window->SummaryTableForm()->BarValues(Chart))
+      QVERIFY2(std::isfinite(Value), qPrintable(QString::number(Chart)));
+}

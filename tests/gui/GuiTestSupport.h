@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 // Runs Action on the next modal dialog that opens (polling, as it opens inside exec()).
@@ -156,3 +157,24 @@ template <typename TForm> struct TEventCounter {
     };
   }
 };
+
+// A click at First and, within the double-click interval, a press at Second held down, as
+// a user's quick second press: Qt turns that press into a double click. Both go through the
+// window, where Qt tells double clicks apart.
+inline void ClickThenQuickPress(QWidget* Widget, QPoint First, QPoint Second) {
+  QWindow* Window = Widget->window()->windowHandle();
+  auto InWindow = [&](QPoint At) { return Window->mapFromGlobal(Widget->mapToGlobal(At)); };
+  QTest::mousePress(Window, Qt::LeftButton, {}, InWindow(First));
+  QTest::mouseRelease(Window, Qt::LeftButton, {}, InWindow(First));
+  // QTest puts its clock past the interval after a release, to avoid double clicks.
+  QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+  QTest::mousePress(Window, Qt::LeftButton, {}, InWindow(Second));
+}
+
+// Moves the held mouse and releases it, through the window.
+inline void DragHeldTo(QWidget* Widget, QPoint To) {
+  QWindow* Window = Widget->window()->windowHandle();
+  const QPoint At = Window->mapFromGlobal(Widget->mapToGlobal(To));
+  QTest::mouseMove(Window, At);
+  QTest::mouseRelease(Window, Qt::LeftButton, {}, At);
+}

@@ -211,6 +211,7 @@ private slots:
   void TextAndWholeNumberCellsCommitChanges();
   void SpinEditorBoundsFollowTheMeasure_data();
   void SpinEditorBoundsFollowTheMeasure();
+  void SpinCellsKeepUneditedValuesAndRefuseEmptyBounds();
   void ActiveCheckBoxTogglesTheMeasure();
 };
 
@@ -589,7 +590,20 @@ void TMeasuresFormTest::NumberCellCommitsTheShownValue() {
 }
 
 void TMeasuresFormTest::NumberCellRefusesText() {
-  for (const QString& Typed : {QString("abc"), QString("1.2.3"), QString("1,5")}) {
+  struct TCase {
+    QLocale Locale;
+    QString Typed;
+    QString Shown;
+  };
+  const QLocale German(QLocale::German, QLocale::Germany);
+  // A text in another format's separators is no number in the user's: where "," is the
+  // decimal point, "1.500" (a thousands separator) must not read as 1.5.
+  const QList<TCase> Cases = {{QLocale::c(), "abc", "4.50"},    {QLocale::c(), "1.2.3", "4.50"},
+                              {QLocale::c(), "1,5", "4.50"},    {German, "1.500", "4,50"},
+                              {German, "1.5", "4,50"},          {German, "1.500,25", "4,50"}};
+  for (const TCase& Case : Cases) {
+    const QString& Typed = Case.Typed;
+    TLocaleGuard Locale(Case.Locale);
     QStringList Log;
     auto Window = OpenDashboard();
     QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
@@ -611,7 +625,7 @@ void TMeasuresFormTest::NumberCellRefusesText() {
 
     QCOMPARE(Measure->MeasureCopingCapacity(), 4.5);
     QCOMPARE(Log, QStringList());
-    QCOMPARE(CellText(Grid, TRow::RowCopingCapacity), QString("4.50"));
+    QCOMPARE(CellText(Grid, TRow::RowCopingCapacity), Case.Shown);
     QCOMPARE(Form->ShownMeasure(), Measure);
   }
 }
@@ -648,17 +662,21 @@ void TMeasuresFormTest::TextAndWholeNumberCellsCommitChanges() {
     int Row;
     QString Typed;
     int Events;
+    QString Committed; // null: as typed
   };
   const QList<TCase> Cases = {
-      {TRow::RowName, "Higher dike", 1},
-      {TRow::RowName, "Dike", 0},
-      {TRow::RowEndYear, "2045", 1},
-      {TRow::RowEndYear, "2030", 0},
-      {TRow::RowStartYear, "2021", 1},
-      // Past the end year: the spin refuses it and the start stays below the end.
-      {TRow::RowStartYear, "2035", 0},
-      {TRow::RowCoBenefits, "-3", 1},
-      {TRow::RowCoBenefits, "9", 0},
+      {TRow::RowName, "Higher dike", 1, {}},
+      {TRow::RowName, "Dike", 0, {}},
+      {TRow::RowEndYear, "2045", 1, {}},
+      {TRow::RowEndYear, "2030", 0, {}},
+      {TRow::RowStartYear, "2021", 1, {}},
+      // Past a bound: clamped on commit, so the start stays below the end.
+      {TRow::RowStartYear, "2035", 1, "2029"},
+      {TRow::RowStartYear, "1850", 1, "1900"},
+      {TRow::RowEndYear, "2015", 1, "2021"},
+      {TRow::RowEndYear, "2300", 1, "2200"},
+      {TRow::RowCoBenefits, "-3", 1, {}},
+      {TRow::RowCoBenefits, "9", 1, "5"},
   };
   for (const TCase& Case : Cases) {
     const QString Name = QString::number(Case.Row) + " <- " + Case.Typed;
@@ -676,7 +694,9 @@ void TMeasuresFormTest::TextAndWholeNumberCellsCommitChanges() {
     EndEditWithEnter(Editor);
 
     QCOMPARE(Log.size(), Case.Events);
-    const QString Shown = Case.Events ? Case.Typed : Case.Row == TRow::RowName ? "Dike"
+    const QString Shown = !Case.Committed.isNull() ? Case.Committed
+                          : Case.Events            ? Case.Typed
+                          : Case.Row == TRow::RowName ? "Dike"
                                                  : Case.Row == TRow::RowStartYear ? "2020"
                                                  : Case.Row == TRow::RowEndYear   ? "2030"
                                                                                   : "0";
@@ -718,11 +738,54 @@ void TMeasuresFormTest::SpinEditorBoundsFollowTheMeasure() {
   QTableWidget* Grid = Window->MeasuresForm()->PropertiesGrid();
   AppendTestMeasure(*Window, "Dike", Begin, End);
 
-  auto* Spin = qobject_cast<QSpinBox*>(OpenCellEditor(Grid, Row));
+  auto* Spin = qobject_cast<TGridSpinEdit*>(OpenCellEditor(Grid, Row));
   QVERIFY(Spin);
-  QCOMPARE(Spin->minimum(), Minimum);
-  QCOMPARE(Spin->maximum(), Maximum);
+  QCOMPARE(Spin->LowerBound(), static_cast<long long>(Minimum));
+  QCOMPARE(Spin->UpperBound(), static_cast<long long>(Maximum));
   QCOMPARE(Spin->text(), CellText(Grid, Row));
+  // The arrows keep to the bounds.
+  Spin->setValue(Maximum);
+  Spin->stepBy(1);
+  QCOMPARE(Spin->value(), Maximum);
+  Spin->setValue(Minimum);
+  Spin->stepBy(-1);
+  QCOMPARE(Spin->value(), Minimum);
+}
+
+void TMeasuresFormTest::SpinCellsKeepUneditedValuesAndRefuseEmptyBounds() {
+  auto Window = OpenDashboard();
+  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  TMeasuresForm* Form = Window->MeasuresForm();
+  QTableWidget* Grid = Form->PropertiesGrid();
+  // As a file may hold them: a start before 1900 and co-benefits beyond 5.
+  TMeasure* Measure = AppendTestMeasure(*Window, "Dike", 1850, 2030);
+  Measure->SetMeasureCoBenefits(9);
+  Form->ShowMeasureParams(Measure);
+  QStringList Log;
+  RecordEvents(Form, &Log);
+  for (const int Row : {int(TRow::RowStartYear), int(TRow::RowCoBenefits)}) {
+    QWidget* Editor = OpenCellEditor(Grid, Row);
+    QCOMPARE(qobject_cast<QSpinBox*>(Editor)->text(), CellText(Grid, Row));
+    EndEditWithEnter(Editor);
+  }
+  QCOMPARE(Log, QStringList());
+  QCOMPARE(Measure->MeasureBeginYear(), 1850);
+  QCOMPARE(Measure->MeasureCoBenefits(), 9);
+  QCOMPARE(CellText(Grid, TRow::RowStartYear), QString("1850"));
+
+  // An end year of 1900 leaves the start year no room: a changed start is refused.
+  Measure->SetMeasureEndYear(1900);
+  Form->ShowMeasureParams(Measure);
+  QString Message;
+  TModalScript Script({ReadMessage(&Message)});
+  QWidget* Editor = OpenCellEditor(Grid, TRow::RowStartYear);
+  TypeOverText(Editor, "1880");
+  EndEditWithEnter(Editor);
+  QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join(" | ")));
+  QCOMPARE(Message, QString("'1880' is not a valid integer value"));
+  QCOMPARE(Measure->MeasureBeginYear(), 1850);
+  QCOMPARE(CellText(Grid, TRow::RowStartYear), QString("1850"));
+  QCOMPARE(Log, QStringList());
 }
 
 void TMeasuresFormTest::ActiveCheckBoxTogglesTheMeasure() {

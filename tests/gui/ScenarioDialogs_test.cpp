@@ -55,6 +55,7 @@ private slots:
   void LeftAxisDialogAutoMinMaxAndOkRule();
   void ValuesReshapeTheScenario_data();
   void ValuesReshapeTheScenario();
+  void ValuesKeepTheBendWhenAnEndSitsOnTheMiddleYear();
   void AxisSetsThePressureAxisOnly();
   void ImpactAxisMovesTheExcessAxisAndRaisesNothing();
 };
@@ -227,6 +228,30 @@ void TScenarioDialogsTest::ValuesReshapeTheScenario() {
   // Handles are placed anew on the changed curve.
   QCOMPARE(Curve.MySliderY1()->YValue(), V3);
   QCOMPARE(Curve.MySliderParam()->YValue(), Form->ScenarioValue(2059.5));
+}
+
+void TScenarioDialogsTest::ValuesKeepTheBendWhenAnEndSitsOnTheMiddleYear() {
+  for (const bool AtStart : {true, false}) {
+    auto Window = CreateProgramWindows();
+    TPressuresForm* Form = Window->PressuresForm();
+    TSugenoComplementFunction& Curve = Form->CurrentScenario();
+    // As a hand-made file may have it: an end of the scenario on the case's middle year.
+    if (AtStart)
+      Curve.SetX0(2059);
+    else
+      Curve.SetX1(2059);
+    Curve.SetSeriesParam(0.25);
+    TModalScript Script({Answer<TPressuresValueDialog>(true, [](TPressuresValueDialog* D) {
+      D->SetValue1(700);
+      D->SetValue2(900);
+      D->SetValue3(1000);
+    })});
+    QTest::mouseClick(Button(Form, "Button1"), Qt::LeftButton);
+    QVERIFY(Script.Finish());
+    QCOMPARE(Curve.SeriesParam(), 0.25);
+    QCOMPARE(Curve.Y0(), 700.0);
+    QCOMPARE(Curve.Y1(), 1000.0);
+  }
 }
 
 void TScenarioDialogsTest::AxisSetsThePressureAxisOnly() {

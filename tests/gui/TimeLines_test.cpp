@@ -3,6 +3,7 @@
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "measures/TimelineBar.h"
+#include "project/Colors.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -137,6 +138,7 @@ private slots:
   void DraggingSetsTheYears_data();
   void DraggingSetsTheYears();
   void InactiveMeasureIsGreyAndFixed();
+  void ThemeColourDrawsFromTheClassicDefaults();
   void DeleteCurrentMeasure();
   void RefusesAReversedRange_data();
   void RefusesAReversedRange();
@@ -304,6 +306,26 @@ void TTimeLinesTest::InactiveMeasureIsGreyAndFixed() {
   DragEdgeTo(Bar, THitPart::Body, 2028);
   QCOMPARE(B->MeasureBeginYear(), 2028);
   QCOMPARE(Log.last(), QString("timing:B"));
+}
+
+void TTimeLinesTest::ThemeColourDrawsFromTheClassicDefaults() {
+  auto Window = OpenDashboard();
+  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  TTimeLinesForm* View = Window->TimeLinesForm();
+  TAlternatives& Alternatives = Window->Document().Measures;
+  const TColor BtnFace = *TryXMLTextToColor("clBtnFace");
+  Alternatives.AppendMeasure(Alternatives.CurrentAlternativeIndex(),
+                             NewMeasure("Theme", 2025, 2030, BtnFace));
+  View->ShowTimeLines();
+  TMeasure* Measure = MeasureNamed(*Window, "Theme");
+  TTimelineBar* Bar = View->TimeLineOf(Measure);
+  // Light grey, not the near-black of its low bytes; the grid's colour cell alike.
+  QCOMPARE(Bar->SectionColor(), QColor(240, 240, 240));
+  QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->SectionRect().center().toPoint());
+  QCOMPARE(Window->MeasuresForm()->ShownMeasure(), Measure);
+  QCOMPARE(Window->MeasuresForm()->PropertiesGrid()->item(TMeasuresForm::RowColor, 1)->background().color(),
+           QColor(240, 240, 240));
+  QCOMPARE(Measure->MeasureColor(), BtnFace);
 }
 
 void TTimeLinesTest::DeleteCurrentMeasure() {

@@ -1,3 +1,4 @@
+#include "GuiTestSupport.h"
 #include "measures/TimelineBar.h"
 
 #include <QImage>
@@ -85,6 +86,7 @@ private slots:
   void ResizeKeepsTheEndAfterTheStartInTheRange();
   void PressClicksAndOnlyARealDropReportsThePosition_data();
   void PressClicksAndOnlyARealDropReportsThePosition();
+  void QuickSecondPressMovesTheSection();
   void FixedSectionStaysButStillClicks_data();
   void FixedSectionStaysButStillClicks();
   void HoverShowsWhatAPressWouldDo_data();
@@ -302,6 +304,23 @@ void TTimelineBarTest::PressClicksAndOnlyARealDropReportsThePosition() {
     QCOMPARE(Bar.SectionStart(), 2025.0);
     QCOMPARE(Bar.SectionEnd(), 2031.0);
   }
+}
+
+void TTimelineBarTest::QuickSecondPressMovesTheSection() {
+  TTimelineBar Bar;
+  Configure(Bar, 10, 2025, 2031);
+  Bar.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Bar));
+  QSignalSpy Clicked(&Bar, &TTimelineBar::Clicked);
+  QSignalSpy Dropped(&Bar, &TTimelineBar::SectionPositionChanged);
+  const QPoint From = GrabPoint(Bar, THitPart::Body);
+  // The second press comes as a double click: it clicks and grabs the section all the same.
+  ClickThenQuickPress(&Bar, From, From);
+  QCOMPARE(Clicked.count(), 2);
+  DragHeldTo(&Bar, From + QPoint(50, 0));
+  QCOMPARE(Dropped.count(), 1);
+  QCOMPARE(Bar.SectionStart(), 2030.0);
+  QCOMPARE(Bar.SectionEnd(), 2036.0);
 }
 
 void TTimelineBarTest::FixedSectionStaysButStillClicks_data() {
