@@ -23,19 +23,56 @@ std::string BaseNameOf(const std::string& FileName) {
   return Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
 }
 
+// Why a file of this kind cannot be read or replaced: only regular files hold projects.
+std::string NotRegularReason(const struct stat& Info) {
+  return S_ISDIR(Info.st_mode) ? SystemReason(EISDIR) : std::string("not a regular file");
+}
+
+// The file a chain of symbolic links ends in (the name itself when it is no link); the target
+// need not exist yet. False with Code set when the chain does not end.
+bool FollowLinks(std::string& Path, int& Code) {
+  for (int Hops = 0;; ++Hops) {
+    struct stat Info {};
+    if (::lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode))
+      return true;
+    if (Hops == 40) {
+      Code = ELOOP;
+      return false;
+    }
+    std::string Target(static_cast<std::size_t>(Info.st_size > 0 ? Info.st_size : 256) + 1, '\0');
+    const ssize_t Length = ::readlink(Path.c_str(), Target.data(), Target.size());
+    if (Length < 0) {
+      Code = errno;
+      return false;
+    }
+    if (Length == 0) {
+      Code = ENOENT;
+      return false;
+    }
+    Target.resize(static_cast<std::size_t>(Length));
+    Path = Target.front() == '/' ? Target : DirectoryOf(Path) + "/" + Target;
+  }
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& Error) {
   Error = {FileName, {}};
-  const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is opened: opening a FIFO would wait for a writer for ever.
+  struct stat Info {};
+  if (::stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode)) {
+    Error.Reason = NotRegularReason(Info);
+    return false;
+  }
+  const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (Fd < 0) {
     Error.Reason = SystemReason(errno);
     return false;
   }
-  struct stat Info {};
-  if (::fstat(Fd, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+  // The name may have changed hands since it was looked at.
+  if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
     ::close(Fd);
-    Error.Reason = SystemReason(EISDIR);
+    Error.Reason = NotRegularReason(Info);
     return false;
   }
   // Read straight into the string, sized for the usual file that does not grow while it is
@@ -72,17 +109,39 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
     Error.Reason = SystemReason(EISDIR);
     return false;
   }
+  // A link stays a link: the file it leads to is the one replaced, from beside it.
+  std::string Path = FileName;
+  int LinkCode = 0;
+  if (!FollowLinks(Path, LinkCode)) {
+    Error.Reason = SystemReason(LinkCode);
+    return false;
+  }
   struct stat Target {};
-  const bool Exists = ::stat(FileName.c_str(), &Target) == 0;
-  if (Exists && S_ISDIR(Target.st_mode)) {
-    Error.Reason = SystemReason(EISDIR);
+  const bool Exists = ::stat(Path.c_str(), &Target) == 0;
+  if (Exists && !S_ISREG(Target.st_mode)) {
+    Error.Reason = NotRegularReason(Target);
+    return false;
+  }
+  // The rename would replace a file the user may not write: refuse it as opening it would be.
+  if (Exists && ::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) != 0) {
+    Error.Reason = SystemReason(errno);
     return false;
   }
 
-  std::string Temporary = DirectoryOf(FileName) + "/." + BaseNameOf(FileName) + ".XXXXXX";
+  const std::string Directory = DirectoryOf(Path);
+  struct stat Folder {};
+  if (::stat(Directory.c_str(), &Folder) != 0) {
+    Error.Reason = SystemReason(errno);
+    return false;
+  }
+  if (!S_ISDIR(Folder.st_mode)) {
+    Error.Reason = SystemReason(ENOTDIR);
+    return false;
+  }
+  std::string Temporary = Directory + "/." + BaseNameOf(Path) + ".XXXXXX";
   const int Fd = ::mkstemp(Temporary.data());
   if (Fd < 0) {
-    Error.Reason = SystemReason(errno);
+    Error.Reason = "cannot create a temporary file in \"" + Directory + "\": " + SystemReason(errno);
     return false;
   }
   auto Fail = [&](int Code) {
@@ -124,7 +183,7 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
     Error.Reason = SystemReason(Code);
     return false;
   }
-  if (::rename(Temporary.c_str(), FileName.c_str()) != 0) {
+  if (::rename(Temporary.c_str(), Path.c_str()) != 0) {
     const int Code = errno;
     ::unlink(Temporary.c_str());
     Error.Reason = SystemReason(Code);

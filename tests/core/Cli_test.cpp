@@ -120,6 +120,18 @@ TEST_F(CliTest, RefusedInputsFailWithoutTouchingTheOutput) {
   EXPECT_NE(Slurp(Err).find("No such file"), std::string::npos);
 }
 
+TEST_F(CliTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
+  // A FIFO would block the reader for ever; a device or a folder is no project either.
+  ASSERT_EQ(::mkfifo(Path("pipe.brenvoli").c_str(), 0644), 0);
+  for (const std::string& Input : {Path("pipe.brenvoli"), std::string("/dev/null")}) {
+    SCOPED_TRACE(Input);
+    const TRun Result = RunCli("table " + Input + " " + Path("t.csv"), Err);
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Slurp(Err), "brenvoli-cli: \"" + Input + "\": not a regular file\n");
+    EXPECT_FALSE(Exists(Path("t.csv")));
+  }
+}
+
 TEST_F(CliTest, UnwritableOutputFailsAndLeavesNoTemporaryFile) {
   Spit(Path("plain"), "x");
   const TRun Result = RunCli("resave " + River + " " + Path("plain/out.brenvoli"), Err);

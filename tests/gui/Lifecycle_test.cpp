@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +173,8 @@ private slots:
   void RefusedFileLeavesTheProjectAsItWas_data();
   void RefusedFileLeavesTheProjectAsItWas();
   void RefusedFileFromTheStartPageKeepsTheStartPage();
+  void OpeningWhatIsNoRegularFileIsRefused();
+  void SavingOverAFifoIsRefused();
   void OpenedFileIsShownInEveryEditor();
 };
 
@@ -351,6 +354,39 @@ void TLifecycleTest::RefusedFileFromTheStartPageKeepsTheStartPage() {
   QCOMPARE(CurrentPage(*Window), QString("IntroPage"));
   QVERIFY(!(Window->windowState() & Qt::WindowMaximized));
   CompareViews(ViewOf(*Window), DefaultView(1000, 2019, 2100));
+}
+
+void TLifecycleTest::OpeningWhatIsNoRegularFileIsRefused() {
+  QTemporaryDir Dir;
+  const QString Fifo = Dir.filePath("pipe.brenvoli");
+  QVERIFY(::mkfifo(QFile::encodeName(Fifo).constData(), 0644) == 0);
+  for (const QString& FileName : {Fifo, QString("/dev/null")}) {
+    auto Window = CreateProgramWindows();
+    const QByteArray Before = ProjectBytes(*Window);
+    QString Error;
+    TModalScript Script({ReadMessage(&Error)});
+    // A FIFO would wait for a writer for ever.
+    QVERIFY(!Window->ReadProjectFile(FileName));
+    QVERIFY(Script.Finish());
+    QCOMPARE(Error, "Cannot open \"" + FileName + "\": not a regular file");
+    QCOMPARE(ProjectBytes(*Window), Before);
+  }
+}
+
+void TLifecycleTest::SavingOverAFifoIsRefused() {
+  QTemporaryDir Dir;
+  const QString Fifo = Dir.filePath("pipe.brenvoli");
+  QVERIFY(::mkfifo(QFile::encodeName(Fifo).constData(), 0644) == 0);
+  auto Window = CreateProgramWindows();
+  QString Error;
+  TModalScript Script({ReadMessage(&Error)});
+  QVERIFY(!Window->WriteProjectFile(Fifo));
+  QVERIFY(Script.Finish());
+  QCOMPARE(Error, "Cannot save \"" + Fifo + "\": not a regular file");
+  QVERIFY(QFileInfo(Fifo).exists() && !QFileInfo(Fifo).isFile());
+  QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                      QDir::NoDotAndDotDot),
+           QStringList{"pipe.brenvoli"});
 }
 
 void TLifecycleTest::OpenedFileIsShownInEveryEditor() {
