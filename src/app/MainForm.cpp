@@ -567,6 +567,12 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   return true;
 }
 
+void TForm1::CommandFailed(const QString& Reason) {
+  QMessageBox::critical(this, windowTitle(), "The command was stopped: " + Reason);
+  if (OnCommandFailed)
+    OnCommandFailed();
+}
+
 bool TForm1::WriteProjectFile(const QString& FileName) {
   TFileError Error;
   if (::WriteProjectFile(FDocument, FileName.toStdString(), Error))

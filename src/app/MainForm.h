@@ -3,6 +3,7 @@
 #include "project/ProjectDocument.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QFileDialog;
@@ -79,6 +80,12 @@ public:
   // Writes the pathways map file; on failure one message names the file and the reason.
   bool SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
                         const QStringList& CaptionList);
+
+  // A command stopped by an exception: one message tells the user, then OnCommandFailed runs.
+  void CommandFailed(const QString& Reason);
+  // Runs after the message of a failed command; meant to put the project back as it was
+  // before the command (from the undo history). Empty: the project stays as the command left it.
+  std::function<void()> OnCommandFailed;
 
 private:
   void FormCreate();
