@@ -567,6 +567,14 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   return true;
 }
 
+void TForm1::HandDialogsToForms() {
+  const TAppDialogs& Dialogs = AppDialogs();
+  FPressuresForm->SetDialogs(Dialogs.PressuresValueDialog, Dialogs.ScenarioLeftAxisDialog);
+  FPopulationImpactForm->SetMaxXValueDialog(Dialogs.ImpactMaxXValueDialog);
+  FAssetsImpactForm->SetMaxXValueDialog(Dialogs.ImpactMaxXValueDialog);
+  FChartsForm->SetFloatDialog(Dialogs.FloatDialog);
+}
+
 void TForm1::CommandFailed(const QString& Reason) {
   QMessageBox::critical(this, windowTitle(), "The command was stopped: " + Reason);
   if (OnCommandFailed)
@@ -585,5 +593,6 @@ bool TForm1::WriteProjectFile(const QString& FileName) {
 std::unique_ptr<TForm1> CreateProgramWindows() {
   auto MainWindow = std::make_unique<TForm1>();
   CreateAppDialogs(MainWindow.get());
+  MainWindow->HandDialogsToForms();
   return MainWindow;
 }

@@ -81,6 +81,8 @@ public:
   bool SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
                         const QStringList& CaptionList);
 
+  // Gives the editors the shared dialogs they ask with, once these exist.
+  void HandDialogsToForms();
   // A command stopped by an exception: one message tells the user, then OnCommandFailed runs.
   void CommandFailed(const QString& Reason);
   // Runs after the message of a failed command; meant to put the project back as it was

@@ -24,20 +24,23 @@ TImpactFunction& TImpactFunction::operator=(const TImpactFunction& Other) {
 }
 
 void TImpactFunction::CreateScenarios(double ParamA, double ParamB, TColor SeriesColor) {
-  auto Function = std::make_unique<TSMFFunction>();
-  Function->SetX0(0);
-  Function->SetX1(1000);
-  Function->SetY0(0);
-  Function->SetY1(100);
-  Function->SetParamA(ParamA);
-  Function->SetParamB(ParamB);
-  Function->SetParamPower(0.2);
+  TSMFFunction Fresh;
+  Fresh.SetX0(0);
+  Fresh.SetX1(1000);
+  Fresh.SetY0(0);
+  Fresh.SetY1(100);
+  Fresh.SetParamA(ParamA);
+  Fresh.SetParamB(ParamB);
+  Fresh.SetParamPower(0.2);
+  // The curve object stays and takes the fresh values: a view showing it, and its links to
+  // that view, remain valid until the view is shown the curve anew.
   if (FFunction) {
-    // The view that showed the previous curve shows the new one.
-    Function->SetLinkedChart(FFunction->LinkedChart());
-    Function->SetLinkedSeries(FFunction->LinkedSeries());
+    *FFunction = Fresh;
+    if (TLineSeries* Series = FFunction->LinkedSeries())
+      FFunction->CalculateSeriesValues(*Series);
+  } else {
+    FFunction = std::make_unique<TSMFFunction>(Fresh);
   }
-  FFunction = std::move(Function);
   FPressureAxisMaxValue = 1000;
   FSeriesColor = SeriesColor;
   FFunction->CreateSliders();

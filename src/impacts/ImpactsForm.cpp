@@ -1,7 +1,6 @@
 #include "ImpactsForm.h"
 
 #include "ImpactMaxXValueDialog.h"
-#include "app/AppDialogs.h"
 #include "curves/CurveChartView.h"
 
 #include <QHBoxLayout>
@@ -119,7 +118,9 @@ void TImpactsForm::SetPressureAxisMaxValue(double Value) {
 }
 
 void TImpactsForm::ImpactAxisButtonClick() {
-  TImpactMaxXValueDialog* Dialog = AppDialogs().ImpactMaxXValueDialog;
+  TImpactMaxXValueDialog* Dialog = FMaxXValueDialog;
+  if (!Dialog)
+    return;
   Dialog->SetMaxValue(PressureAxisMaxValue());
   if (Dialog->exec() != QDialog::Accepted)
     return;

@@ -8,6 +8,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class TCurveChartView;
+class TImpactMaxXValueDialog;
 
 // The impact function editor: percentage affected by excess pressure, shaped by its
 // handles; the "Axis" button widens or narrows the excess range.
@@ -36,8 +37,11 @@ public:
   std::function<void(TImpactsForm& Sender)> OnImpactChanged;
 
   void ImpactAxisButtonClick();
+  // The shared excess-axis dialog; the main window hands it over.
+  void SetMaxXValueDialog(TImpactMaxXValueDialog* Dialog) { FMaxXValueDialog = Dialog; }
 
 private:
+  TImpactMaxXValueDialog* FMaxXValueDialog = nullptr;
   TSMFFunction* Function() const { return FImpact ? FImpact->MyImpactFunction() : nullptr; }
 
   TImpactFunction* FImpact = nullptr;

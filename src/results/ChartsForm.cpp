@@ -2,7 +2,7 @@
 
 #include "DashboardChartView.h"
 #include "Readout.h"
-#include "app/AppDialogs.h"
+#include "project/FloatDialog.h"
 #include "curves/CurveChartView.h"
 #include "curves/FiniteSeries.h"
 #include "project/NumberEdit.h"
@@ -257,7 +257,9 @@ void TChartsForm::ChartMouseMove(TDashboardChartView* Chart, const QPoint& Pixel
 }
 
 void TChartsForm::CostChartClickAxis() {
-  TFloatDialog* Dialog = AppDialogs().FloatDialog;
+  TFloatDialog* Dialog = FFloatDialog;
+  if (!Dialog)
+    return;
   Dialog->setWindowTitle("Costs Chart");
   Dialog->SetPrompt("Enter max for left axis");
   Dialog->SetValue(FCostChartMaxValue);
@@ -266,7 +268,9 @@ void TChartsForm::CostChartClickAxis() {
 }
 
 void TChartsForm::PerformanceChartClickAxis() {
-  TFloatDialog* Dialog = AppDialogs().FloatDialog;
+  TFloatDialog* Dialog = FFloatDialog;
+  if (!Dialog)
+    return;
   Dialog->setWindowTitle("Performance Chart");
   Dialog->SetPrompt("Enter max for left axis");
   Dialog->SetValue(FPressuresChartMaxValue);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineSeries;
 class QStatusBar;
 class TDashboardChartView;
+class TFloatDialog;
 
 // The colours the dashboard draws with, taken from the chart settings at each refresh.
 struct TDashboardColors {
@@ -42,6 +43,8 @@ public:
   void SetCostChartMaxValue(double Value);
   // Keeps the charts' years clear of the time lines' scroll bar below them.
   void SetRightMargin(int Margin);
+  // The shared one-number dialog the axis clicks ask with; the main window hands it over.
+  void SetFloatDialog(TFloatDialog* Dialog) { FFloatDialog = Dialog; }
 
   // Refills every series from one alternative's evaluation, each in one step.
   void ShowResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
@@ -74,6 +77,7 @@ protected:
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
+  TFloatDialog* FFloatDialog = nullptr;
   void PlaceOverlays();
 
   QStatusBar* StatusBar1;

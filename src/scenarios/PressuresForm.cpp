@@ -2,7 +2,6 @@
 
 #include "PressuresValueDialog.h"
 #include "ScenarioLeftAxisDialog.h"
-#include "app/AppDialogs.h"
 #include "curves/CurveChartView.h"
 
 #include <QLineSeries>
@@ -109,7 +108,9 @@ void TPressuresForm::AddDefaultScenario() {
 }
 
 void TPressuresForm::Button1Click() {
-  TPressuresValueDialog* Dialog = AppDialogs().PressuresValueDialog;
+  TPressuresValueDialog* Dialog = FValuesDialog;
+  if (!Dialog)
+    return;
   TSugenoComplementFunction& Curve = CurrentScenario();
   const int Middle = static_cast<int>((static_cast<long long>(FirstYear()) + LastYear()) / 2);
   Dialog->SetFirstYear(FirstYear());
@@ -133,7 +134,9 @@ void TPressuresForm::Button1Click() {
 }
 
 void TPressuresForm::AxisButtonClick() {
-  TScenarioLeftAxisDialog* Dialog = AppDialogs().ScenarioLeftAxisDialog;
+  TScenarioLeftAxisDialog* Dialog = FAxisDialog;
+  if (!Dialog)
+    return;
   const TSugenoComplementFunction& Curve = CurrentScenario();
   Dialog->SetMinValue(FScenario->PressureAxisMinValue());
   Dialog->SetMaxValue(FScenario->PressureAxisMaxValue());

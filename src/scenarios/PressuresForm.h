@@ -7,6 +7,8 @@
 
 class QPushButton;
 class TCurveChartView;
+class TPressuresValueDialog;
+class TScenarioLeftAxisDialog;
 
 // The pressure development editor: the scenario curve on a chart of years and pressure,
 // shaped by its handles, the "Values" dialog and the "Axis" dialog.
@@ -43,8 +45,15 @@ public:
 
   void Button1Click();
   void AxisButtonClick();
+  // The shared dialogs of "Values" and "Axis"; the main window hands them over.
+  void SetDialogs(TPressuresValueDialog* Values, TScenarioLeftAxisDialog* Axis) {
+    FValuesDialog = Values;
+    FAxisDialog = Axis;
+  }
 
 private:
+  TPressuresValueDialog* FValuesDialog = nullptr;
+  TScenarioLeftAxisDialog* FAxisDialog = nullptr;
   void ShowPressureAxis();
   void PlaceButtons();
 

@@ -210,14 +210,15 @@ TEST(DefaultImpacts, CreateScenariosBuildsAFreshCurve) {
   Impact.SetPressureAxisMaxValue(400);
   Impact.CreateScenarios(20, 1000, 16711680);
   const TSMFFunction* Second = Impact.MyImpactFunction();
-  EXPECT_NE(Second, First);
+  // The same curve object with fresh values: a view pointing at it never points at freed memory.
+  EXPECT_EQ(Second, First);
   EXPECT_EQ(Second->ParamA(), 20);
   EXPECT_EQ(Second->ParamB(), 1000);
   EXPECT_EQ(Second->ParamPower(), 0.2);
   EXPECT_EQ(Second->X1(), 1000);
   EXPECT_EQ(Impact.PressureAxisMaxValue(), 1000);
   EXPECT_EQ(Impact.SeriesColor(), 16711680);
-  // The view that showed the old curve now shows the new one.
+  // The view that showed the old curve shows the new one.
   EXPECT_EQ(Second->LinkedSeries(), &Series);
   EXPECT_EQ(Series.Points.back().X, 1000);
   EXPECT_NEAR(Series.Points[51].Y, Second->CalculateYValue(510), 1e-12);

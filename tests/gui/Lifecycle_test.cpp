@@ -175,6 +175,7 @@ private slots:
   void RefusedFileFromTheStartPageKeepsTheStartPage();
   void OpeningWhatIsNoRegularFileIsRefused();
   void SavingOverAFifoIsRefused();
+  void CurveViewsKeepAValidCurveWhileTheCaseIsApplied();
   void OpenedFileIsShownInEveryEditor();
 };
 
@@ -387,6 +388,27 @@ void TLifecycleTest::SavingOverAFifoIsRefused() {
   QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                       QDir::NoDotAndDotDot),
            QStringList{"pipe.brenvoli"});
+}
+
+void TLifecycleTest::CurveViewsKeepAValidCurveWhileTheCaseIsApplied() {
+  auto Window = CreateProgramWindows();
+  Window->resize(1000, 700);
+  Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  Window->Document().CaseInfo.SetPressureRangeValue(500);
+  // The document's part alone, before the main window shows the case anew: a repaint here
+  // must find the curve each view points at.
+  Window->Document().ApplyCaseSettings();
+  for (TImpactsForm* Form : {Window->PopulationImpactForm(), Window->AssetsImpactForm()}) {
+    TCurveChartView* Chart = Form->ImpactDefinitionChart();
+    QVERIFY(Chart->Curve() == Window->Document().PopulationImpact.MyImpactFunction() ||
+            Chart->Curve() == Window->Document().AssetsImpact.MyImpactFunction());
+    QVERIFY(!Chart->grab().isNull());
+  }
+  Window->ApplyCaseSettings();
+  QCOMPARE(Window->PopulationImpactForm()->ImpactDefinitionChart()->Curve(),
+           Window->Document().PopulationImpact.MyImpactFunction());
+  QCOMPARE(Window->Document().AssetsImpact.MyImpactFunction()->ParamB(), 500.0);
 }
 
 void TLifecycleTest::OpenedFileIsShownInEveryEditor() {
