@@ -8,6 +8,8 @@
 #include "results/ChartsForm.h"
 #include "results/DashboardChartView.h"
 #include "results/FullScreenChartForm.h"
+#include "results/MiniChart.h"
+#include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "scenarios/PressuresForm.h"
 
@@ -93,6 +95,16 @@ QList<double> GridLines(TDashboardChartView* Chart) {
   return Ys;
 }
 
+// Impact curves already above 0 at zero excess (10 % and 6 %), so that the gated rule (no
+// impact without excess) and the ungated one give different values in 2020..2024.
+struct TImpactAtZeroExcess : TFixture {
+  TImpactAtZeroExcess() {
+    Window->Document().PopulationImpact.MyImpactFunction()->SetY0(10);
+    Window->Document().AssetsImpact.MyImpactFunction()->SetY0(6);
+    Window->UpdateDashboardCharts();
+  }
+};
+
 } // namespace
 
 class TDashboardTest : public QObject {
@@ -111,6 +123,10 @@ private slots:
   void GridFollowsAShrinkingPlotArea();
   void ComparisonByYearFollowsTheTimeBar();
   void NonFinitePointsAreLeftOut();
+  void ReadoutTakesImpactsAtZeroExcess();
+  void DashboardLeavesImpactsOutAtZeroExcess();
+  void SummaryChartsLeaveImpactsOutAtZeroExcess();
+  void ComparisonBarsTakeImpactsAtZeroExcess();
 };
 
 void TDashboardTest::StripColoursFollowTheExcess() {
@@ -365,4 +381,42 @@ void TDashboardTest::NonFinitePointsAreLeftOut() {
   for (int Chart = 0; Chart < TSummaryTableForm::ChartCount; ++Chart)
     for (const double Value : F.Window->SummaryTableForm()->BarValues(Chart))
       QVERIFY2(std::isfinite(Value), qPrintable(QString::number(Chart)));
+}
+
+void TDashboardTest::ReadoutTakesImpactsAtZeroExcess() {
+  TImpactAtZeroExcess F;
+  TDashboardChartView* Impact = F.Charts->ImpactChart();
+  QTest::mouseMove(Impact->viewport(), F.PixelOfYear(Impact, 2021.2));
+  QVERIFY2(F.Charts->StatusText().contains("Excess: 0.00    Reduction Sensitivity: 0.00    "
+                                           "Population Impact: 10.00    Assets Impact: 6.00"),
+           qPrintable(F.Charts->StatusText()));
+}
+
+void TDashboardTest::DashboardLeavesImpactsOutAtZeroExcess() {
+  TImpactAtZeroExcess F;
+  QCOMPARE(YAt(F.Charts->PopulationImpactSeries(), 2021), 0.0);
+  QCOMPARE(YAt(F.Charts->AssetsImpactSeries(), 2021), 0.0);
+  // With an excess the curves count.
+  QVERIFY(YAt(F.Charts->PopulationImpactSeries(), 2025) > 10);
+  QVERIFY(YAt(F.Charts->AssetsImpactSeries(), 2025) > 6);
+}
+
+void TDashboardTest::SummaryChartsLeaveImpactsOutAtZeroExcess() {
+  TImpactAtZeroExcess F;
+  F.Window->UpdateComparison();
+  const TMiniChart* Chart = F.Window->SummaryForm()->Chart(1, TSummaryForm::ImpactColumn);
+  for (const int Series : {TSummaryForm::PopulationImpactSeries, TSummaryForm::AssetsImpactSeries}) {
+    const std::vector<QPointF>& Points = Chart->Series(Series).Points;
+    QCOMPARE(int(Points.size()), 11);
+    QCOMPARE(Points[1], QPointF(2021, 0));
+    QVERIFY(Points[5].y() > 6);
+  }
+}
+
+void TDashboardTest::ComparisonBarsTakeImpactsAtZeroExcess() {
+  TImpactAtZeroExcess F;
+  TSummaryTableForm* ByYear = F.ShowComparisonByYear();
+  ByYear->TimeBar()->setValue(2021);
+  QCOMPARE(ByYear->BarValues(6).value(0), 10.0);
+  QCOMPARE(ByYear->BarValues(7).value(0), 6.0);
 }
