@@ -18,6 +18,7 @@ class TCaseInfoForm;
 class TImpactsForm;
 class TMeasure;
 class TMeasuresForm;
+class TPathwaysMapForm;
 class TPressuresForm;
 class TTimeLinesForm;
 
@@ -55,6 +56,7 @@ public:
   TChartsForm* ChartsForm() const { return FChartsForm; }
   TSummaryForm* SummaryForm() const { return FSummaryForm; }
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
+  TPathwaysMapForm* PathwaysMapForm() const { return FPathwaysMapForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
   TMeasure* CurrentMeasure() const;
@@ -114,6 +116,7 @@ private:
   QWidget* AssetsImpactSheet;
   QWidget* TabSheet1;
   QWidget* SummaryTableSheet;
+  QWidget* PathwaysMapSheet;
   QWidget* DashboardLeftPanel;
   QWidget* DashboardRightPanel;
   QWidget* ChartsPanel;
@@ -133,6 +136,7 @@ private:
   TChartsForm* FChartsForm;
   TSummaryForm* FSummaryForm;
   TSummaryTableForm* FSummaryTableForm;
+  TPathwaysMapForm* FPathwaysMapForm;
 };
 
 // Creates the main window, then the shared dialogs, as the program starts.

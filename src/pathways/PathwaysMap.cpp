@@ -67,6 +67,7 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
   TPathwaysMap Map;
   Map.FirstYear = Project.FirstYear();
   Map.LastYear = Project.LastYear();
+  Map.CapacityUnits = Project.CaseInfo.PressureUnits();
   const TAlternatives& Alternatives = Project.Measures;
   for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
     TPathwayWalk Walk = WalkPathway(Project, A);
@@ -155,7 +156,7 @@ constexpr double Margin = 16;
 constexpr double LineWidth = 6;
 constexpr double StationRadius = 5;
 // Between the line's edge and a caption's nearest side.
-constexpr double CaptionGap = 4;
+constexpr double CaptionGap = 6;
 constexpr double CaptionSpacing = 8;
 constexpr double MaxBand = 96;
 constexpr double ReportBand = 64;
@@ -234,7 +235,7 @@ void PlaceTippings(const TPathwaysMap& Map, TMapPlacement& P) {
           ++Same;
         }
       const double Thickness = M == 0 ? 4 : 3;
-      const double Half = M == 0 ? 12 : 9;
+      const double Half = M == 0 ? 10 : 8;
       const double Shift = (Before - (Same - 1) / 2.0) * 4.5;
       P.Tippings.push_back({static_cast<int>(L), static_cast<int>(M),
                             P.XOfYear(Marks[M].Year) + Shift, Y - Half, Y + Half, Thickness,

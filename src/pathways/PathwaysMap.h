@@ -71,6 +71,7 @@ struct TMapLegendEntry {
 struct TPathwaysMap {
   int FirstYear = 0;
   int LastYear = 0;
+  std::string CapacityUnits;
   std::vector<TMapLane> Lanes;
   // The scenarios named in the legend; empty when the project has only one.
   std::vector<TMapLegendEntry> Scenarios;

@@ -1,6 +1,7 @@
 #include "PathwaysMapSvg.h"
 
 #include "project/Xml.h"
+#include "results/Readout.h"
 
 #include <array>
 #include <cmath>
@@ -116,10 +117,15 @@ std::string MapColorHex(TColor Color) {
   return Hex;
 }
 
-std::string SegmentDescription(const TMapLane& Lane, const TMapSegment& Segment) {
-  const std::string Measures = Segment.LongName.empty() ? "no measures" : Segment.LongName;
-  return Lane.Name + "\n" + Measures + "\n" + std::to_string(Segment.From) + "\xE2\x80\x93" +
-         std::to_string(Segment.To);
+std::string SegmentDescription(const TPathwaysMap& Map, const TMapLane& Lane,
+                               const TMapSegment& Segment, char DecimalSeparator) {
+  const std::string Measures = Segment.LongName.empty() ? "none" : Segment.LongName;
+  std::string Capacity = FormatReadoutNumber(Segment.CapacityAtStart, DecimalSeparator);
+  if (!Map.CapacityUnits.empty())
+    Capacity += " " + Map.CapacityUnits;
+  return "Alternative: " + Lane.Name + "\nMeasures: " + Measures + "\nYears: " +
+         std::to_string(Segment.From) + "\xE2\x80\x93" + std::to_string(Segment.To) +
+         "\nCapacity at start: " + Capacity;
 }
 
 std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P) {
@@ -183,7 +189,7 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
         .A("stroke", MapColorHex(Placed.Color))
         .A("stroke-width", P.LineWidth)
         .A("stroke-linecap", "round")
-        .Titled("line", SegmentDescription(Lane, Segment));
+        .Titled("line", SegmentDescription(Map, Lane, Segment));
   }
   for (const TPlacedTipping& Placed : P.Tippings) {
     const TMapLane& Lane = Map.Lanes[Placed.Lane];
@@ -213,7 +219,7 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
         .A("stroke", "#262626")
         .A("stroke-width", 2)
         .Titled("circle", Station.Caption + "\n" +
-                              SegmentDescription(Lane, Lane.Segments[Station.Segment]));
+                              SegmentDescription(Map, Lane, Lane.Segments[Station.Segment]));
   }
   for (const TPlacedCaption& Placed : P.Captions)
     S.Open("text")

@@ -20,4 +20,6 @@ bool SavePathwaysMapSvg(const TPathwaysMap& Map, const std::string& FileName, TF
 
 // Colours and texts both drawings use.
 std::string MapColorHex(TColor Color); // "#rrggbb"
-std::string SegmentDescription(const TMapLane& Lane, const TMapSegment& Segment);
+// Alternative, measures, years and capacity at start, one to a line.
+std::string SegmentDescription(const TPathwaysMap& Map, const TMapLane& Lane,
+                               const TMapSegment& Segment, char DecimalSeparator = '.');
