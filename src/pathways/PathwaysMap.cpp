@@ -198,22 +198,16 @@ void PlaceCaptions(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
       double Right = Limit;
       if (S + 2 < Lane.Stations.size())
         Right = std::min(Right, P.Stations[FirstStation + S + 2].X - StationRadius - CaptionSpacing);
-      const double Full = Width(Caption);
       int Row = -1;
       for (int R = 0; R < 2 && Row < 0; ++R)
-        if (Left >= RowEnd[R] && Left + Full <= Right)
+        if (Left >= RowEnd[R])
           Row = R;
-      std::string Text = Caption;
-      if (Row < 0) {
-        for (int R = 0; R < 2 && Row < 0; ++R)
-          if (Left >= RowEnd[R])
-            Row = R;
-        if (Row < 0)
-          continue;
-        Text = ShortenToWidth(Caption, Right - Left, Width);
-        if (Text.empty())
-          continue;
-      }
+      if (Row < 0)
+        continue;
+      // Long captions are measured only as far as the room could take them.
+      const std::string Text = ShortenToWidth(Caption, Right - Left, Width, 0.2 * Size);
+      if (Text.empty())
+        continue;
       RowEnd[Row] = Left + Width(Text) + CaptionSpacing;
       P.Captions.push_back({static_cast<int>(L), static_cast<int>(S), Left, Baselines[Row], Text,
                             Text != Caption});
@@ -347,12 +341,16 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
 }
 
 std::string ShortenToWidth(const std::string& Text, double MaxWidth,
-                           const std::function<double(std::string_view)>& Width) {
-  if (Width(Text) <= MaxWidth)
-    return Text;
+                           const std::function<double(std::string_view)>& Width,
+                           double NarrowestCharacter) {
   const std::vector<std::size_t> Bounds = CharacterBounds(Text);
+  std::size_t Hi = Bounds.size() - 1;
+  if (NarrowestCharacter > 0 && MaxWidth / NarrowestCharacter < static_cast<double>(Hi))
+    Hi = static_cast<std::size_t>(std::max(MaxWidth, 0.0) / NarrowestCharacter);
+  else if (Width(Text) <= MaxWidth)
+    return Text;
   // The most characters (at least one) that fit with the ellipsis.
-  std::size_t Lo = 0, Hi = Bounds.size() - 1;
+  std::size_t Lo = 0;
   while (Lo < Hi) {
     const std::size_t Mid = (Lo + Hi + 1) / 2;
     if (Width(Text.substr(0, Bounds[Mid]) + Ellipsis) <= MaxWidth)

@@ -209,6 +209,8 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
                                const TMapTextWidth& TextWidth);
 
 // Cuts Text to fit MaxWidth, ending it with an ellipsis; empty when not even one character
-// fits. UTF-8 characters are kept whole.
+// fits. UTF-8 characters are kept whole. With a NarrowestCharacter width above 0, a text is
+// only measured as far as that many characters could fit, which keeps long texts cheap.
 std::string ShortenToWidth(const std::string& Text, double MaxWidth,
-                           const std::function<double(std::string_view)>& Width);
+                           const std::function<double(std::string_view)>& Width,
+                           double NarrowestCharacter = 0);

@@ -7,9 +7,12 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <array>
+#include <memory>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -39,21 +42,50 @@ QFont MapFont(TMapTextRole Role, const TMapStyle& Style) {
 }
 
 TMapTextWidth QtMapTextWidths(const TMapStyle& Style) {
-  struct TMetrics {
-    std::array<QFontMetricsF, 4> Roles;
+  // Placing a large map measures thousands of texts: plain ASCII is summed from a table of
+  // advances (a little wider than kerned text, never narrower in practice), anything else is
+  // shaped by the font.
+  struct TRole {
+    QFontMetricsF Metrics;
+    std::array<double, 128> Advances{};
+    double Ellipsis = 0;
   };
-  auto Metrics = std::make_shared<TMetrics>(TMetrics{{QFontMetricsF(MapFont(TMapTextRole::Lane, Style)),
-                                                      QFontMetricsF(MapFont(TMapTextRole::Caption, Style)),
-                                                      QFontMetricsF(MapFont(TMapTextRole::Axis, Style)),
-                                                      QFontMetricsF(MapFont(TMapTextRole::Legend, Style))}});
-  return [Metrics](std::string_view Utf8, TMapTextRole Role) {
-    const QString S = QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
-    return Metrics->Roles[static_cast<std::size_t>(Role)].horizontalAdvance(S);
+  auto Roles = std::make_shared<std::vector<TRole>>();
+  for (const TMapTextRole Role :
+       {TMapTextRole::Lane, TMapTextRole::Caption, TMapTextRole::Axis, TMapTextRole::Legend}) {
+    TRole R{QFontMetricsF(MapFont(Role, Style)), {}};
+    for (int C = 32; C < 127; ++C)
+      R.Advances[static_cast<std::size_t>(C)] = R.Metrics.horizontalAdvance(QChar(C));
+    R.Ellipsis = R.Metrics.horizontalAdvance(QChar(0x2026));
+    Roles->push_back(std::move(R));
+  }
+  return [Roles](std::string_view Utf8, TMapTextRole Role) {
+    const TRole& R = (*Roles)[static_cast<std::size_t>(Role)];
+    double Width = 0;
+    for (std::size_t I = 0; I < Utf8.size(); ++I) {
+      const auto Byte = static_cast<unsigned char>(Utf8[I]);
+      if (Utf8.substr(I, 3) == "\xE2\x80\xA6") {
+        Width += R.Ellipsis;
+        I += 2;
+      } else if (Byte >= 32 && Byte < 127) {
+        Width += R.Advances[Byte];
+      } else {
+        return R.Metrics.horizontalAdvance(
+            QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size())));
+      }
+    }
+    return Width;
   };
 }
 
-void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlacement& P) {
+void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlacement& P,
+                      const QRectF* Visible) {
   const TMapStyle& Style = P.Style;
+  // A long map in a scroll area shows a few of its lanes at a time.
+  auto Seen = [&](int Lane) {
+    const TPlacedLane& L = P.Lanes[static_cast<std::size_t>(Lane)];
+    return !Visible || (L.Bottom >= Visible->top() && L.Top <= Visible->bottom());
+  };
   Painter.save();
   Painter.setRenderHint(QPainter::Antialiasing);
   Painter.setRenderHint(QPainter::TextAntialiasing);
@@ -66,26 +98,33 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
     Painter.drawLine(QPointF(Tick.X, P.LanesTop), QPointF(Tick.X, P.AxisY));
 
   for (std::size_t L = 0; L < P.Lanes.size(); ++L) {
+    if (!Seen(static_cast<int>(L)))
+      continue;
     const TMapLane& Lane = Map.Lanes[L];
     DrawStroke(Painter, P.XOfYear(Lane.Segments.front().From), P.XOfYear(Lane.Segments.back().To),
                P.Lanes[L].Y, P.LineWidth + 2, QColor(0x4d, 0x4d, 0x4d));
   }
   for (const TPlacedSegment& S : P.Segments)
-    DrawStroke(Painter, S.X1, S.X2, S.Y, P.LineWidth, ToQColor(S.Color));
+    if (Seen(S.Lane))
+      DrawStroke(Painter, S.X1, S.X2, S.Y, P.LineWidth, ToQColor(S.Color));
   Painter.setPen(Qt::NoPen);
   for (const TPlacedTipping& T : P.Tippings) {
+    if (!Seen(T.Lane))
+      continue;
     Painter.setBrush(ToQColor(T.Color));
     Painter.drawRect(QRectF(T.X - T.Thickness / 2, T.Y1, T.Thickness, T.Y2 - T.Y1));
   }
   Painter.setPen(QPen(Ink, 2));
   Painter.setBrush(Qt::white);
   for (const TPlacedStation& S : P.Stations)
-    Painter.drawEllipse(QPointF(S.X, S.Y), P.StationRadius, P.StationRadius);
+    if (Seen(S.Lane))
+      Painter.drawEllipse(QPointF(S.X, S.Y), P.StationRadius, P.StationRadius);
 
   Painter.setPen(Ink);
   Painter.setFont(MapFont(TMapTextRole::Caption, Style));
   for (const TPlacedCaption& C : P.Captions)
-    Painter.drawText(QPointF(C.X, C.Baseline), Text(C.Text));
+    if (Seen(C.Lane))
+      Painter.drawText(QPointF(C.X, C.Baseline), Text(C.Text));
   Painter.setPen(QColor(0x1a, 0x1a, 0x1a));
   Painter.setFont(MapFont(TMapTextRole::Lane, Style));
   for (const TPlacedLane& Lane : P.Lanes)
@@ -123,6 +162,7 @@ TPathwaysMapView::TPathwaysMapView(QWidget* Parent) : QWidget(Parent) {
   setObjectName("PathwaysMapView");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumWidth(480);
+  FTextWidth = QtMapTextWidths(TMapStyle());
 }
 
 void TPathwaysMapView::SetMap(TPathwaysMap Map) {
@@ -137,7 +177,7 @@ void TPathwaysMapView::Place() {
   TMapStyle Style;
   Style.Width = width();
   Style.Height = height();
-  FPlacement = PlacePathwaysMap(FMap, Style, QtMapTextWidths(Style));
+  FPlacement = PlacePathwaysMap(FMap, Style, FTextWidth);
 }
 
 void TPathwaysMapView::resizeEvent(QResizeEvent* Event) {
@@ -145,10 +185,11 @@ void TPathwaysMapView::resizeEvent(QResizeEvent* Event) {
   Place();
 }
 
-void TPathwaysMapView::paintEvent(QPaintEvent*) {
+void TPathwaysMapView::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
   Painter.fillRect(rect(), Qt::white);
-  PaintPathwaysMap(Painter, FMap, FPlacement);
+  const QRectF Visible = Event->rect();
+  PaintPathwaysMap(Painter, FMap, FPlacement, &Visible);
 }
 
 TPathwaysMapView::THit TPathwaysMapView::HitTest(QPointF Point) const {

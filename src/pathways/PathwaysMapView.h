@@ -11,8 +11,10 @@ class QPainter;
 // Fonts and text widths of the map's texts on screen and in images and PDF files.
 QFont MapFont(TMapTextRole Role, const TMapStyle& Style);
 TMapTextWidth QtMapTextWidths(const TMapStyle& Style);
-// Paints a placed map with its top left corner at the painter's origin.
-void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlacement& Placement);
+// Paints a placed map with its top left corner at the painter's origin; with Visible, only
+// the lanes that reach into it.
+void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlacement& Placement,
+                      const QRectF* Visible = nullptr);
 
 // The map on screen: fills the widget's width, and its height as far as the lanes stay
 // legible. Hovering shows a segment in full; a double click picks its alternative.
@@ -47,4 +49,6 @@ private:
 
   TPathwaysMap FMap;
   TMapPlacement FPlacement;
+  // Measured once: the fonts of the map do not change.
+  TMapTextWidth FTextWidth;
 };

@@ -346,4 +346,14 @@ TEST(PathwaysMapPlacement, ShortenKeepsCharactersWhole) {
   EXPECT_EQ(ShortenToWidth("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, Width),
             "\xC3\xA9\xC3\xA9\xE2\x80\xA6");
   EXPECT_EQ(ShortenToWidth("abcdef", 1.5, Width), "");
+  // Measured no further than the room could hold: the same result, fewer characters measured.
+  std::size_t Longest = 0;
+  const auto Counting = [&](std::string_view Text) {
+    Longest = std::max(Longest, Text.size());
+    return Width(Text);
+  };
+  const std::string Long(500, 'x');
+  EXPECT_EQ(ShortenToWidth(Long, 6, Counting, 1), "xxxxx\xE2\x80\xA6");
+  EXPECT_LE(Longest, 10u);
+  EXPECT_EQ(ShortenToWidth("short", 5, Counting, 1), "short");
 }
