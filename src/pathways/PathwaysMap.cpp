@@ -206,7 +206,8 @@ void PlaceCaptions(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
         continue;
       // Long captions are measured only as far as the room could take them.
       const std::string Text = ShortenToWidth(Caption, Right - Left, Width, 0.2 * Size);
-      if (Text.empty())
+      // A stub of a character or two says nothing: leave it to the hover.
+      if (Text.empty() || (Text != Caption && CharacterBounds(Text).size() - 1 < 4))
         continue;
       RowEnd[Row] = Left + Width(Text) + CaptionSpacing;
       P.Captions.push_back({static_cast<int>(L), static_cast<int>(S), Left, Baselines[Row], Text,
