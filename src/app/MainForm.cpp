@@ -7,6 +7,7 @@
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "pathways/Pathways.h"
+#include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
 #include "results/Readout.h"
@@ -195,6 +196,16 @@ void TForm1::FormCreate() {
   Embed(FSummaryTableForm, TabSheet1);
   FSummaryTableForm->ProjectProvider = [this] { return &FDocument; };
 
+  // Pathways map: a double click on a lane takes that alternative to the dashboard.
+  FPathwaysMapForm = new TPathwaysMapForm(PathwaysMapSheet);
+  Embed(FPathwaysMapForm, PathwaysMapSheet);
+  FPathwaysMapForm->ProjectProvider = [this] { return &FDocument; };
+  FPathwaysMapForm->OnAlternativeDoubleClicked = [this](TPathwaysMapForm&, int Alternative) {
+    FMeasuresForm->SetCurrentAlternativeIndex(Alternative);
+    MeasuresAlternativeIndexChanged();
+    PageControl1->setCurrentWidget(DashboardPage);
+  };
+
   // 12, 13.
   SetCummCostFactor(20);
   ApplyCaseSettings();
@@ -234,12 +245,14 @@ void TForm1::BuildProjectPage() {
   AssetsImpactSheet = Panel("AssetsImpactSheet", PageControl1);
   TabSheet1 = Panel("TabSheet1", PageControl1);
   SummaryTableSheet = Panel("SummaryTableSheet", PageControl1);
+  PathwaysMapSheet = Panel("PathwaysMapSheet", PageControl1);
   PageControl1->addTab(DashboardPage, "Dashboard");
   PageControl1->addTab(TabSheet2, "Pressure development");
   PageControl1->addTab(PopulationImpactSheet, "Impact function population");
   PageControl1->addTab(AssetsImpactSheet, "Impact function assets");
   PageControl1->addTab(TabSheet1, "Comparison of alternatives");
   PageControl1->addTab(SummaryTableSheet, "Comparison table");
+  PageControl1->addTab(PathwaysMapSheet, "Pathways map");
 
   auto* Page = new QVBoxLayout(ProjectPage);
   Page->setContentsMargins(0, 0, 0, 0);
@@ -337,6 +350,7 @@ void TForm1::UpdateDashboardCharts() {
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
   if (TOverallPerformanceFullScreenForm* Performance = AppDialogs().OverallPerformanceFullScreenForm)
     Performance->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
+  FPathwaysMapForm->UpdateMap();
 }
 
 void TForm1::Button4Click() {
@@ -353,6 +367,7 @@ void TForm1::Button4Click() {
   Dialog->AddCodeList(Codes, ToStringList(List.ShortNames), ToStringList(List.LongNames));
   if (Dialog->exec() != QDialog::Accepted)
     return;
+  FPathwaysMapForm->SetUserCaptions(Codes, Dialog->UserCaptionList());
   SaveDialog1->selectFile(QString());
   if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
     return;
@@ -502,6 +517,8 @@ void TForm1::PageControl1Change(int Index) {
     FSummaryTableForm->UpdateScreen();
   } else if (Page == SummaryTableSheet) {
     UpdateComparison();
+  } else if (Page == PathwaysMapSheet) {
+    FPathwaysMapForm->UpdateMap();
   }
 }
 
@@ -563,6 +580,8 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   }
   ReleaseMeasures();
   FDocument = std::move(*Read);
+  // Captions typed for another project's combinations are not this one's.
+  FPathwaysMapForm->ClearUserCaptions();
   ShowDocument();
   return true;
 }

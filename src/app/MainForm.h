@@ -19,6 +19,7 @@ class TCaseInfoForm;
 class TImpactsForm;
 class TMeasure;
 class TMeasuresForm;
+class TPathwaysMapForm;
 class TPressuresForm;
 class TTimeLinesForm;
 
@@ -56,6 +57,7 @@ public:
   TChartsForm* ChartsForm() const { return FChartsForm; }
   TSummaryForm* SummaryForm() const { return FSummaryForm; }
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
+  TPathwaysMapForm* PathwaysMapForm() const { return FPathwaysMapForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
   TMeasure* CurrentMeasure() const;
@@ -123,6 +125,7 @@ private:
   QWidget* AssetsImpactSheet;
   QWidget* TabSheet1;
   QWidget* SummaryTableSheet;
+  QWidget* PathwaysMapSheet;
   QWidget* DashboardLeftPanel;
   QWidget* DashboardRightPanel;
   QWidget* ChartsPanel;
@@ -142,6 +145,7 @@ private:
   TChartsForm* FChartsForm;
   TSummaryForm* FSummaryForm;
   TSummaryTableForm* FSummaryTableForm;
+  TPathwaysMapForm* FPathwaysMapForm;
 };
 
 // Creates the main window, then the shared dialogs, as the program starts.

@@ -1,6 +1,7 @@
 // brenvoli-cli: the project files and results of the desktop program, without a window.
 
 #include "pathways/Pathways.h"
+#include "pathways/PathwaysMapSvg.h"
 #include "project/NumberText.h"
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
@@ -18,7 +19,8 @@ constexpr const char* Usage =
     "usage: brenvoli-cli resave IN.brenvoli OUT.brenvoli\n"
     "       brenvoli-cli table IN.brenvoli OUT.csv\n"
     "       brenvoli-cli compare IN.brenvoli YEAR\n"
-    "       brenvoli-cli pathways IN.brenvoli OUT.pathway [--seed N]\n";
+    "       brenvoli-cli pathways IN.brenvoli OUT.pathway [--seed N]\n"
+    "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n";
 
 int UsageError(const std::string& Problem) {
   std::cerr << "brenvoli-cli: " << Problem << "\n" << Usage;
@@ -115,6 +117,42 @@ int main(int argc, char** argv) {
     // The dialog's first state: every caption is the short name.
     const TXmlDocument XML = BuildPathwaysDocument(*Project, List.Codes, List.ShortNames, Colors);
     return WriteFileSafely(Files[1], WriteXmlDocument(XML), Error) ? 0 : Failure(Error);
+  }
+
+  if (Command == "map") {
+    std::vector<std::string> Files;
+    TMapOptions Options;
+    for (std::size_t I = 1; I < Args.size(); ++I) {
+      const std::string& Arg = Args[I];
+      if (Arg != "--captions" && Arg != "--scenario") {
+        Files.push_back(Arg);
+        continue;
+      }
+      if (I + 1 >= Args.size())
+        return UsageError(Arg + " needs a value");
+      const std::string& Value = Args[++I];
+      if (Arg == "--captions") {
+        if (Value == "short")
+          Options.Captions = TMapCaptions::ShortName;
+        else if (Value == "code")
+          Options.Captions = TMapCaptions::Code;
+        else if (Value == "long")
+          Options.Captions = TMapCaptions::LongName;
+        else
+          return UsageError("the captions '" + Value + "' are not short, code or long");
+      } else if (Value != "0") {
+        // A project holds one pressure scenario, number 0.
+        return UsageError("the scenario '" + Value + "' does not exist; the project has scenario 0");
+      }
+    }
+    if (Files.size() != 2)
+      return UsageError("map takes an input and an output file");
+    const auto Project = Open(Files[0], Error);
+    if (!Project)
+      return Failure(Error);
+    return SavePathwaysMapSvg(BuildPathwaysMap(*Project, Options), Files[1], Error)
+               ? 0
+               : Failure(Error);
   }
 
   return UsageError("unknown command '" + Command + "'");

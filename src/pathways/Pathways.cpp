@@ -40,20 +40,6 @@ bool SameIgnoringCase(const std::string& A, const std::string& B) {
                     [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
 }
 
-// The years after the first in which an alternative's combination changes, up to G.
-template <typename TVisit>
-void ForEachCombinationChange(const TProjectDocument& Project, int Alternative, int G,
-                              TVisit Visit) {
-  std::string Previous = AlternativeNumber(Alternative);
-  for (long long Y = static_cast<long long>(Project.FirstYear()) + 1; Y <= G; ++Y) {
-    std::string Code = MeasuresCode(Project.Measures, Alternative, static_cast<int>(Y));
-    if (Code == Previous)
-      continue;
-    Previous = Code;
-    Visit(static_cast<int>(Y), Code);
-  }
-}
-
 void AddElementChildren(TXmlElement& Element, const std::string& Caption, TColor Color, int YCoord,
                         int PredecessorId) {
   Element.Add("caption", Caption);
@@ -124,18 +110,40 @@ int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative
   return Y - 1;
 }
 
+TPathwayWalk WalkPathway(const TProjectDocument& Project, int Alternative) {
+  TPathwayWalk Walk{GetLastValidYearForPathways(Project, Alternative), {}};
+  std::string Previous = AlternativeNumber(Alternative);
+  for (long long Y = static_cast<long long>(Project.FirstYear()) + 1; Y <= Walk.LastValidYear;
+       ++Y) {
+    std::string Code = MeasuresCode(Project.Measures, Alternative, static_cast<int>(Y));
+    if (Code == Previous)
+      continue;
+    Previous = Code;
+    Walk.Steps.push_back({static_cast<int>(Y), std::move(Code)});
+  }
+  return Walk;
+}
+
+const std::string* FindCaptionByCode(const std::vector<std::string>& CodeList,
+                                     const std::vector<std::string>& CaptionList,
+                                     const std::string& Code) {
+  for (std::size_t I = 0; I < CodeList.size() && I < CaptionList.size(); ++I)
+    if (SameIgnoringCase(CodeList[I], Code))
+      return &CaptionList[I];
+  return nullptr;
+}
+
 void FillCodeList(const TProjectDocument& Project, TCodeList& List) {
   const TAlternatives& Alternatives = Project.Measures;
   for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
     List.Codes.push_back(AlternativeNumber(A));
     List.ShortNames.push_back("(A" + AlternativeNumber(A) + ")");
     List.LongNames.push_back("Root");
-    ForEachCombinationChange(Project, A, GetLastValidYearForPathways(Project, A),
-                             [&](int Year, const std::string& Code) {
-                               List.Codes.push_back(Code);
-                               List.ShortNames.push_back(GetShortName(Alternatives, A, Year));
-                               List.LongNames.push_back(GetCaptionAllMeasures(Alternatives, A, Year));
-                             });
+    for (const TPathwayStep& Step : WalkPathway(Project, A).Steps) {
+      List.Codes.push_back(Step.Code);
+      List.ShortNames.push_back(GetShortName(Alternatives, A, Step.Year));
+      List.LongNames.push_back(GetCaptionAllMeasures(Alternatives, A, Step.Year));
+    }
   }
 }
 
@@ -158,10 +166,8 @@ TXmlDocument BuildPathwaysDocument(const TProjectDocument& Project,
   Pathways.Add("EndYear", IntToXMLText(L));
 
   auto CaptionOf = [&](const std::string& Code) {
-    for (std::size_t I = 0; I < CodeList.size() && I < CaptionList.size(); ++I)
-      if (SameIgnoringCase(CodeList[I], Code))
-        return CaptionList[I];
-    return Code;
+    const std::string* Caption = FindCaptionByCode(CodeList, CaptionList, Code);
+    return Caption ? *Caption : Code;
   };
 
   // Elements are appended to Pathways, so refer to the last one by index, not by address.
@@ -180,17 +186,17 @@ TXmlDocument BuildPathwaysDocument(const TProjectDocument& Project,
 
   int E = 1;
   for (int A = 0; A < Project.Measures.AlternativesCount(); ++A) {
-    const int G = GetLastValidYearForPathways(Project, A);
+    const TPathwayWalk Walk = WalkPathway(Project, A);
     int Predecessor = 1;
-    ForEachCombinationChange(Project, A, G, [&](int Year, const std::string& Code) {
+    for (const TPathwayStep& Step : Walk.Steps) {
       ++E;
-      AddTippingTime(LastWritten, Year);
+      AddTippingTime(LastWritten, Step.Year);
       LastWritten = AddElement(E);
-      AddElementChildren(Pathways.Children[LastWritten], CaptionOf(Code), Colors.Next(), E * 50,
-                         Predecessor);
+      AddElementChildren(Pathways.Children[LastWritten], CaptionOf(Step.Code), Colors.Next(),
+                         E * 50, Predecessor);
       Predecessor = E;
-    });
-    AddTippingTime(LastWritten, G);
+    }
+    AddTippingTime(LastWritten, Walk.LastValidYear);
   }
 
   XML.Add("scenarios");

@@ -24,6 +24,23 @@ struct TCodeList {
 };
 void FillCodeList(const TProjectDocument& Project, TCodeList& List);
 
+// The walk both the pathways file and the pathways map are drawn from: an alternative's last
+// valid year G and each year after the first, up to G, in which its combination changes.
+struct TPathwayStep {
+  int Year;
+  std::string Code;
+};
+struct TPathwayWalk {
+  int LastValidYear;
+  std::vector<TPathwayStep> Steps;
+};
+TPathwayWalk WalkPathway(const TProjectDocument& Project, int Alternative);
+
+// The caption for a code: the first entry of CodeList equal to it in any letter case, or none.
+const std::string* FindCaptionByCode(const std::vector<std::string>& CodeList,
+                                     const std::vector<std::string>& CaptionList,
+                                     const std::string& Code);
+
 // The pathways map document; captions are looked up by code (first match, any letter case).
 TXmlDocument BuildPathwaysDocument(const TProjectDocument& Project,
                                    const std::vector<std::string>& CodeList,

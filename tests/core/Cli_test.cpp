@@ -152,7 +152,13 @@ TEST_F(CliTest, WrongCallsPrintTheUsage) {
                          "compare RIVER 2019",
                          "compare RIVER 2101",
                          "pathways RIVER out.pathway --seed",
-                         "pathways RIVER out.pathway --seed -4"};
+                         "pathways RIVER out.pathway --seed -4",
+                         "map RIVER",
+                         "map RIVER out.svg extra",
+                         "map RIVER out.svg --captions",
+                         "map RIVER out.svg --captions user",
+                         "map RIVER out.svg --scenario 1",
+                         "map RIVER out.svg --scenario"};
   for (std::string Call : Calls) {
     SCOPED_TRACE(Call);
     if (const auto At = Call.find("RIVER"); At != std::string::npos)
@@ -189,4 +195,26 @@ TEST_F(CliTest, TableAndPathwaysWriteTheirFiles) {
   EXPECT_EQ(Pathway, Slurp(Path("b.pathway")));
   EXPECT_NE(Pathway.find("<caption>(A2)M0+M1</caption>"), std::string::npos);
   EXPECT_NE(Pathway.find("<xaxistitle>year</xaxistitle>"), std::string::npos);
+}
+
+TEST_F(CliTest, MapWritesTheSvgWithTheCaptionsChosen) {
+  ASSERT_EQ(RunCli("map " + River + " " + Path("short.svg"), Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("map " + River + " " + Path("long.svg") + " --captions long --scenario 0", Err)
+                .ExitCode,
+            0);
+  ASSERT_EQ(RunCli("map --captions code " + River + " " + Path("code.svg"), Err).ExitCode, 0);
+  const std::string Short = Slurp(Path("short.svg"));
+  EXPECT_EQ(Short.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  EXPECT_NE(Short.find("class=\"caption\" x=\""), std::string::npos);
+  EXPECT_NE(Short.find(">(A2)M0</text>"), std::string::npos);
+  EXPECT_NE(Slurp(Path("code.svg")).find(">2A</text>"), std::string::npos);
+  EXPECT_EQ(Slurp(Path("long.svg")).find(">(A2)M0</text>"), std::string::npos);
+  // The same input and captions give the same bytes.
+  ASSERT_EQ(RunCli("map " + River + " " + Path("again.svg") + " --captions short", Err).ExitCode, 0);
+  EXPECT_EQ(Slurp(Path("again.svg")), Short);
+
+  Spit(Path("bad.brenvoli"), "not a project");
+  EXPECT_EQ(RunCli("map " + Path("bad.brenvoli") + " " + Path("bad.svg"), Err).ExitCode, 1);
+  EXPECT_FALSE(Exists(Path("bad.svg")));
+  EXPECT_EQ(RunCli("map " + River + " " + Path("nowhere/m.svg"), Err).ExitCode, 1);
 }
