@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +39,19 @@ void Embed(QWidget* View, QWidget* Host) {
   auto* Layout = new QVBoxLayout(Host);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(View);
+}
+
+// A label above an embedded view, naming the scenario its results are computed under.
+QLabel* AddScenarioLabel(const QString& Name, QWidget* Host) {
+  auto* Label = new QLabel(Host);
+  Label->setObjectName(Name);
+  Label->setContentsMargins(8, 3, 8, 3);
+  QFont Font = Label->font();
+  Font.setBold(true);
+  Label->setFont(Font);
+  Label->hide();
+  static_cast<QVBoxLayout*>(Host->layout())->insertWidget(0, Label);
+  return Label;
 }
 
 QFileDialog* BrenvoliFileDialog(const QString& Name, QFileDialog::AcceptMode Mode, QWidget* Parent) {
@@ -172,6 +186,7 @@ void TForm1::FormCreate() {
   // 9. Dashboard charts, their years lined up with the time lines' below.
   FChartsForm = new TChartsForm(ChartsPanel);
   Embed(FChartsForm, ChartsPanel);
+  DashboardScenarioLabel = AddScenarioLabel("DashboardScenarioLabel", ChartsPanel);
   FChartsForm->SetRightMargin(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   FChartsForm->SetCostChartMaxValue(100);
   FChartsForm->ReadoutProvider = [this](int Year) -> std::optional<TYearEvaluation> {
@@ -188,10 +203,12 @@ void TForm1::FormCreate() {
   // 10. Summary of alternatives.
   FSummaryForm = new TSummaryForm(SummaryTableSheet);
   Embed(FSummaryForm, SummaryTableSheet);
+  SummaryScenarioLabel = AddScenarioLabel("SummaryScenarioLabel", SummaryTableSheet);
 
   // 11. Comparison by year.
   FSummaryTableForm = new TSummaryTableForm(TabSheet1);
   Embed(FSummaryTableForm, TabSheet1);
+  ComparisonScenarioLabel = AddScenarioLabel("ComparisonScenarioLabel", TabSheet1);
   FSummaryTableForm->ProjectProvider = [this] { return &FDocument; };
 
   // 12, 13.
@@ -308,6 +325,7 @@ void TForm1::ShowCaseInViews() {
   FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
   FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
+  ShowScenarioLabels();
 }
 
 void TForm1::ShowDocument() {
@@ -331,6 +349,20 @@ void TForm1::UpdateDashboardCharts() {
   if (Alternative >= 0)
     Records = EvaluateAlternative(FDocument.EvaluationSource(), Alternative, TImpactRule::Gated);
   FChartsForm->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor(), DashboardColors());
+  std::vector<TScenarioPressureLine> Others;
+  const TPressureScenario& Pressures = FDocument.Pressures;
+  for (int S = 0; Alternative >= 0 && S < Pressures.ScenarioCount(); ++S) {
+    if (S == Pressures.CurrentScenarioIndex())
+      continue;
+    TScenarioPressureLine& Line = Others.emplace_back();
+    Line.Name = ToQString(Pressures.ScenarioName(S));
+    Line.Color = Pressures.ScenarioColor(S);
+    for (const TYearEvaluation& E :
+         EvaluateAlternative(FDocument.EvaluationSource(S), Alternative, TImpactRule::Gated))
+      Line.Points.append({static_cast<double>(E.Year), E.DecreasedPressure});
+  }
+  FChartsForm->ShowOtherScenarios(Others);
+  ShowScenarioLabels();
   // The full-size windows follow every refresh, open or not.
   if (TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm)
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
@@ -416,6 +448,17 @@ void TForm1::UpdateComparison() {
 }
 
 void TForm1::CurveChanged() { UpdateDashboardCharts(); }
+
+void TForm1::ShowScenarioLabels() {
+  const TPressureScenario& Pressures = FDocument.Pressures;
+  const bool Several = Pressures.ScenarioCount() > 1;
+  const QString Text =
+      "Scenario: " + ToQString(Pressures.ScenarioName(Pressures.CurrentScenarioIndex()));
+  for (QLabel* Label : {DashboardScenarioLabel, ComparisonScenarioLabel, SummaryScenarioLabel}) {
+    Label->setText(Text);
+    Label->setVisible(Several);
+  }
+}
 
 TMeasure* TForm1::CurrentMeasure() const { return FTimeLinesForm->CurrentMeasure(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QFileDialog;
+class QLabel;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
@@ -95,6 +96,8 @@ private:
   void TimeLinesCurrentMeasureChanged();
   void TimeLinesAfterDeleteMeasure();
   void ShowCurrentMeasure();
+  // Names the scenario the result views show, when there are several.
+  void ShowScenarioLabels();
   // Lets go of every measure of the document before it is replaced.
   void ReleaseMeasures();
   void PageControl1Change(int Index);
@@ -119,6 +122,9 @@ private:
   QWidget* ChartsPanel;
   QSplitter* AdvSplitter1;
   QWidget* BasePanel;
+  QLabel* DashboardScenarioLabel;
+  QLabel* ComparisonScenarioLabel;
+  QLabel* SummaryScenarioLabel;
   QFileDialog* SaveBrenvoliDialog;
   QFileDialog* OpenBrenvoliDialog;
   QFileDialog* SaveDialog1;

@@ -16,6 +16,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -238,6 +239,28 @@ void TChartsForm::ShowResults(int FirstYear, int LastYear,
   for (const QPointF& P : Population + Assets)
     ImpactMax = std::max(ImpactMax, P.y());
   FImpactChart->LeftAxis()->setRange(0, ImpactMax > 0 ? ImpactMax * 1.1 : 1);
+  PlaceOverlays();
+}
+
+void TChartsForm::ShowOtherScenarios(const std::vector<TScenarioPressureLine>& Lines) {
+  while (FOtherScenarioSeries.size() > Lines.size()) {
+    FPerformanceChart->chart()->removeSeries(FOtherScenarioSeries.back());
+    delete FOtherScenarioSeries.back();
+    FOtherScenarioSeries.pop_back();
+  }
+  while (FOtherScenarioSeries.size() < Lines.size())
+    FOtherScenarioSeries.push_back(AddLine(FPerformanceChart, QString(), 1));
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    QLineSeries* Series = FOtherScenarioSeries[I];
+    Series->setName(Lines[I].Name);
+    SetColor(Series, Lines[I].Color);
+    QList<QPointF> Points;
+    Points.reserve(Lines[I].Points.size());
+    for (const QPointF& P : Lines[I].Points)
+      if (std::isfinite(P.x()) && std::isfinite(P.y()))
+        Points.append(P);
+    Series->replace(Points);
+  }
   PlaceOverlays();
 }
 

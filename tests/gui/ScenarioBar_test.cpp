@@ -2,11 +2,15 @@
 #include "app/MainForm.h"
 #include "curves/CurveChartView.h"
 #include "results/ChartsForm.h"
+#include "results/DashboardChartView.h"
 #include "scenarios/PressuresForm.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QtTest>
@@ -51,6 +55,15 @@ struct TFixture {
       List << Combo->itemText(I);
     return List;
   }
+  QStringList ScenarioLabels() const {
+    QStringList Texts;
+    for (const char* Name :
+         {"DashboardScenarioLabel", "ComparisonScenarioLabel", "SummaryScenarioLabel"}) {
+      auto* Label = Window->findChild<QLabel*>(Name);
+      Texts << (Label && !Label->isHidden() ? Label->text() : QString());
+    }
+    return Texts;
+  }
   double DashboardPressure(int Year) const {
     for (const QPointF& P : Window->ChartsForm()->PressureSeries()->points())
       if (P.x() == Year)
@@ -75,6 +88,7 @@ void TScenarioBarTest::ShowsTheScenariosOfAFile() {
   QVERIFY(!F.Button("DeleteScenarioButton")->isEnabled());
   QVERIFY(F.Form->OtherScenarioSeries().empty());
   QCOMPARE(F.Form->PressuresDefinitionChart()->Series()->pen().color(), QColor(255, 128, 64));
+  QCOMPARE(F.ScenarioLabels(), QStringList(3, QString()));
 
   QVERIFY(F.Window->ReadProjectFile(RiverScenarios));
   QCOMPARE(F.Names(), (QStringList{"Low discharge", "Middle discharge", "High discharge"}));
@@ -97,6 +111,20 @@ void TScenarioBarTest::SwitchingShowsTheOtherFutureEverywhere() {
   QVERIFY(F.Window->ReadProjectFile(RiverScenarios));
   F.Window->UpdateDashboardCharts();
   QCOMPARE(F.DashboardPressure(2100), 3300.0);
+  const QStringList Middle(3, "Scenario: Middle discharge");
+  QCOMPARE(F.ScenarioLabels(), Middle);
+  // The others on the dashboard: thin, in their colours, named in the legend.
+  const auto& Others = F.Window->ChartsForm()->OtherScenarioSeries();
+  QCOMPARE(Others.size(), std::size_t(2));
+  QCOMPARE(Others[0]->name(), QString("Low discharge"));
+  QCOMPARE(Others[1]->name(), QString("High discharge"));
+  QCOMPARE(Others[1]->pen().width(), 1);
+  QCOMPARE(Others[1]->pen().color(), QColor(255, 0, 0));
+  QCOMPARE(Others[1]->points().last(), QPointF(2100, 3800));
+  QLegend* Legend = F.Window->ChartsForm()->PerformanceChart()->chart()->legend();
+  QCOMPARE(Legend->markers(Others[0]).size(), 1);
+  QVERIFY(Legend->markers(Others[0]).front()->isVisible());
+  QCOMPARE(F.Window->ChartsForm()->PressureSeries()->name(), QString("Pressure"));
 
   F.Combo->setCurrentIndex(2);
   emit F.Combo->activated(2);
@@ -104,6 +132,9 @@ void TScenarioBarTest::SwitchingShowsTheOtherFutureEverywhere() {
   QCOMPARE(F.Edited.Count, 1);
   QCOMPARE(F.Changed.Count, 1);
   QCOMPARE(F.DashboardPressure(2100), 3800.0);
+  QCOMPARE(F.ScenarioLabels(), QStringList(3, "Scenario: High discharge"));
+  QCOMPARE(Others[1]->name(), QString("Middle discharge"));
+  QCOMPARE(Others[1]->points().last(), QPointF(2100, 3300));
   // The left axis is fitted to the new current scenario; the chart drags it.
   QCOMPARE(F.Form->PressureAxisMaxValue(), 1.1 * 3800);
   QCOMPARE(F.Form->PressuresDefinitionChart()->Curve(), &F.Pressures.Scenario(2));
@@ -164,6 +195,9 @@ void TScenarioBarTest::AddRenameRecolourAndDelete() {
   QCOMPARE(F.Form->PressuresDefinitionChart()->Curve(), &F.Pressures.Scenario(0));
   QVERIFY(!F.Button("DeleteScenarioButton")->isEnabled());
   QVERIFY(F.Form->OtherScenarioSeries().empty());
+  // One scenario again: no names above the results, no other lines.
+  QCOMPARE(F.ScenarioLabels(), QStringList(3, QString()));
+  QVERIFY(F.Window->ChartsForm()->OtherScenarioSeries().empty());
 
   // The add, rename, recolour and delete that changed something raised the one event each.
   QCOMPARE(F.Edited.Count, 4);
