@@ -11,6 +11,7 @@
 #include "results/ChartsForm.h"
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
+#include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
 
 #include <QFileDialog>
@@ -49,6 +50,7 @@ QLabel* AddScenarioLabel(const QString& Name, QWidget* Host) {
   QFont Font = Label->font();
   Font.setBold(true);
   Label->setFont(Font);
+  Label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   Label->hide();
   static_cast<QVBoxLayout*>(Host->layout())->insertWidget(0, Label);
   return Label;
@@ -211,6 +213,11 @@ void TForm1::FormCreate() {
   ComparisonScenarioLabel = AddScenarioLabel("ComparisonScenarioLabel", TabSheet1);
   FSummaryTableForm->ProjectProvider = [this] { return &FDocument; };
 
+  // Tipping points of every alternative under every scenario.
+  FTippingPointsForm = new TTippingPointsForm(TippingPointsSheet);
+  Embed(FTippingPointsForm, TippingPointsSheet);
+  FTippingPointsForm->ProjectProvider = [this] { return &FDocument; };
+
   // 12, 13.
   SetCummCostFactor(20);
   ApplyCaseSettings();
@@ -250,12 +257,14 @@ void TForm1::BuildProjectPage() {
   AssetsImpactSheet = Panel("AssetsImpactSheet", PageControl1);
   TabSheet1 = Panel("TabSheet1", PageControl1);
   SummaryTableSheet = Panel("SummaryTableSheet", PageControl1);
+  TippingPointsSheet = Panel("TippingPointsSheet", PageControl1);
   PageControl1->addTab(DashboardPage, "Dashboard");
   PageControl1->addTab(TabSheet2, "Pressure development");
   PageControl1->addTab(PopulationImpactSheet, "Impact function population");
   PageControl1->addTab(AssetsImpactSheet, "Impact function assets");
   PageControl1->addTab(TabSheet1, "Comparison of alternatives");
   PageControl1->addTab(SummaryTableSheet, "Comparison table");
+  PageControl1->addTab(TippingPointsSheet, "Tipping points");
 
   auto* Page = new QVBoxLayout(ProjectPage);
   Page->setContentsMargins(0, 0, 0, 0);
@@ -363,6 +372,7 @@ void TForm1::UpdateDashboardCharts() {
   }
   FChartsForm->ShowOtherScenarios(Others);
   ShowScenarioLabels();
+  FTippingPointsForm->UpdateScreen();
   // The full-size windows follow every refresh, open or not.
   if (TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm)
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
@@ -544,6 +554,8 @@ void TForm1::PageControl1Change(int Index) {
     FSummaryTableForm->UpdateScreen();
   } else if (Page == SummaryTableSheet) {
     UpdateComparison();
+  } else if (Page == TippingPointsSheet) {
+    FTippingPointsForm->UpdateScreen();
   }
 }
 

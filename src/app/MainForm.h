@@ -21,6 +21,7 @@ class TMeasure;
 class TMeasuresForm;
 class TPressuresForm;
 class TTimeLinesForm;
+class TTippingPointsForm;
 
 // The program's window: the start page, then the project page with its command buttons and
 // tabs. It owns the project document, hands the case to every editor and runs new, open
@@ -56,6 +57,7 @@ public:
   TChartsForm* ChartsForm() const { return FChartsForm; }
   TSummaryForm* SummaryForm() const { return FSummaryForm; }
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
+  TTippingPointsForm* TippingPointsForm() const { return FTippingPointsForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
   TMeasure* CurrentMeasure() const;
@@ -117,6 +119,7 @@ private:
   QWidget* AssetsImpactSheet;
   QWidget* TabSheet1;
   QWidget* SummaryTableSheet;
+  QWidget* TippingPointsSheet;
   QWidget* DashboardLeftPanel;
   QWidget* DashboardRightPanel;
   QWidget* ChartsPanel;
@@ -139,6 +142,7 @@ private:
   TChartsForm* FChartsForm;
   TSummaryForm* FSummaryForm;
   TSummaryTableForm* FSummaryTableForm;
+  TTippingPointsForm* FTippingPointsForm;
 };
 
 // Creates the main window, then the shared dialogs, as the program starts.

@@ -188,6 +188,19 @@ void TChartsForm::PlaceOverlays() {
         QRectF(Plot.left() + 4, Plot.top() + 4, Size.width() + 12, Size.height() + 14));
     Legend->update();
   }
+  // With other scenarios the performance legend runs in one row along the top of the plot,
+  // which is too low for a column of entries.
+  if (!FOtherScenarioSeries.empty()) {
+    const QRectF Plot = FPerformanceChart->chart()->plotArea();
+    QLegend* Legend = FPerformanceChart->chart()->legend();
+    const QFontMetricsF Metrics(Legend->font());
+    double Width = 12;
+    for (const QLegendMarker* Marker : Legend->markers())
+      Width += Metrics.horizontalAdvance(Marker->label()) + 30;
+    Legend->setGeometry(QRectF(Plot.left() + 4, Plot.top() + 4, std::min(Width, Plot.width() - 8),
+                               Metrics.height() + 12));
+    Legend->update();
+  }
   const QRectF Plot = FCostChart->chart()->plotArea();
   CummCostLabel->move(static_cast<int>(Plot.right()) - CummCostLabel->width() - 4,
                       static_cast<int>(Plot.bottom()) - CummCostLabel->height() - 2);
