@@ -22,13 +22,15 @@ constexpr int TippingScenarios = 20;
 
 std::unique_ptr<TForm1> Window;
 
-// The large file's project under twenty futures, from a mild to a steep rise.
+// The large file's project under twenty futures. The others rise from nothing, so that
+// tipping years spread over the century and the scans run long.
 TProjectDocument ManyFutures() {
   TProjectDocument Project = MakeBenchProject(FileAlternatives, FileMeasures);
   TPressureScenario& Pressures = Project.Pressures;
   for (int S = 1; S < TippingScenarios; ++S) {
     Pressures.AddScenario(TPressureScenario::DefaultScenarioName(S));
-    Pressures.CurrentScenario().SetY1(600 + 60 * S);
+    Pressures.CurrentScenario().SetY0(0);
+    Pressures.CurrentScenario().SetY1(50 * S);
     Pressures.CurrentScenario().SetSeriesParam(-0.9 + 0.1 * S);
   }
   Pressures.SetCurrentScenarioIndex(0);

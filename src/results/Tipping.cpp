@@ -11,15 +11,8 @@ struct TYearSums {
 
 TYearSums SumsOf(const TAlternatives& Alternatives, int Alternative, int First, int Last) {
   TYearSums Sums;
-  if (Last < First)
-    return Sums;
-  const auto Count = static_cast<std::size_t>(static_cast<long long>(Last) - First + 1);
-  Sums.DecreaseHazard.reserve(Count);
-  Sums.Capacity.reserve(Count);
-  for (long long Y = First; Y <= Last; ++Y) {
-    Sums.DecreaseHazard.push_back(Alternatives.CalculateDecreaseHazard(Alternative, static_cast<int>(Y)));
-    Sums.Capacity.push_back(Alternatives.CalculateCopingCapacity(Alternative, static_cast<int>(Y)));
-  }
+  Alternatives.CalculateCapacityAndHazard(Alternative, First, Last, Sums.Capacity,
+                                          Sums.DecreaseHazard);
   return Sums;
 }
 

@@ -19,9 +19,11 @@ class TTippingTableModel : public QAbstractTableModel {
 public:
   explicit TTippingTableModel(QObject* Parent) : QAbstractTableModel(Parent) {}
 
-  void SetTable(const TTippingTable* Table) {
+  const TTippingTable& Table() const { return FOwn; }
+  void SetTable(TTippingTable Table) {
     beginResetModel();
-    FTable = Table;
+    FOwn = std::move(Table);
+    FTable = &FOwn;
     endResetModel();
   }
 
@@ -51,6 +53,7 @@ public:
   }
 
 private:
+  TTippingTable FOwn;
   const TTippingTable* FTable = nullptr;
 };
 
@@ -271,13 +274,12 @@ void TTippingPointsForm::UpdateScreen() {
     return;
   }
   FStale = false;
-  FModel->SetTable(nullptr);
-  TippingPointsChart->SetTable(nullptr);
-  FTable = BuildTippingTable(*Project);
-  FModel->SetTable(&FTable);
-  TippingPointsChart->SetTable(&FTable);
-  FScale->SetTable(&FTable);
+  FModel->SetTable(BuildTippingTable(*Project));
+  TippingPointsChart->SetTable(&FModel->Table());
+  FScale->SetTable(&FModel->Table());
 }
+
+const TTippingTable& TTippingPointsForm::Table() const { return FModel->Table(); }
 
 void TTippingPointsForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);

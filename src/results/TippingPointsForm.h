@@ -68,7 +68,7 @@ public:
   // Recomputes and refills; behind another tab the refill waits until the tab is shown.
   void UpdateScreen();
 
-  const TTippingTable& Table() const { return FTable; }
+  const TTippingTable& Table() const;
   QTableView* Grid() const { return TippingPointsGrid; }
   TTippingChart* Chart() const { return TippingPointsChart; }
 
@@ -77,7 +77,7 @@ protected:
 
 private:
   bool FStale = false;
-  TTippingTable FTable;
+  // Holds the table the grid, the chart and the scale show.
   TTippingTableModel* FModel;
   QTableView* TippingPointsGrid;
   TTippingChart* TippingPointsChart;

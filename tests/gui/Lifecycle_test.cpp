@@ -206,7 +206,8 @@ void TLifecycleTest::NewProjectFromTheStartPageShowsTheProjectPage() {
                                 "Impact function population",
                                 "Impact function assets",
                                 "Comparison of alternatives",
-                                "Comparison table"};
+                                "Comparison table",
+                                "Tipping points"};
   QStringList Captions;
   for (int I = 0; I < Tabs->count(); ++I)
     Captions << Tabs->tabText(I);
