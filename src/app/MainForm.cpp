@@ -13,11 +13,13 @@
 #include "results/Readout.h"
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
+#include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +42,20 @@ void Embed(QWidget* View, QWidget* Host) {
   auto* Layout = new QVBoxLayout(Host);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(View);
+}
+
+// A label above an embedded view, naming the scenario its results are computed under.
+QLabel* AddScenarioLabel(const QString& Name, QWidget* Host) {
+  auto* Label = new QLabel(Host);
+  Label->setObjectName(Name);
+  Label->setContentsMargins(8, 3, 8, 3);
+  QFont Font = Label->font();
+  Font.setBold(true);
+  Label->setFont(Font);
+  Label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  Label->hide();
+  static_cast<QVBoxLayout*>(Host->layout())->insertWidget(0, Label);
+  return Label;
 }
 
 QFileDialog* BrenvoliFileDialog(const QString& Name, QFileDialog::AcceptMode Mode, QWidget* Parent) {
@@ -174,6 +190,7 @@ void TForm1::FormCreate() {
   // 9. Dashboard charts, their years lined up with the time lines' below.
   FChartsForm = new TChartsForm(ChartsPanel);
   Embed(FChartsForm, ChartsPanel);
+  DashboardScenarioLabel = AddScenarioLabel("DashboardScenarioLabel", ChartsPanel);
   FChartsForm->SetRightMargin(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   FChartsForm->SetCostChartMaxValue(100);
   FChartsForm->ReadoutProvider = [this](int Year) -> std::optional<TYearEvaluation> {
@@ -190,12 +207,18 @@ void TForm1::FormCreate() {
   // 10. Summary of alternatives.
   FSummaryForm = new TSummaryForm(SummaryTableSheet);
   Embed(FSummaryForm, SummaryTableSheet);
+  SummaryScenarioLabel = AddScenarioLabel("SummaryScenarioLabel", SummaryTableSheet);
 
   // 11. Comparison by year.
   FSummaryTableForm = new TSummaryTableForm(TabSheet1);
   Embed(FSummaryTableForm, TabSheet1);
+  ComparisonScenarioLabel = AddScenarioLabel("ComparisonScenarioLabel", TabSheet1);
   FSummaryTableForm->ProjectProvider = [this] { return &FDocument; };
 
+  // Tipping points of every alternative under every scenario.
+  FTippingPointsForm = new TTippingPointsForm(TippingPointsSheet);
+  Embed(FTippingPointsForm, TippingPointsSheet);
+  FTippingPointsForm->ProjectProvider = [this] { return &FDocument; };
   // Pathways map: a double click on a lane takes that alternative to the dashboard.
   FPathwaysMapForm = new TPathwaysMapForm(PathwaysMapSheet);
   Embed(FPathwaysMapForm, PathwaysMapSheet);
@@ -245,6 +268,7 @@ void TForm1::BuildProjectPage() {
   AssetsImpactSheet = Panel("AssetsImpactSheet", PageControl1);
   TabSheet1 = Panel("TabSheet1", PageControl1);
   SummaryTableSheet = Panel("SummaryTableSheet", PageControl1);
+  TippingPointsSheet = Panel("TippingPointsSheet", PageControl1);
   PathwaysMapSheet = Panel("PathwaysMapSheet", PageControl1);
   PageControl1->addTab(DashboardPage, "Dashboard");
   PageControl1->addTab(TabSheet2, "Pressure development");
@@ -252,6 +276,7 @@ void TForm1::BuildProjectPage() {
   PageControl1->addTab(AssetsImpactSheet, "Impact function assets");
   PageControl1->addTab(TabSheet1, "Comparison of alternatives");
   PageControl1->addTab(SummaryTableSheet, "Comparison table");
+  PageControl1->addTab(TippingPointsSheet, "Tipping points");
   PageControl1->addTab(PathwaysMapSheet, "Pathways map");
 
   auto* Page = new QVBoxLayout(ProjectPage);
@@ -322,6 +347,7 @@ void TForm1::ShowCaseInViews() {
   FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
   FSummaryTableForm->SetPressureAxisMaxValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
+  ShowScenarioLabels();
 }
 
 void TForm1::ShowDocument() {
@@ -345,6 +371,21 @@ void TForm1::UpdateDashboardCharts() {
   if (Alternative >= 0)
     Records = EvaluateAlternative(FDocument.EvaluationSource(), Alternative, TImpactRule::Gated);
   FChartsForm->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor(), DashboardColors());
+  std::vector<TScenarioPressureLine> Others;
+  const TPressureScenario& Pressures = FDocument.Pressures;
+  for (int S = 0; Alternative >= 0 && S < Pressures.ScenarioCount(); ++S) {
+    if (S == Pressures.CurrentScenarioIndex())
+      continue;
+    TScenarioPressureLine& Line = Others.emplace_back();
+    Line.Name = ToQString(Pressures.ScenarioName(S));
+    Line.Color = Pressures.ScenarioColor(S);
+    for (const TYearEvaluation& E :
+         EvaluateAlternative(FDocument.EvaluationSource(S), Alternative, TImpactRule::Gated))
+      Line.Points.append({static_cast<double>(E.Year), E.DecreasedPressure});
+  }
+  FChartsForm->ShowOtherScenarios(Others);
+  ShowScenarioLabels();
+  FTippingPointsForm->UpdateScreen();
   // The full-size windows follow every refresh, open or not.
   if (TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm)
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
@@ -433,6 +474,17 @@ void TForm1::UpdateComparison() {
 
 void TForm1::CurveChanged() { UpdateDashboardCharts(); }
 
+void TForm1::ShowScenarioLabels() {
+  const TPressureScenario& Pressures = FDocument.Pressures;
+  const bool Several = Pressures.ScenarioCount() > 1;
+  const QString Text =
+      "Scenario: " + ToQString(Pressures.ScenarioName(Pressures.CurrentScenarioIndex()));
+  for (QLabel* Label : {DashboardScenarioLabel, ComparisonScenarioLabel, SummaryScenarioLabel}) {
+    Label->setText(Text);
+    Label->setVisible(Several);
+  }
+}
+
 TMeasure* TForm1::CurrentMeasure() const { return FTimeLinesForm->CurrentMeasure(); }
 
 void TForm1::SetCurrentMeasure(TMeasure* Measure) {
@@ -517,6 +569,8 @@ void TForm1::PageControl1Change(int Index) {
     FSummaryTableForm->UpdateScreen();
   } else if (Page == SummaryTableSheet) {
     UpdateComparison();
+  } else if (Page == TippingPointsSheet) {
+    FTippingPointsForm->UpdateScreen();
   } else if (Page == PathwaysMapSheet) {
     FPathwaysMapForm->UpdateMap();
   }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QFileDialog;
+class QLabel;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
@@ -22,6 +23,7 @@ class TMeasuresForm;
 class TPathwaysMapForm;
 class TPressuresForm;
 class TTimeLinesForm;
+class TTippingPointsForm;
 
 // The program's window: the start page, then the project page with its command buttons and
 // tabs. It owns the project document, hands the case to every editor and runs new, open
@@ -57,6 +59,7 @@ public:
   TChartsForm* ChartsForm() const { return FChartsForm; }
   TSummaryForm* SummaryForm() const { return FSummaryForm; }
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
+  TTippingPointsForm* TippingPointsForm() const { return FTippingPointsForm; }
   TPathwaysMapForm* PathwaysMapForm() const { return FPathwaysMapForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
@@ -106,6 +109,8 @@ private:
   void TimeLinesCurrentMeasureChanged();
   void TimeLinesAfterDeleteMeasure();
   void ShowCurrentMeasure();
+  // Names the scenario the result views show, when there are several.
+  void ShowScenarioLabels();
   // Lets go of every measure of the document before it is replaced.
   void ReleaseMeasures();
   void PageControl1Change(int Index);
@@ -125,12 +130,16 @@ private:
   QWidget* AssetsImpactSheet;
   QWidget* TabSheet1;
   QWidget* SummaryTableSheet;
+  QWidget* TippingPointsSheet;
   QWidget* PathwaysMapSheet;
   QWidget* DashboardLeftPanel;
   QWidget* DashboardRightPanel;
   QWidget* ChartsPanel;
   QSplitter* AdvSplitter1;
   QWidget* BasePanel;
+  QLabel* DashboardScenarioLabel;
+  QLabel* ComparisonScenarioLabel;
+  QLabel* SummaryScenarioLabel;
   QFileDialog* SaveBrenvoliDialog;
   QFileDialog* OpenBrenvoliDialog;
   QFileDialog* SaveDialog1;
@@ -145,6 +154,7 @@ private:
   TChartsForm* FChartsForm;
   TSummaryForm* FSummaryForm;
   TSummaryTableForm* FSummaryTableForm;
+  TTippingPointsForm* FTippingPointsForm;
   TPathwaysMapForm* FPathwaysMapForm;
 };
 

@@ -5,6 +5,7 @@
 #include "project/NumberText.h"
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
+#include "results/Tipping.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,10 +18,12 @@ namespace {
 
 constexpr const char* Usage =
     "usage: brenvoli-cli resave IN.brenvoli OUT.brenvoli\n"
-    "       brenvoli-cli table IN.brenvoli OUT.csv\n"
-    "       brenvoli-cli compare IN.brenvoli YEAR\n"
-    "       brenvoli-cli pathways IN.brenvoli OUT.pathway [--seed N]\n"
-    "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n";
+    "       brenvoli-cli table IN.brenvoli OUT.csv [--scenario K]\n"
+    "       brenvoli-cli compare IN.brenvoli YEAR [--scenario K]\n"
+    "       brenvoli-cli pathways IN.brenvoli OUT.pathway [--seed N] [--scenario K]\n"
+    "       brenvoli-cli tipping IN.brenvoli\n"
+    "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n"
+    "--scenario K uses the file's scenario K (from 0) in place of its current one.\n";
 
 int UsageError(const std::string& Problem) {
   std::cerr << "brenvoli-cli: " << Problem << "\n" << Usage;
@@ -47,23 +50,79 @@ std::optional<int> WholeArgument(const std::string& Text) {
   return TryXMLTextToInt(Text);
 }
 
+// The commands that take "--scenario K".
+bool TakesScenarioOption(const std::string& Command) {
+  for (const char* Name : {"table", "compare", "pathways", "tipping", "map"})
+    if (Command == Name)
+      return true;
+  return false;
+}
+
+// Takes "--scenario K" out of the arguments after the command and returns K's text, so the
+// commands see only their own arguments. False when K is missing.
+bool TakeScenarioOption(std::vector<std::string>& Args, std::optional<std::string>& K) {
+  for (std::size_t I = 1; I < Args.size(); ++I) {
+    if (Args[I] != "--scenario")
+      continue;
+    if (I + 1 >= Args.size())
+      return false;
+    K = Args[I + 1];
+    Args.erase(Args.begin() + static_cast<std::ptrdiff_t>(I),
+               Args.begin() + static_cast<std::ptrdiff_t>(I) + 2);
+    return true;
+  }
+  return true;
+}
+
+// Makes scenario K the opened project's current one; the problem when K is not one of its
+// scenarios, nothing otherwise.
+std::optional<std::string> SelectScenario(TProjectDocument& Project,
+                                          const std::optional<std::string>& K) {
+  if (!K)
+    return std::nullopt;
+  const auto Index = WholeArgument(*K);
+  const int Count = Project.Pressures.ScenarioCount();
+  if (!Index || *Index < 0 || *Index >= Count)
+    return "the scenario '" + *K + "' is not one of the file's scenarios 0.." +
+           std::to_string(Count - 1);
+  Project.Pressures.SetCurrentScenarioIndex(*Index);
+  return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> Args(argv + 1, argv + argc);
+  std::vector<std::string> Args(argv + 1, argv + argc);
   if (Args.empty())
     return UsageError("no command given");
   if (Args[0] == "--help" || Args[0] == "-h") {
     std::cout << Usage;
     return 0;
   }
-  const std::string& Command = Args[0];
+  const std::string Command = Args[0];
   TFileError Error;
+  std::optional<std::string> ScenarioK;
+  if (TakesScenarioOption(Command) && !TakeScenarioOption(Args, ScenarioK))
+    return UsageError("--scenario needs a number");
+  // Opens the input with the chosen scenario current; an exit code when that fails.
+  auto OpenWithScenario = [&](const std::string& FileName,
+                              std::optional<TProjectDocument>& Project) -> std::optional<int> {
+    Project = Open(FileName, Error);
+    if (!Project)
+      return Failure(Error);
+    if (auto Problem = SelectScenario(*Project, ScenarioK))
+      return UsageError(*Problem);
+    return std::nullopt;
+  };
 
   if (Command == "resave" || Command == "table") {
     if (Args.size() != 3)
       return UsageError(Command + " takes an input and an output file");
-    const auto Project = Open(Args[1], Error);
+    std::optional<TProjectDocument> Project;
+    if (Command == "resave")
+      Project = Open(Args[1], Error);
+    else if (const auto Exit = OpenWithScenario(Args[1], Project))
+      return *Exit;
     if (!Project)
       return Failure(Error);
     const bool Written = Command == "resave"
@@ -78,9 +137,9 @@ int main(int argc, char** argv) {
     const auto Year = WholeArgument(Args[2]);
     if (!Year)
       return UsageError("the year '" + Args[2] + "' is not a whole number");
-    const auto Project = Open(Args[1], Error);
-    if (!Project)
-      return Failure(Error);
+    std::optional<TProjectDocument> Project;
+    if (const auto Exit = OpenWithScenario(Args[1], Project))
+      return *Exit;
     if (*Year < Project->FirstYear() || *Year > Project->LastYear())
       return UsageError("the year " + Args[2] + " lies outside the case's years " +
                         std::to_string(Project->FirstYear()) + ".." +
@@ -108,9 +167,9 @@ int main(int argc, char** argv) {
     }
     if (Files.size() != 2)
       return UsageError("pathways takes an input and an output file");
-    const auto Project = Open(Files[0], Error);
-    if (!Project)
-      return Failure(Error);
+    std::optional<TProjectDocument> Project;
+    if (const auto Exit = OpenWithScenario(Files[0], Project))
+      return *Exit;
     TRandomColorGenerator Colors(Seed.value_or(std::random_device{}()));
     TCodeList List;
     FillCodeList(*Project, List);
@@ -119,37 +178,44 @@ int main(int argc, char** argv) {
     return WriteFileSafely(Files[1], WriteXmlDocument(XML), Error) ? 0 : Failure(Error);
   }
 
+  if (Command == "tipping") {
+    if (Args.size() != 2)
+      return UsageError("tipping takes an input file");
+    std::optional<TProjectDocument> Project;
+    // Every scenario is shown: K is checked, then left aside.
+    if (const auto Exit = OpenWithScenario(Args[1], Project))
+      return *Exit;
+    const std::string Lines = CsvLines(TippingTextTable(BuildTippingTable(*Project)));
+    std::fwrite(Lines.data(), 1, Lines.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+
   if (Command == "map") {
     std::vector<std::string> Files;
     TMapOptions Options;
     for (std::size_t I = 1; I < Args.size(); ++I) {
-      const std::string& Arg = Args[I];
-      if (Arg != "--captions" && Arg != "--scenario") {
-        Files.push_back(Arg);
+      if (Args[I] != "--captions") {
+        Files.push_back(Args[I]);
         continue;
       }
       if (I + 1 >= Args.size())
-        return UsageError(Arg + " needs a value");
+        return UsageError("--captions needs a value");
       const std::string& Value = Args[++I];
-      if (Arg == "--captions") {
-        if (Value == "short")
-          Options.Captions = TMapCaptions::ShortName;
-        else if (Value == "code")
-          Options.Captions = TMapCaptions::Code;
-        else if (Value == "long")
-          Options.Captions = TMapCaptions::LongName;
-        else
-          return UsageError("the captions '" + Value + "' are not short, code or long");
-      } else if (Value != "0") {
-        // A project holds one pressure scenario, number 0.
-        return UsageError("the scenario '" + Value + "' does not exist; the project has scenario 0");
-      }
+      if (Value == "short")
+        Options.Captions = TMapCaptions::ShortName;
+      else if (Value == "code")
+        Options.Captions = TMapCaptions::Code;
+      else if (Value == "long")
+        Options.Captions = TMapCaptions::LongName;
+      else
+        return UsageError("the captions '" + Value + "' are not short, code or long");
     }
     if (Files.size() != 2)
       return UsageError("map takes an input and an output file");
-    const auto Project = Open(Files[0], Error);
-    if (!Project)
-      return Failure(Error);
+    std::optional<TProjectDocument> Project;
+    if (const auto Exit = OpenWithScenario(Files[0], Project))
+      return *Exit;
+    SetMapScenarios(*Project, Options);
     return SavePathwaysMapSvg(BuildPathwaysMap(*Project, Options), Files[1], Error)
                ? 0
                : Failure(Error);

@@ -32,24 +32,15 @@ void SetYearAxisRange(QValueAxis* Axis, double First, double Last) {
   Axis->setTickInterval(Interval);
 }
 
-namespace {
+TQtLineSeries::TQtLineSeries(QLineSeries* Series) : FSeries(Series) {}
 
-class TQtLineSeries : public TLineSeries {
-public:
-  explicit TQtLineSeries(QLineSeries* Series) : FSeries(Series) {}
-  void ReplacePoints(std::span<const TSeriesPoint> Points) override {
-    QList<QPointF> List;
-    List.reserve(static_cast<qsizetype>(Points.size()));
-    for (const auto& Point : Points)
-      List.append(QPointF(Point.X, Point.Y));
-    ReplaceFinite(FSeries, std::move(List));
-  }
-
-private:
-  QLineSeries* FSeries;
-};
-
-} // namespace
+void TQtLineSeries::ReplacePoints(std::span<const TSeriesPoint> Points) {
+  QList<QPointF> List;
+  List.reserve(static_cast<qsizetype>(Points.size()));
+  for (const auto& Point : Points)
+    List.append(QPointF(Point.X, Point.Y));
+  ReplaceFinite(FSeries, std::move(List));
+}
 
 // Paints on the view in its own pixel coordinates while a draw is in progress.
 class TPainterCanvas : public TCanvas {

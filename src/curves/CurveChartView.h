@@ -10,6 +10,16 @@ class QLineSeries;
 class QValueAxis;
 class TPainterCanvas;
 
+// A chart's line series as a curve fills it: all points in one call.
+class TQtLineSeries : public TLineSeries {
+public:
+  explicit TQtLineSeries(QLineSeries* Series);
+  void ReplacePoints(std::span<const TSeriesPoint> Points) override;
+
+private:
+  QLineSeries* FSeries;
+};
+
 // Shows one curve on a line chart and lets the curve's handles be dragged: converts values
 // and pixels on the bottom and left axes, paints the handles over each draw and forwards
 // the mouse. Pixels are the view's own coordinates.

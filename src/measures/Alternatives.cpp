@@ -1,5 +1,6 @@
 #include "Alternatives.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -107,6 +108,28 @@ double TAlternatives::CalculateDecreaseHazard(int Alternative, int Year) const {
   return Sum<double>(
       FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureDecreaseHazard(); },
       [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+}
+
+void TAlternatives::CalculateCapacityAndHazard(int Alternative, int First, int Last,
+                                               std::vector<double>& Capacity,
+                                               std::vector<double>& DecreaseHazard) const {
+  const std::size_t Count =
+      Last < First ? 0 : static_cast<std::size_t>(static_cast<long long>(Last) - First + 1);
+  Capacity.assign(Count, 0.0);
+  DecreaseHazard.assign(Count, 0.0);
+  // Each measure adds to the years of its period only: the years it skips would add +0,
+  // which leaves a total as it is.
+  for (const auto& Measure : FAlternatives[Alternative].Measures) {
+    if (!Measure->MeasureActive())
+      continue;
+    const long long From = std::max<long long>(Measure->MeasureBeginYear(), First);
+    const long long To = std::min<long long>(Measure->MeasureEndYear(), Last);
+    for (long long Y = From; Y <= To; ++Y) {
+      const auto I = static_cast<std::size_t>(Y - First);
+      Capacity[I] += Measure->MeasureCopingCapacity();
+      DecreaseHazard[I] += Measure->MeasureDecreaseHazard();
+    }
+  }
 }
 
 double TAlternatives::CalculateReductionSensitivity(int Alternative, int Year) const {

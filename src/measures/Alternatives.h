@@ -60,6 +60,11 @@ public:
   // except for co-benefits. Investment counts in the begin year only.
   double CalculateCopingCapacity(int Alternative, int Year) const;
   double CalculateDecreaseHazard(int Alternative, int Year) const;
+  // The same two sums for every year from First through Last at once (element 0 is First),
+  // equal to the per-year ones: each year's terms are added in list order.
+  void CalculateCapacityAndHazard(int Alternative, int First, int Last,
+                                  std::vector<double>& Capacity,
+                                  std::vector<double>& DecreaseHazard) const;
   double CalculateReductionSensitivity(int Alternative, int Year) const;
   double CalculateInvestmentCost(int Alternative, int Year) const;
   double CalculateOperationalCost(int Alternative, int Year) const;

@@ -85,16 +85,16 @@ std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alterna
   return Caption;
 }
 
-int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative) {
-  const TAlternatives& A = Project.Measures;
-  const int F = Project.FirstYear();
-  const int L = Project.LastYear();
+int GetLastValidYearForPathways(const TEvaluationSource& Source, int Alternative) {
+  const TAlternatives& A = Source.Alternatives;
+  const int F = Source.FirstYear;
+  const int L = Source.LastYear;
   if (L <= F)
     return F;
   auto Excess = [&](int Y) {
-    const double Pressure = Project.Pressures.ScenarioValue(Y);
-    return std::max(Pressure - A.CalculateDecreaseHazard(Alternative, Y), 0.0) -
-           A.CalculateCopingCapacity(Alternative, Y);
+    return ExcessBeyondCapacity(Source.Scenario.CalculateYValue(Y),
+                                A.CalculateDecreaseHazard(Alternative, Y),
+                                A.CalculateCopingCapacity(Alternative, Y));
   };
   double PreviousCapacity = A.CalculateCopingCapacity(Alternative, F);
   double PreviousExcess = Excess(F);
@@ -131,6 +131,8 @@ const std::string* FindCaptionByCode(const std::vector<std::string>& CodeList,
     if (SameIgnoringCase(CodeList[I], Code))
       return &CaptionList[I];
   return nullptr;
+int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative) {
+  return GetLastValidYearForPathways(Project.EvaluationSource(), Alternative);
 }
 
 void FillCodeList(const TProjectDocument& Project, TCodeList& List) {

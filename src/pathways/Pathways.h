@@ -13,7 +13,10 @@ std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alterna
 
 // The last year of the valid part of an alternative: the first year with an excess, or the
 // year after which the capacity falls; at most LastYear - 1.
+// Under the current scenario, or under any scenario through
+// Project.EvaluationSource(ScenarioIndex).
 int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative);
+int GetLastValidYearForPathways(const TEvaluationSource& Source, int Alternative);
 
 // One row per combination: each alternative's root, then each change of combination up to
 // its last valid year.

@@ -104,6 +104,25 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
   return Map;
 }
 
+void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options) {
+  const TPressureScenario& Pressures = Project.Pressures;
+  const int Current = Pressures.CurrentScenarioIndex();
+  Options.Current = {Current, Pressures.ScenarioName(Current), clBlack, {}};
+  Options.OtherScenarios.clear();
+  const int Count = Project.Measures.AlternativesCount();
+  for (int S = 0; S < Pressures.ScenarioCount(); ++S) {
+    if (S == Current)
+      continue;
+    TMapScenarioMarks Marks{S, Pressures.ScenarioName(S), DisplayColor(Pressures.ScenarioColor(S)),
+                            {}};
+    const TEvaluationSource Source = Project.EvaluationSource(S);
+    Marks.LastValidYears.reserve(static_cast<std::size_t>(Count));
+    for (int A = 0; A < Count; ++A)
+      Marks.LastValidYears.push_back(GetLastValidYearForPathways(Source, A));
+    Options.OtherScenarios.push_back(std::move(Marks));
+  }
+}
+
 std::vector<int> MapYearTicks(int First, int Last, int MaxCount) {
   MaxCount = std::max(MaxCount, 2);
   const long long Lo = std::min(First, Last);

@@ -90,6 +90,10 @@ struct TMapOptions {
   std::vector<TMapScenarioMarks> OtherScenarios;
 };
 
+// Fills the options' scenarios from the project: its current scenario's bar, and a marker
+// per other scenario at each alternative's last valid year under that scenario.
+void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options);
+
 // Builds the map of the project's current scenario.
 TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions& Options = {});
 

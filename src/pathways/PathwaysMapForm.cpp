@@ -114,6 +114,7 @@ TPathwaysMap TPathwaysMapForm::BuildMap() const {
   TMapOptions Options;
   Options.Captions = Captions();
   Options.UserCaptions = FUserCaptions;
+  SetMapScenarios(*Project, Options);
   return BuildPathwaysMap(*Project, Options);
 }
 

@@ -62,16 +62,26 @@ template <class TSink> void WriteCaseInfo(const TCaseSettings& Case, TSink& Out)
 }
 
 template <class TSink> void WritePressures(const TPressureScenario& Pressures, TSink& Out) {
-  const TSugenoComplementFunction& Curve = Pressures.CurrentScenario();
+  // One default scenario is written as before there were several.
+  const bool Named = !Pressures.IsSingleDefault();
   Out.Open("pressurescenarios");
-  Out.Open("scenario");
-  Out.Attribute("id", "0");
-  Real(Out, "X0", Curve.X0());
-  Real(Out, "X1", Curve.X1());
-  Real(Out, "Y0", Curve.Y0());
-  Real(Out, "Y1", Curve.Y1());
-  Real(Out, "SeriesParam", Curve.SeriesParam());
-  Out.Close();
+  for (int S = 0; S < Pressures.ScenarioCount(); ++S) {
+    const TSugenoComplementFunction& Curve = Pressures.Scenario(S);
+    Out.Open("scenario");
+    Out.Attribute("id", IntToXMLChars(S).View());
+    Real(Out, "X0", Curve.X0());
+    Real(Out, "X1", Curve.X1());
+    Real(Out, "Y0", Curve.Y0());
+    Real(Out, "Y1", Curve.Y1());
+    Real(Out, "SeriesParam", Curve.SeriesParam());
+    if (Named) {
+      Out.Leaf("scenarioname", Pressures.ScenarioName(S));
+      Out.Leaf("scenariocolor", ColorToXMLText(Pressures.ScenarioColor(S)));
+    }
+    Out.Close();
+  }
+  if (Pressures.ScenarioCount() > 1)
+    Whole(Out, "currentscenario", Pressures.CurrentScenarioIndex());
   Out.Close();
 }
 
@@ -217,18 +227,52 @@ bool ReadCaseInfo(const TNode& XML, TCaseSettings& Case, std::string& Reason) {
   return true;
 }
 
-void ReadPressures(const TNode& XML, TPressureScenario& Pressures) {
-  const TNode Scenario = FindXmlChild(FindXmlChild(XML, "pressurescenarios"), "scenario");
-  if (!Scenario)
-    return;
-  TSugenoComplementFunction& Curve = Pressures.CurrentScenario();
-  Curve.SetX0(RealOf(Scenario, "X0", Pressures.FirstYear()));
-  Curve.SetX1(RealOf(Scenario, "X1", Pressures.LastYear()));
-  Curve.SetY0(RealOf(Scenario, "Y0", 0));
-  Curve.SetY1(RealOf(Scenario, "Y1", 0));
-  Curve.SetSeriesParam(RealOf(Scenario, "SeriesParam", 0));
-  Curve.CreateSliders();
+// A bend the curve formula cannot use (lambda <= -1) is unreadable too.
+double SeriesParamOf(const TNode& Scenario) {
+  const double Param = RealOf(Scenario, "SeriesParam", 0);
+  return Param > -1 ? Param : 0;
+}
+
+bool ReadPressures(const TNode& XML, TPressureScenario& Pressures, std::string& Reason) {
+  const TNode Section = FindXmlChild(XML, "pressurescenarios");
+  int Count = 0;
+  for (TNode Scenario = Section.first_child(); Scenario; Scenario = Scenario.next_sibling()) {
+    if (!IsXmlElementNamed(Scenario, "scenario"))
+      continue;
+    TSugenoComplementFunction Read;
+    TSugenoComplementFunction& Curve = Count == 0 ? Pressures.Scenario(0) : Read;
+    Curve.SetX0(RealOf(Scenario, "X0", Pressures.FirstYear()));
+    Curve.SetX1(RealOf(Scenario, "X1", Pressures.LastYear()));
+    Curve.SetY0(RealOf(Scenario, "Y0", 0));
+    Curve.SetY1(RealOf(Scenario, "Y1", 0));
+    Curve.SetSeriesParam(SeriesParamOf(Scenario));
+    const std::string Name =
+        TextOf(Scenario, "scenarioname", TPressureScenario::DefaultScenarioName(Count));
+    TColor Color = TPressureScenario::DefaultScenarioColor(Count);
+    std::string Scratch;
+    if (const auto ColorText = ChildText(Scenario, "scenariocolor", Scratch)) {
+      const auto Value = TryXMLTextToColor(*ColorText);
+      if (!Value) {
+        Reason = NotAnIntegerMessage(*ColorText);
+        return false;
+      }
+      Color = *Value;
+    }
+    if (Count == 0) {
+      Pressures.SetScenarioName(0, Name);
+      Pressures.SetScenarioColor(0, Color);
+    } else {
+      Pressures.AppendScenario(Read, Name, Color);
+    }
+    ++Count;
+  }
+  if (Count == 0)
+    return true;
+  const int Current = WholeOf(Section, "currentscenario", 0);
+  Pressures.SetCurrentScenarioIndex(Current >= 0 && Current < Count ? Current : 0);
+  Pressures.CurrentScenario().CreateSliders();
   Pressures.FitPressureAxisToScenario();
+  return true;
 }
 
 void ReadImpact(const TNode& XML, const std::string& Category, double PressureRange,
@@ -239,8 +283,10 @@ void ReadImpact(const TNode& XML, const std::string& Category, double PressureRa
   // The curve keeps the excess axis it was saved with.
   const double AxisMax = RealOf(Element, "X1", 0);
   Impact.SetPressureAxisMaxValue(AxisMax > 0 ? AxisMax : PressureRange);
+  // A negative power is unreadable: the curve would be infinite at zero excess.
+  const double Power = RealOf(Element, "ParamPower", 1);
   Impact.SetParametersWithinAxis(RealOf(Element, "ParamA", 0), RealOf(Element, "ParamB", 0),
-                                 RealOf(Element, "ParamPower", 1));
+                                 Power >= 0 ? Power : 1);
 }
 
 enum TMeasureField : std::size_t {
@@ -374,8 +420,12 @@ void TProjectDocument::ApplyCaseSettings() {
 }
 
 TEvaluationSource TProjectDocument::EvaluationSource() const {
+  return EvaluationSource(Pressures.CurrentScenarioIndex());
+}
+
+TEvaluationSource TProjectDocument::EvaluationSource(int ScenarioIndex) const {
   return {Measures,
-          Pressures.CurrentScenario(),
+          Pressures.Scenario(ScenarioIndex),
           PopulationImpact.MyImpactFunction(),
           AssetsImpact.MyImpactFunction(),
           FirstYear(),
@@ -423,7 +473,8 @@ TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNod
   P.Measures.SetFirstYear(P.FirstYear());
   P.Measures.SetLastYear(P.LastYear());
 
-  ReadPressures(XML, P.Pressures);
+  if (!ReadPressures(XML, P.Pressures, Result.Reason))
+    return {std::nullopt, Result.Reason};
   const double R = P.CaseInfo.PressureRangeValue();
   ReadImpact(XML, "populationimpact", R, P.PopulationImpact);
   ReadImpact(XML, "assetsimpact", R, P.AssetsImpact);

@@ -31,7 +31,9 @@ public:
 
   int FirstYear() const { return CaseInfo.FirstYear(); }
   int LastYear() const { return CaseInfo.LastYear(); }
+  // Under the current scenario, or under the scenario of that index.
   TEvaluationSource EvaluationSource() const;
+  TEvaluationSource EvaluationSource(int ScenarioIndex) const;
 };
 
 // The project file as a document tree and as the bytes written.

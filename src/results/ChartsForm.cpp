@@ -17,6 +17,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -188,6 +189,19 @@ void TChartsForm::PlaceOverlays() {
         QRectF(Plot.left() + 4, Plot.top() + 4, Size.width() + 12, Size.height() + 14));
     Legend->update();
   }
+  // With other scenarios the performance legend runs in one row along the top of the plot,
+  // which is too low for a column of entries.
+  if (!FOtherScenarioSeries.empty()) {
+    const QRectF Plot = FPerformanceChart->chart()->plotArea();
+    QLegend* Legend = FPerformanceChart->chart()->legend();
+    const QFontMetricsF Metrics(Legend->font());
+    double Width = 12;
+    for (const QLegendMarker* Marker : Legend->markers())
+      Width += Metrics.horizontalAdvance(Marker->label()) + 30;
+    Legend->setGeometry(QRectF(Plot.left() + 4, Plot.top() + 4, std::min(Width, Plot.width() - 8),
+                               Metrics.height() + 12));
+    Legend->update();
+  }
   const QRectF Plot = FCostChart->chart()->plotArea();
   CummCostLabel->move(static_cast<int>(Plot.right()) - CummCostLabel->width() - 4,
                       static_cast<int>(Plot.bottom()) - CummCostLabel->height() - 2);
@@ -240,6 +254,28 @@ void TChartsForm::ShowResults(int FirstYear, int LastYear,
     if (IsFinitePoint(P))
       ImpactMax = std::max(ImpactMax, P.y());
   FImpactChart->LeftAxis()->setRange(0, ImpactMax > 0 ? ImpactMax * 1.1 : 1);
+  PlaceOverlays();
+}
+
+void TChartsForm::ShowOtherScenarios(const std::vector<TScenarioPressureLine>& Lines) {
+  while (FOtherScenarioSeries.size() > Lines.size()) {
+    FPerformanceChart->chart()->removeSeries(FOtherScenarioSeries.back());
+    delete FOtherScenarioSeries.back();
+    FOtherScenarioSeries.pop_back();
+  }
+  while (FOtherScenarioSeries.size() < Lines.size())
+    FOtherScenarioSeries.push_back(AddLine(FPerformanceChart, QString(), 1));
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    QLineSeries* Series = FOtherScenarioSeries[I];
+    Series->setName(Lines[I].Name);
+    SetColor(Series, Lines[I].Color);
+    QList<QPointF> Points;
+    Points.reserve(Lines[I].Points.size());
+    for (const QPointF& P : Lines[I].Points)
+      if (std::isfinite(P.x()) && std::isfinite(P.y()))
+        Points.append(P);
+    Series->replace(Points);
+  }
   PlaceOverlays();
 }
 

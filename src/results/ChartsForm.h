@@ -3,6 +3,9 @@
 #include "Evaluation.h"
 #include "project/Colors.h"
 
+#include <QList>
+#include <QPointF>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -24,6 +27,14 @@ struct TDashboardColors {
   TColor Pressure;
   TColor SufficientSystemCapacity;
   TColor InsufficientSystemCapacity;
+};
+
+// Another scenario's pressure after the decrease of hazard, drawn thin on the performance
+// chart with a legend entry naming it.
+struct TScenarioPressureLine {
+  QString Name;
+  TColor Color;
+  QList<QPointF> Points;
 };
 
 // The dashboard: costs, impacts and system performance of the current alternative year by
@@ -54,6 +65,10 @@ public:
   std::function<std::optional<TYearEvaluation>(int Year)> ReadoutProvider;
   std::function<void()> OnCostWindowRequested;
   std::function<void()> OnPerformanceWindowRequested;
+
+  // The other scenarios' lines, in place of those shown before; none with one scenario.
+  void ShowOtherScenarios(const std::vector<TScenarioPressureLine>& Lines);
+  const std::vector<QLineSeries*>& OtherScenarioSeries() const { return FOtherScenarioSeries; }
 
   QString StatusText() const;
   void ChartMouseMove(TDashboardChartView* Chart, const QPoint& Pixel);
@@ -90,6 +105,7 @@ private:
   QLineSeries* FPopulationImpactSeries;
   QLineSeries* FAssetsImpactSeries;
   QLineSeries* FPressureSeries;
+  std::vector<QLineSeries*> FOtherScenarioSeries;
   QAreaSeries* FCapacitySeries;
   QAreaSeries* FSufficientSeries;
   QAreaSeries* FInsufficientSeries;

@@ -25,7 +25,7 @@ TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, int Alternati
   E.Pressure = Source.Scenario.CalculateYValue(Year);
   const double D = E.Pressure - E.DecreaseHazard;
   E.DecreasedPressure = D >= 0 ? D : 0;
-  const double Excess = E.DecreasedPressure - E.CopingCapacity;
+  const double Excess = ExcessBeyondCapacity(E.Pressure, E.DecreaseHazard, E.CopingCapacity);
   E.Excess = Excess > 0 ? Excess : 0;
 
   if (Rule == TImpactRule::Ungated || E.Excess > 0) {

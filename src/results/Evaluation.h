@@ -30,12 +30,21 @@ enum class TImpactRule { Gated, Ungated };
 // What the evaluation reads; all of it is owned elsewhere.
 struct TEvaluationSource {
   const TAlternatives& Alternatives;
+  // The pressure scenario to evaluate under: the current one, or any other.
   const TFunction& Scenario;
   const TFunction* PopulationImpact; // none: 0 % everywhere
   const TFunction* AssetsImpact;
   int FirstYear;
   int LastYear;
 };
+
+// The excess of pressure over capacity after the decrease of hazard, before it is limited
+// to 0: positive where the system does not cope.
+inline double ExcessBeyondCapacity(double Pressure, double DecreaseHazard,
+                                   double CopingCapacity) {
+  const double D = Pressure - DecreaseHazard;
+  return (D >= 0 ? D : 0) - CopingCapacity;
+}
 
 TYearEvaluation EvaluateYear(const TEvaluationSource& Source, int Alternative, int Year,
                              TImpactRule Rule);

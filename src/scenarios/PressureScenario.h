@@ -1,13 +1,53 @@
 #pragma once
 
 #include "curves/Function.h"
+#include "project/Colors.h"
 
-// The one pressure scenario of a project and the frame its editor shows it in.
+#include <memory>
+#include <string>
+#include <vector>
+
+// The pressure scenarios of a project, in order, one of them current, and the frame the
+// editor shows them in. There is always at least one.
 class TPressureScenario {
 public:
-  TSugenoComplementFunction& CurrentScenario() { return MyOneScenario; }
-  const TSugenoComplementFunction& CurrentScenario() const { return MyOneScenario; }
-  int CurrentScenarioIndex() const { return 0; }
+  TPressureScenario();
+  // Copies numbers, names and colours; an assigned-to list keeps the curve objects it has
+  // (and so their chart links) wherever a scenario stays.
+  TPressureScenario(const TPressureScenario& Other);
+  TPressureScenario& operator=(const TPressureScenario& Other);
+
+  // The default name and colour of the scenario at a 0-based position.
+  static std::string DefaultScenarioName(int Index);
+  static TColor DefaultScenarioColor(int Index);
+  static constexpr TColor FirstScenarioColor = 4227327;
+
+  int ScenarioCount() const { return static_cast<int>(FScenarios.size()); }
+  TSugenoComplementFunction& Scenario(int Index) { return FScenarios[Index]->Curve; }
+  const TSugenoComplementFunction& Scenario(int Index) const { return FScenarios[Index]->Curve; }
+  const std::string& ScenarioName(int Index) const { return FScenarios[Index]->Name; }
+  void SetScenarioName(int Index, const std::string& Name) { FScenarios[Index]->Name = Name; }
+  TColor ScenarioColor(int Index) const { return FScenarios[Index]->Color; }
+  void SetScenarioColor(int Index, TColor Color) { FScenarios[Index]->Color = Color; }
+  // Whether the list is the one default scenario, unnamed and uncoloured by the user:
+  // such a project is written as it was before there were several.
+  bool IsSingleDefault() const;
+
+  TSugenoComplementFunction& CurrentScenario() { return Scenario(FCurrent); }
+  const TSugenoComplementFunction& CurrentScenario() const { return Scenario(FCurrent); }
+  int CurrentScenarioIndex() const { return FCurrent; }
+  // An index outside the list is ignored.
+  void SetCurrentScenarioIndex(int Index);
+
+  // Appends a copy of the current curve with that name and the default colour of its
+  // position; it becomes current. Returns its index.
+  int AddScenario(const std::string& Name);
+  // Removes a scenario unless it is the last one; the one before it becomes current, or
+  // the new first one.
+  bool DeleteScenario(int Index);
+  // Appends a scenario as read from a file; the current one stays.
+  void AppendScenario(const TSugenoComplementFunction& Curve, const std::string& Name,
+                      TColor Color);
 
   int FirstYear() const { return FFirstYear; }
   void SetFirstYear(int Value) { FFirstYear = Value; }
@@ -16,22 +56,32 @@ public:
   double PressureRange() const { return FPressureRange; }
   void SetPressureRange(double Value) { FPressureRange = Value; }
 
-  // Range of the pressure (left) axis; the result views take its maximum.
+  // Range of the pressure (left) axis, shared by every scenario; the result views take its
+  // maximum.
   double PressureAxisMinValue() const { return FAxisMin; }
   double PressureAxisMaxValue() const { return FAxisMax; }
   void SetPressureAxisRange(double Min, double Max) {
     FAxisMin = Min;
     FAxisMax = Max;
   }
-  // [0.9 x the lower end value, 1.1 x the upper end value].
+  // [0.9 x the lower end value, 1.1 x the upper end value] of the current scenario.
   void FitPressureAxisToScenario();
 
-  // The default curve: 70 % of the range in the first year, 80 % in the middle, 100 % last.
+  // One scenario, "Scenario", current: the default curve, 70 % of the range in the first
+  // year, 80 % in the middle, 100 % in the last.
   void AddDefaultScenario();
-  double ScenarioValue(double X) const { return MyOneScenario.CalculateYValue(X); }
+  double ScenarioValue(double X) const { return CurrentScenario().CalculateYValue(X); }
 
 private:
-  TSugenoComplementFunction MyOneScenario;
+  struct TEntry {
+    TSugenoComplementFunction Curve;
+    std::string Name;
+    TColor Color = FirstScenarioColor;
+  };
+  // Entries live on the heap so that the curve a view links to stays where it is when the
+  // list grows.
+  std::vector<std::unique_ptr<TEntry>> FScenarios;
+  int FCurrent = 0;
   int FFirstYear = 2019;
   int FLastYear = 2100;
   double FPressureRange = 1000;

@@ -4,7 +4,14 @@
 #include "ScenarioLeftAxisDialog.h"
 #include "curves/CurveChartView.h"
 
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -33,7 +40,10 @@ TPressuresForm::TPressuresForm(QWidget* Parent) : QWidget(Parent) {
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->addWidget(FChart);
+  Layout->setSpacing(0);
+  // Above the chart, so that it hides nothing of it.
+  Layout->addWidget(BuildScenarioBar());
+  Layout->addWidget(FChart, 1);
 
   connect(AxisButton, &QPushButton::clicked, this, &TPressuresForm::AxisButtonClick);
   connect(Button1, &QPushButton::clicked, this, &TPressuresForm::Button1Click);
@@ -60,23 +70,203 @@ void TPressuresForm::PlaceButtons() {
   Button1->move(96, Top);
 }
 
+QWidget* TPressuresForm::BuildScenarioBar() {
+  auto* Bar = new QWidget(this);
+  Bar->setObjectName("ScenarioBar");
+  auto* Row = new QHBoxLayout(Bar);
+  Row->setContentsMargins(8, 6, 8, 2);
+  Row->setSpacing(6);
+  Row->addWidget(new QLabel("Scenario", Bar));
+  ScenarioComboBox = new QComboBox(Bar);
+  ScenarioComboBox->setObjectName("ScenarioComboBox");
+  ScenarioComboBox->setMinimumWidth(200);
+  ScenarioComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  Row->addWidget(ScenarioComboBox);
+  auto AddButton = [&](const QString& Caption, const QString& Name) {
+    auto* Button = new QPushButton(Caption, Bar);
+    Button->setObjectName(Name);
+    Row->addWidget(Button);
+    return Button;
+  };
+  AddScenarioButton = AddButton("Add", "AddScenarioButton");
+  RenameScenarioButton = AddButton("Rename", "RenameScenarioButton");
+  ScenarioColorButton = AddButton(QString(), "ScenarioColorButton");
+  ScenarioColorButton->setToolTip("Colour of the scenario");
+  ScenarioColorButton->setFixedWidth(40);
+  DeleteScenarioButton = AddButton("Delete", "DeleteScenarioButton");
+  Row->addStretch(1);
+
+  connect(ScenarioComboBox, &QComboBox::activated, this, &TPressuresForm::ScenarioComboBoxChange);
+  connect(AddScenarioButton, &QPushButton::clicked, this, &TPressuresForm::AddScenarioButtonClick);
+  connect(RenameScenarioButton, &QPushButton::clicked, this,
+          &TPressuresForm::RenameScenarioButtonClick);
+  connect(ScenarioColorButton, &QPushButton::clicked, this,
+          &TPressuresForm::ScenarioColorButtonClick);
+  connect(DeleteScenarioButton, &QPushButton::clicked, this,
+          &TPressuresForm::DeleteScenarioButtonClick);
+  return Bar;
+}
+
 void TPressuresForm::SetScenario(TPressureScenario* Scenario) {
   FScenario = Scenario;
+  ShowScenario();
+}
+
+void TPressuresForm::LinkCurrentScenario() {
+  for (int S = 0; S < FScenario->ScenarioCount(); ++S) {
+    TSugenoComplementFunction& Curve = FScenario->Scenario(S);
+    if (S == FScenario->CurrentScenarioIndex())
+      continue;
+    Curve.SetLinkedSeries(nullptr);
+    Curve.SetLinkedChart(nullptr);
+    Curve.MyDragSlider = nullptr;
+  }
   TSugenoComplementFunction& Curve = CurrentScenario();
   Curve.SetLinkedChart(FChart);
   Curve.SetLinkedSeries(&FChart->SeriesLink());
   FChart->SetCurve(&Curve);
-  ShowScenario();
+  QPen Pen = FChart->Series()->pen();
+  Pen.setColor(ToQColor(FScenario->ScenarioColor(FScenario->CurrentScenarioIndex())));
+  FChart->Series()->setPen(Pen);
 }
 
 void TPressuresForm::ShowScenario() {
+  // The document may hold other curves than before: link before anything paints.
+  LinkCurrentScenario();
   TSugenoComplementFunction& Curve = CurrentScenario();
   SetFirstYear(FScenario->FirstYear());
   SetLastYear(FScenario->LastYear());
   ShowPressureAxis();
   Curve.CalculateSeriesValues(FChart->SeriesLink());
   Curve.CreateSliders();
+  ShowOtherScenarios();
+  ShowScenarioBar();
   FChart->viewport()->update();
+}
+
+void TPressuresForm::ShowScenarioBar() {
+  const QSignalBlocker Blocker(ScenarioComboBox);
+  ScenarioComboBox->clear();
+  for (int S = 0; S < FScenario->ScenarioCount(); ++S)
+    ScenarioComboBox->addItem(QString::fromStdString(FScenario->ScenarioName(S)));
+  ScenarioComboBox->setCurrentIndex(FScenario->CurrentScenarioIndex());
+  QPixmap Swatch(20, 14);
+  Swatch.fill(ToQColor(FScenario->ScenarioColor(FScenario->CurrentScenarioIndex())));
+  ScenarioColorButton->setIcon(QIcon(Swatch));
+  ScenarioColorButton->setIconSize(Swatch.size());
+  DeleteScenarioButton->setEnabled(FScenario->ScenarioCount() > 1);
+}
+
+void TPressuresForm::ShowOtherScenarios() {
+  const std::size_t Others = static_cast<std::size_t>(FScenario->ScenarioCount() - 1);
+  while (FOtherSeries.size() > Others) {
+    FChart->Chart()->removeSeries(FOtherSeries.back());
+    delete FOtherSeries.back();
+    FOtherSeries.pop_back();
+  }
+  while (FOtherSeries.size() < Others) {
+    auto* Series = new QLineSeries;
+    Series->setObjectName("OtherScenarioSeries");
+    FChart->Chart()->addSeries(Series);
+    Series->attachAxis(FChart->BottomAxis());
+    Series->attachAxis(FChart->LeftAxis());
+    FOtherSeries.push_back(Series);
+  }
+  std::size_t Next = 0;
+  for (int S = 0; S < FScenario->ScenarioCount(); ++S) {
+    if (S == FScenario->CurrentScenarioIndex())
+      continue;
+    QLineSeries* Series = FOtherSeries[Next++];
+    QPen Pen(ToQColor(FScenario->ScenarioColor(S)));
+    Pen.setWidth(1);
+    Series->setPen(Pen);
+    Series->setName(QString::fromStdString(FScenario->ScenarioName(S)));
+    TQtLineSeries Link(Series);
+    FScenario->Scenario(S).CalculateSeriesValues(Link);
+  }
+}
+
+void TPressuresForm::SetCurrentScenarioIndex(int Index) {
+  if (Index < 0 || Index >= FScenario->ScenarioCount())
+    return;
+  FScenario->SetCurrentScenarioIndex(Index);
+  FScenario->FitPressureAxisToScenario();
+  ShowScenario();
+}
+
+void TPressuresForm::ScenarioCommandDone() {
+  if (OnScenariosEdited)
+    OnScenariosEdited(*this);
+  if (OnScenarioChanged)
+    OnScenarioChanged(*this);
+}
+
+std::optional<QString> TPressuresForm::AskScenarioName(const QString& Title,
+                                                       const QString& Proposal) {
+  QInputDialog Prompt(this);
+  Prompt.setObjectName("ScenarioNamePrompt");
+  Prompt.setWindowTitle(Title);
+  Prompt.setLabelText("Name");
+  Prompt.setTextValue(Proposal);
+  if (Prompt.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return Prompt.textValue();
+}
+
+void TPressuresForm::ScenarioComboBoxChange(int Index) {
+  if (Index == CurrentScenarioIndex())
+    return;
+  SetCurrentScenarioIndex(Index);
+  ScenarioCommandDone();
+}
+
+void TPressuresForm::AddScenarioButtonClick() {
+  const auto Name = AskScenarioName(
+      "Add scenario", QString::fromStdString(
+                          TPressureScenario::DefaultScenarioName(FScenario->ScenarioCount())));
+  if (!Name || Name->isEmpty())
+    return;
+  const int Index = FScenario->AddScenario(Name->toStdString());
+  SetCurrentScenarioIndex(Index);
+  ScenarioCommandDone();
+}
+
+void TPressuresForm::RenameScenarioButtonClick() {
+  const int Index = CurrentScenarioIndex();
+  const auto Name =
+      AskScenarioName("Rename scenario", QString::fromStdString(FScenario->ScenarioName(Index)));
+  if (!Name)
+    return;
+  FScenario->SetScenarioName(Index, Name->toStdString());
+  ShowScenario();
+  ScenarioCommandDone();
+}
+
+void TPressuresForm::ScenarioColorButtonClick() {
+  const int Index = CurrentScenarioIndex();
+  const QColor Chosen = QColorDialog::getColor(ToQColor(FScenario->ScenarioColor(Index)), this,
+                                               "Scenario colour", QColorDialog::DontUseNativeDialog);
+  if (!Chosen.isValid())
+    return;
+  FScenario->SetScenarioColor(Index, RGBColor(Chosen.red(), Chosen.green(), Chosen.blue()));
+  ShowScenario();
+  ScenarioCommandDone();
+}
+
+void TPressuresForm::DeleteScenarioButtonClick() {
+  if (FScenario->ScenarioCount() <= 1)
+    return;
+  const int Index = CurrentScenarioIndex();
+  const QString Name = QString::fromStdString(FScenario->ScenarioName(Index));
+  if (QMessageBox::question(this, "Delete scenario", "Delete the scenario \"" + Name + "\"?") !=
+      QMessageBox::Yes)
+    return;
+  // The chart lets go of the curve before it is freed.
+  FChart->SetCurve(nullptr);
+  CurrentScenario().SetLinkedSeries(nullptr);
+  FScenario->DeleteScenario(Index);
+  SetCurrentScenarioIndex(FScenario->CurrentScenarioIndex());
+  ScenarioCommandDone();
 }
 
 void TPressuresForm::SetFirstYear(int Value) {
@@ -102,9 +292,10 @@ void TPressuresForm::ShowPressureAxis() {
 }
 
 void TPressuresForm::AddDefaultScenario() {
+  // Only the first scenario stays: the chart lets go of any other before it is freed.
+  FChart->SetCurve(nullptr);
   FScenario->AddDefaultScenario();
-  ShowPressureAxis();
-  FChart->viewport()->update();
+  ShowScenario();
 }
 
 void TPressuresForm::Button1Click() {

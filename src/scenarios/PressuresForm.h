@@ -4,7 +4,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <vector>
 
+class QComboBox;
+class QLineSeries;
 class QPushButton;
 class TCurveChartView;
 class TPressuresValueDialog;
@@ -30,8 +34,9 @@ public:
   void SetPressureRange(double Value) { FScenario->SetPressureRange(Value); }
   // A blank label hides the axis title; any other text is shown as it is.
   void SetPressureLabel(const QString& Label);
-  int CurrentScenarioIndex() const { return 0; }
-  void SetCurrentScenarioIndex(int) {}
+  int CurrentScenarioIndex() const { return FScenario->CurrentScenarioIndex(); }
+  // Makes another scenario current and shows it, its axis fitted; raises nothing.
+  void SetCurrentScenarioIndex(int Index);
   TSugenoComplementFunction& CurrentScenario() { return FScenario->CurrentScenario(); }
 
   void AddDefaultScenario();
@@ -39,9 +44,15 @@ public:
   double PressureAxisMaxValue() const { return FScenario->PressureAxisMaxValue(); }
 
   TCurveChartView* PressuresDefinitionChart() const { return FChart; }
+  // The thin lines of the scenarios that are not current, in list order.
+  const std::vector<QLineSeries*>& OtherScenarioSeries() const { return FOtherSeries; }
 
-  // Raised when the user releases a mouse button over the chart.
+  // Raised when the user releases a mouse button over the chart, and after every scenario
+  // command.
   std::function<void(TPressuresForm& Sender)> OnScenarioChanged;
+  // Raised by each scenario command (add, rename, recolour, delete, switch) just before
+  // OnScenarioChanged, and by nothing else.
+  std::function<void(TPressuresForm& Sender)> OnScenariosEdited;
 
   void Button1Click();
   void AxisButtonClick();
@@ -50,15 +61,35 @@ public:
     FValuesDialog = Values;
     FAxisDialog = Axis;
   }
+  void ScenarioComboBoxChange(int Index);
+  void AddScenarioButtonClick();
+  void RenameScenarioButtonClick();
+  void ScenarioColorButtonClick();
+  void DeleteScenarioButtonClick();
 
 private:
   TPressuresValueDialog* FValuesDialog = nullptr;
   TScenarioLeftAxisDialog* FAxisDialog = nullptr;
   void ShowPressureAxis();
   void PlaceButtons();
+  QWidget* BuildScenarioBar();
+  // Links the chart, its series and handles to the current scenario and no other.
+  void LinkCurrentScenario();
+  void ShowScenarioBar();
+  void ShowOtherScenarios();
+  // Every scenario command ends here.
+  void ScenarioCommandDone();
+  // The name typed, or nothing on Cancel.
+  std::optional<QString> AskScenarioName(const QString& Title, const QString& Proposal);
 
   TPressureScenario* FScenario = nullptr;
   TCurveChartView* FChart;
   QPushButton* AxisButton;
   QPushButton* Button1;
+  QComboBox* ScenarioComboBox;
+  QPushButton* AddScenarioButton;
+  QPushButton* RenameScenarioButton;
+  QPushButton* ScenarioColorButton;
+  QPushButton* DeleteScenarioButton;
+  std::vector<QLineSeries*> FOtherSeries;
 };

@@ -178,3 +178,24 @@ TEST(Alternatives, CopyIsDeepAndIndependent) {
     EXPECT_EQ(C->AlternativeName(1), "Second");
   }
 }
+
+TEST(Alternatives, CapacityAndHazardOfEveryYearAtOnceEqualThePerYearSums) {
+  TAlternatives A;
+  A.AddAlternative("Mixed");
+  // Inactive, reversed, partly outside the years, and sums whose rounding depends on order.
+  AddMeasure(A, 0, {"a", 2018, 2022, 0.1, 1E16});
+  AddMeasure(A, 0, {"b", 2021, 2030, 0.2, 1});
+  AddMeasure(A, 0, {"c", 2015, 2040, 0.3, -1E16});
+  AddMeasure(A, 0, {"off", 2020, 2030, 500, 500, 0, 0, 0, 0, false});
+  AddMeasure(A, 0, {"reversed", 2026, 2024, 7, 7});
+  AddMeasure(A, 0, {"late", 2029, std::numeric_limits<int>::max(), 1E-3, 2});
+  std::vector<double> Capacity, Hazard;
+  A.CalculateCapacityAndHazard(0, 2020, 2030, Capacity, Hazard);
+  ASSERT_EQ(Capacity.size(), 11u);
+  for (int Y = 2020; Y <= 2030; ++Y) {
+    EXPECT_EQ(Capacity[Y - 2020], A.CalculateCopingCapacity(0, Y)) << Y;
+    EXPECT_EQ(Hazard[Y - 2020], A.CalculateDecreaseHazard(0, Y)) << Y;
+  }
+  A.CalculateCapacityAndHazard(0, 2030, 2029, Capacity, Hazard);
+  EXPECT_TRUE(Capacity.empty());
+}

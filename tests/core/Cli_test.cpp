@@ -218,3 +218,75 @@ TEST_F(CliTest, MapWritesTheSvgWithTheCaptionsChosen) {
   EXPECT_FALSE(Exists(Path("bad.svg")));
   EXPECT_EQ(RunCli("map " + River + " " + Path("nowhere/m.svg"), Err).ExitCode, 1);
 }
+
+TEST_F(CliTest, MapMarksEveryOtherScenarioAndTakesTheScenarioOption) {
+  const std::string Scenarios = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
+  ASSERT_EQ(RunCli("map " + Scenarios + " " + Path("s.svg"), Err).ExitCode, 0);
+  const std::string Svg = Slurp(Path("s.svg"));
+  // Each lane ends in the current scenario's bar (1) and carries each other scenario's marker.
+  for (const std::string Mark : {"data-alternative=\"0\" data-scenario=\"1\"",
+                                 "data-alternative=\"0\" data-scenario=\"0\"",
+                                 "data-alternative=\"2\" data-scenario=\"2\""})
+    EXPECT_NE(Svg.find(Mark), std::string::npos) << Mark;
+  EXPECT_NE(Svg.find("High discharge"), std::string::npos);
+  ASSERT_EQ(RunCli("map " + Scenarios + " " + Path("s2.svg") + " --scenario 2", Err).ExitCode, 0);
+  EXPECT_NE(Slurp(Path("s2.svg")), Svg);
+  EXPECT_EQ(RunCli("map " + Scenarios + " " + Path("s3.svg") + " --scenario 3", Err).ExitCode, 2);
+  EXPECT_FALSE(Exists(Path("s3.svg")));
+}
+
+TEST_F(CliTest, TippingPrintsEveryScenarioOfEveryAlternative) {
+  const std::string Scenarios = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
+  const std::string Expected = "Alternative,Low discharge,Middle discharge,High discharge\r\n"
+                               "Dike raising,holds,2090,2056\r\n"
+                               "Room for the river,holds,2031,2030\r\n"
+                               "Adaptive mix,holds,2080,2056\r\n";
+  for (const std::string Option : {"", " --scenario 0", " --scenario 2"}) {
+    const TRun Result = RunCli("tipping " + Scenarios + Option, Err);
+    EXPECT_EQ(Result.ExitCode, 0) << Option;
+    EXPECT_EQ(Result.Out, Expected) << Option;
+  }
+  const TRun One = RunCli("tipping " + River, Err);
+  EXPECT_EQ(One.Out, "Alternative,Scenario\r\nDike raising,2090\r\nRoom for the river,2031\r\n"
+                     "Adaptive mix,2080\r\n");
+}
+
+TEST_F(CliTest, ScenarioOptionUsesThatScenarioInPlaceOfTheCurrentOne) {
+  const std::string Scenarios = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
+  // The file's current scenario is the river example's one.
+  const std::string Current = RunCli("compare " + River + " 2100", Err).Out;
+  EXPECT_EQ(RunCli("compare " + Scenarios + " 2100", Err).Out, Current);
+  EXPECT_EQ(RunCli("compare " + Scenarios + " 2100 --scenario 1", Err).Out, Current);
+  const TRun High = RunCli("compare --scenario 2 " + Scenarios + " 2100", Err);
+  EXPECT_EQ(High.ExitCode, 0);
+  EXPECT_NE(High.Out.find("\r\nPressure,[m3/s],3800.00,3800.00,3800.00\r\n"), std::string::npos);
+
+  ASSERT_EQ(RunCli("table " + River + " " + Path("river.csv"), Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("table " + Scenarios + " " + Path("1.csv") + " --scenario 1", Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("table " + Scenarios + " " + Path("0.csv") + " --scenario 0", Err).ExitCode, 0);
+  EXPECT_EQ(Slurp(Path("1.csv")), Slurp(Path("river.csv")));
+  EXPECT_NE(Slurp(Path("0.csv")), Slurp(Path("river.csv")));
+
+  const std::string Seed = " --seed 3";
+  ASSERT_EQ(RunCli("pathways " + River + " " + Path("r.pathway") + Seed, Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("pathways " + Scenarios + " " + Path("2.pathway") + Seed + " --scenario 2", Err)
+                .ExitCode,
+            0);
+  // The high future tips the dike raising earlier: its pathway ends in 2056.
+  EXPECT_EQ(Slurp(Path("r.pathway")).find("<tippingtimevalue0>2056<"), std::string::npos);
+  EXPECT_NE(Slurp(Path("2.pathway")).find("<tippingtimevalue0>2056<"), std::string::npos);
+
+  for (const std::string Bad : {"--scenario", "--scenario x", "--scenario 3", "--scenario -1",
+                                "--scenario 1x"}) {
+    SCOPED_TRACE(Bad);
+    for (const std::string& Call : {"compare " + Scenarios + " 2100 ", "tipping " + Scenarios + " ",
+                                   "table " + Scenarios + " " + Path("bad.csv") + " "}) {
+      EXPECT_EQ(RunCli(Call + Bad, Err).ExitCode, 2) << Call;
+      EXPECT_NE(Slurp(Err).find("usage:"), std::string::npos);
+    }
+    EXPECT_FALSE(Exists(Path("bad.csv")));
+  }
+  // Not an option of resave.
+  EXPECT_EQ(RunCli("resave " + Scenarios + " " + Path("x.brenvoli") + " --scenario 0", Err).ExitCode,
+            2);
+}

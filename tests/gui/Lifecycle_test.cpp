@@ -211,6 +211,7 @@ void TLifecycleTest::NewProjectFromTheStartPageShowsTheProjectPage() {
                                 "Impact function assets",
                                 "Comparison of alternatives",
                                 "Comparison table",
+                                "Tipping points",
                                 "Pathways map"};
   QStringList Captions;
   for (int I = 0; I < Tabs->count(); ++I)
