@@ -276,9 +276,6 @@ void TTimelineBar::mousePressEvent(QMouseEvent* Event) {
   UpdateCursor(Event->position());
 }
 
-// The press that starts a double click comes here; it is a press like any other.
-void TTimelineBar::mouseDoubleClickEvent(QMouseEvent* Event) { mousePressEvent(Event); }
-
 void TTimelineBar::mouseMoveEvent(QMouseEvent* Event) {
   Event->accept();
   if (FDragPart != THitPart::None) {

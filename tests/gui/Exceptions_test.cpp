@@ -2,7 +2,6 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
 
-#include <QPushButton>
 #include <QtTest>
 #include <new>
 #include <stdexcept>
@@ -18,13 +17,27 @@ namespace {
 
 TApplication* App() { return static_cast<TApplication*>(QCoreApplication::instance()); }
 
-// A button whose click runs Action, as a command of the program would.
-std::unique_ptr<QPushButton> CommandButton(std::function<void()> Action) {
-  auto Button = std::make_unique<QPushButton>("Command");
-  QObject::connect(Button.get(), &QPushButton::clicked, Button.get(), Action);
-  Button->show();
-  return Button;
-}
+// An object whose handler of a user event runs Action, as a command of the program would.
+// (Plain events: an exception thrown through Qt's own mouse handling also works, but leaves
+// a few bytes of Qt's event copies behind, which the leak checker would report.)
+class TCommand : public QObject {
+public:
+  explicit TCommand(std::function<void()> Action) : FAction(std::move(Action)) {}
+  bool event(QEvent* Event) override {
+    if (Event->type() != QEvent::User)
+      return QObject::event(Event);
+    FAction();
+    return true;
+  }
+  // Runs the command from the event loop, as a click would.
+  void Run() {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+  }
+
+private:
+  std::function<void()> FAction;
+};
 
 } // namespace
 
@@ -45,10 +58,10 @@ void TExceptionsTest::EscapingExceptionIsToldOnceAndTheProgramGoesOn() {
   };
   for (const TCase& Case : Cases) {
     const int Before = Restored;
-    auto Button = CommandButton(Case.Throw);
+    TCommand Command(Case.Throw);
     QString Message;
     TModalScript Script({ReadMessage(&Message)});
-    QTest::mouseClick(Button.get(), Qt::LeftButton);
+    Command.Run();
     QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join(" | ")));
     QCOMPARE(Message, Case.Message);
     // The hook that puts the project back runs once, after the message.
@@ -56,9 +69,9 @@ void TExceptionsTest::EscapingExceptionIsToldOnceAndTheProgramGoesOn() {
   }
   // Still running: the next command works.
   int Runs = 0;
-  auto Button = CommandButton([&Runs] { ++Runs; });
+  TCommand Command([&Runs] { ++Runs; });
   TModalScript None({});
-  QTest::mouseClick(Button.get(), Qt::LeftButton);
+  Command.Run();
   QVERIFY(None.Finish());
   QCOMPARE(Runs, 1);
   QCOMPARE(Restored, 3);
@@ -66,10 +79,10 @@ void TExceptionsTest::EscapingExceptionIsToldOnceAndTheProgramGoesOn() {
 }
 
 void TExceptionsTest::WithoutAMainWindowAPlainMessageIsShown() {
-  auto Button = CommandButton([] { throw std::runtime_error("early"); });
+  TCommand Command([] { throw std::runtime_error("early"); });
   QString Message;
   TModalScript Script({ReadMessage(&Message)});
-  QTest::mouseClick(Button.get(), Qt::LeftButton);
+  Command.Run();
   QVERIFY(Script.Finish());
   QCOMPARE(Message, QString("The command was stopped: early"));
 }

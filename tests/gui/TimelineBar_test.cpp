@@ -314,7 +314,8 @@ void TTimelineBarTest::QuickSecondPressMovesTheSection() {
   QSignalSpy Clicked(&Bar, &TTimelineBar::Clicked);
   QSignalSpy Dropped(&Bar, &TTimelineBar::SectionPositionChanged);
   const QPoint From = GrabPoint(Bar, THitPart::Body);
-  // The second press comes as a double click: it clicks and grabs the section all the same.
+  // The second press comes as a double click (QWidget passes it on as a press): it clicks
+  // and grabs the section all the same.
   ClickThenQuickPress(&Bar, From, From);
   QCOMPARE(Clicked.count(), 2);
   DragHeldTo(&Bar, From + QPoint(50, 0));
