@@ -67,6 +67,27 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
 }
 
 bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileError& Error) {
+  TSafeFileWriter Writer;
+  if (!Writer.Open(FileName, Error))
+    return false;
+  Writer.Write(Bytes);
+  return Writer.Commit(Error);
+}
+
+TSafeFileWriter::~TSafeFileWriter() { Discard(); }
+
+void TSafeFileWriter::Discard() {
+  if (FFd < 0)
+    return;
+  ::close(FFd);
+  ::unlink(FTemporary.c_str());
+  FFd = -1;
+}
+
+bool TSafeFileWriter::Open(const std::string& FileName, TFileError& Error) {
+  Discard();
+  FWriteError = 0;
+  FFileName = FileName;
   Error = {FileName, {}};
   if (FileName.empty() || FileName.back() == '/') {
     Error.Reason = SystemReason(EISDIR);
@@ -79,18 +100,13 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
     return false;
   }
 
-  std::string Temporary = DirectoryOf(FileName) + "/." + BaseNameOf(FileName) + ".XXXXXX";
-  const int Fd = ::mkstemp(Temporary.data());
+  FTemporary = DirectoryOf(FileName) + "/." + BaseNameOf(FileName) + ".XXXXXX";
+  const int Fd = ::mkstemp(FTemporary.data());
   if (Fd < 0) {
     Error.Reason = SystemReason(errno);
     return false;
   }
-  auto Fail = [&](int Code) {
-    ::close(Fd);
-    ::unlink(Temporary.c_str());
-    Error.Reason = SystemReason(Code);
-    return false;
-  };
+  FFd = Fd;
 
   // mkstemp creates the file private; give it the mode the target has or would get.
   mode_t Mode;
@@ -101,32 +117,58 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
     ::umask(Mask);
     Mode = 0666 & ~Mask;
   }
-  if (::fchmod(Fd, Mode) != 0)
-    return Fail(errno);
+  if (::fchmod(Fd, Mode) != 0) {
+    Error.Reason = SystemReason(errno);
+    Discard();
+    return false;
+  }
+  return true;
+}
 
+void TSafeFileWriter::Write(std::string_view Bytes) {
+  if (FFd < 0 || FWriteError != 0)
+    return;
   const char* Data = Bytes.data();
   std::size_t Left = Bytes.size();
   while (Left > 0) {
-    const ssize_t Count = ::write(Fd, Data, Left);
+    const ssize_t Count = ::write(FFd, Data, Left);
     if (Count < 0) {
       if (errno == EINTR)
         continue;
-      return Fail(errno);
+      FWriteError = errno;
+      return;
     }
     Data += Count;
     Left -= static_cast<std::size_t>(Count);
   }
-  if (::fsync(Fd) != 0)
+}
+
+bool TSafeFileWriter::Commit(TFileError& Error) {
+  Error = {FFileName, {}};
+  if (FFd < 0) {
+    Error.Reason = SystemReason(EBADF);
+    return false;
+  }
+  auto Fail = [&](int Code) {
+    Discard();
+    Error.Reason = SystemReason(Code);
+    return false;
+  };
+  if (FWriteError != 0)
+    return Fail(FWriteError);
+  if (::fsync(FFd) != 0)
     return Fail(errno);
+  const int Fd = FFd;
+  FFd = -1;
   if (::close(Fd) != 0) {
     const int Code = errno;
-    ::unlink(Temporary.c_str());
+    ::unlink(FTemporary.c_str());
     Error.Reason = SystemReason(Code);
     return false;
   }
-  if (::rename(Temporary.c_str(), FileName.c_str()) != 0) {
+  if (::rename(FTemporary.c_str(), FFileName.c_str()) != 0) {
     const int Code = errno;
-    ::unlink(Temporary.c_str());
+    ::unlink(FTemporary.c_str());
     Error.Reason = SystemReason(Code);
     return false;
   }

@@ -17,3 +17,27 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
 // Writes a hidden temporary file beside the target and renames it over the target once it
 // is complete, so an interrupted save never destroys the previous file.
 bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileError& Error);
+
+// The same for a file written piece by piece, so that a large file need not be held in memory:
+// Open, Write as often as needed, then Commit flushes the file to the disk and renames it over
+// the target. Without a successful Commit the temporary file is removed and the target stays.
+class TSafeFileWriter {
+public:
+  TSafeFileWriter() = default;
+  ~TSafeFileWriter();
+  TSafeFileWriter(const TSafeFileWriter&) = delete;
+  TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
+
+  bool Open(const std::string& FileName, TFileError& Error);
+  // A failure is kept and reported by Commit; later writes do nothing.
+  void Write(std::string_view Bytes);
+  bool Commit(TFileError& Error);
+
+private:
+  void Discard();
+
+  std::string FFileName;
+  std::string FTemporary;
+  int FFd = -1;
+  int FWriteError = 0;
+};
