@@ -17,6 +17,9 @@ struct TNumberChars {
 // Real number to file text: "." as separator, up to 15 significant digits.
 std::string FloatToXMLText(double Value);
 TNumberChars FloatToXMLChars(double Value);
+// The same text made the slow way, always through a 15-digit rounding: the reference the fast
+// way is checked against.
+TNumberChars FloatToXMLCharsRoundingAlways(double Value);
 // File text to real number; "." or "," as separator; Default for anything unreadable.
 double XMLTextToFloat(std::string_view Text, double Default);
 
