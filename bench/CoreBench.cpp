@@ -4,6 +4,7 @@
 #include "Figures.h"
 #include "results/ResultsTable.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cmath>
@@ -243,8 +244,13 @@ struct TWideFixture {
   std::vector<double> Values[9];
 
   TWideFixture() {
-    const TProjectDocument Project = MakeWideProject();
-    WriteBenchFile(Project, FileName);
+    WriteBenchFile(MakeWideProject(), FileName);
+    // The numbers of the project as the command reads it.
+    TFileError Error;
+    const auto Read = ReadProjectFile(TProjectDocument(), FileName, Error);
+    if (!Read)
+      throw std::runtime_error(Error.Message());
+    const TProjectDocument& Project = *Read;
     Alternatives = Project.Measures.AlternativesCount();
     First = Project.FirstYear();
     Last = Project.LastYear();
@@ -344,14 +350,24 @@ void WideTableBaseline(benchmark::State& State) {
   // A baseline that wrote something else would prove nothing.
   std::string OursBytes, CopyBytes;
   TFileError Error;
-  if (!ReadWholeFile(F.Ours, OursBytes, Error) || !ReadWholeFile(F.Copy, CopyBytes, Error) ||
-      OursBytes != CopyBytes)
-    State.SkipWithError("the baseline's file differs from brenvoli-cli's");
+  if (!RunChild({BRENVOLI_CLI, "table", F.FileName, F.Ours}).Ok ||
+      !ReadWholeFile(F.Ours, OursBytes, Error) || !ReadWholeFile(F.Copy, CopyBytes, Error) ||
+      OursBytes != CopyBytes) {
+    const auto Mismatch = std::mismatch(OursBytes.begin(), OursBytes.end(), CopyBytes.begin(),
+                                        CopyBytes.end());
+    const auto At = static_cast<std::size_t>(Mismatch.first - OursBytes.begin());
+    const std::string Why = "the baseline's file differs from brenvoli-cli's at byte " +
+                            std::to_string(At) + ": " + OursBytes.substr(At, 40) + " | " +
+                            CopyBytes.substr(At, 40);
+    State.SkipWithError(Why.c_str());
+  }
 }
 
 } // namespace
 
 int main(int Argc, char** Argv) {
+  if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
+    return Spawned;
   return RunFigures(Argc, Argv,
                     {{"evaluation", Evaluation, EvaluationBaseline, 1},
                      {"opening", Opening, OpeningBaseline, 2},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -90,17 +91,17 @@ void RecordPeakMemory(const std::string& Figure, double MiB) {
   Peak = std::max(Peak, MiB);
 }
 
-TChildRun RunChild(const std::vector<std::string>& Arguments) {
-  std::vector<char*> Argv;
-  for (const std::string& Argument : Arguments)
-    Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
-  std::fflush(nullptr);
+namespace {
+
+constexpr const char* SpawnerFlag = "--brenvoli-spawn";
+
+// Runs the program and waits for it; Ok only when it exited with 0.
+TChildRun SpawnAndWait(char* const* Argv) {
   const pid_t Child = ::fork();
   if (Child < 0)
     return {};
   if (Child == 0) {
-    ::execv(Argv[0], Argv.data());
+    ::execv(Argv[0], Argv);
     ::_exit(127);
   }
   int Status = 0;
@@ -115,6 +116,42 @@ TChildRun RunChild(const std::vector<std::string>& Arguments) {
   Run.CpuSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
   Run.PeakMiB = static_cast<double>(Usage.ru_maxrss) / 1024; // kilobytes on Linux
   return Run;
+}
+
+} // namespace
+
+// A process forked from this large one starts with this one's resident size as its peak, and
+// keeps it through exec. So the program is started by a fresh, small copy of this executable
+// (the spawner), whose own child's peak is the program's, and which reports it on a pipe.
+TChildRun RunChild(const std::vector<std::string>& Arguments) {
+  int Pipe[2];
+  if (::pipe(Pipe) != 0)
+    return {};
+  const std::string Fd = std::to_string(Pipe[1]);
+  std::vector<std::string> Spawner = {"/proc/self/exe", SpawnerFlag, Fd};
+  Spawner.insert(Spawner.end(), Arguments.begin(), Arguments.end());
+  std::vector<char*> Argv;
+  for (std::string& Argument : Spawner)
+    Argv.push_back(Argument.data());
+  Argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const TChildRun Started = SpawnAndWait(Argv.data());
+  ::close(Pipe[1]);
+  TChildRun Run;
+  const ssize_t Count = ::read(Pipe[0], &Run, sizeof Run);
+  ::close(Pipe[0]);
+  if (!Started.Ok || Count != static_cast<ssize_t>(sizeof Run))
+    return {};
+  return Run;
+}
+
+int RunAsSpawner(int Argc, char** Argv) {
+  if (Argc < 4 || std::string(Argv[1]) != SpawnerFlag)
+    return -1;
+  const int Fd = std::atoi(Argv[2]);
+  const TChildRun Run = SpawnAndWait(Argv + 3);
+  const bool Sent = ::write(Fd, &Run, sizeof Run) == static_cast<ssize_t>(sizeof Run);
+  return Sent && Run.Ok ? 0 : 1;
 }
 
 double ProcessCpuSeconds() {

@@ -37,6 +37,9 @@ struct TChildRun {
   double PeakMiB = 0;
 };
 TChildRun RunChild(const std::vector<std::string>& Arguments);
+// Every benchmark program starts with this: when it was started to spawn a child for
+// RunChild, it does so and returns its exit code; otherwise it returns -1.
+int RunAsSpawner(int Argc, char** Argv);
 
 // This process's CPU time so far, in seconds.
 double ProcessCpuSeconds();

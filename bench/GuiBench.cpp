@@ -274,6 +274,8 @@ bool MeasureProgramMemory(const std::string& Figure, const std::string& FileName
 } // namespace
 
 int main(int Argc, char** Argv) {
+  if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
+    return Spawned;
   // Windows are painted in memory; no display is needed or used.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

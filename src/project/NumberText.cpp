@@ -26,14 +26,6 @@ locale_t CLocale() {
   return Locale;
 }
 
-// printf("%.Nf") in the C locale, whatever locale the program runs in.
-std::string FixedText(double Value, int Decimals) {
-  char Buffer[400];
-  const auto Result =
-      std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed, Decimals);
-  return std::string(Buffer, Result.ptr);
-}
-
 } // namespace
 
 namespace {
@@ -341,13 +333,22 @@ std::string BoolToXMLText(bool Value) { return Value ? "1" : "0"; }
 
 bool XMLTextToBool(std::string_view Text) { return TryXMLTextToInt(Text) == 1; }
 
-std::string FormatFloat2(double Value, char DecimalSeparator) {
-  std::string Text = FixedText(Value, 2);
+// printf("%.Nf") in the C locale, whatever locale the program runs in.
+TFixedChars FixedChars(double Value, int Decimals, char DecimalSeparator) {
+  TFixedChars Out;
+  char* const End = std::to_chars(Out.Chars, Out.Chars + sizeof Out.Chars, Value,
+                                  std::chars_format::fixed, Decimals)
+                        .ptr;
+  Out.Size = static_cast<std::size_t>(End - Out.Chars);
   if (DecimalSeparator != '.')
-    for (char& C : Text)
-      if (C == '.')
-        C = DecimalSeparator;
-  return Text;
+    for (char* C = Out.Chars; C < End; ++C)
+      if (*C == '.')
+        *C = DecimalSeparator;
+  return Out;
+}
+
+std::string FormatFloat2(double Value, char DecimalSeparator) {
+  return std::string(FixedChars(Value, 2, DecimalSeparator).View());
 }
 
 double RoundTo2Decimals(double Value) {
@@ -359,4 +360,6 @@ double RoundTo2Decimals(double Value) {
 // + 0.0 turns a negative zero into zero: a whole number has no sign at zero.
 double RoundToWhole(double Value) { return std::nearbyint(Value) + 0.0; }
 
-std::string FormatRoundedWhole(double Value) { return FixedText(RoundToWhole(Value), 0); }
+std::string FormatRoundedWhole(double Value) {
+  return std::string(FixedChars(RoundToWhole(Value), 0).View());
+}

@@ -32,6 +32,14 @@ std::int32_t XMLTextToInt(std::string_view Text, std::int32_t Default);
 std::string BoolToXMLText(bool Value);
 bool XMLTextToBool(std::string_view Text);
 
+// printf("%.Nf") held in place: room for every finite double's digits.
+struct TFixedChars {
+  char Chars[330];
+  std::size_t Size = 0;
+  std::string_view View() const { return {Chars, Size}; }
+};
+TFixedChars FixedChars(double Value, int Decimals, char DecimalSeparator = '.');
+
 // "%.2f" with the given decimal separator (rounding as printf does).
 std::string FormatFloat2(double Value, char DecimalSeparator = '.');
 // A value as the two-decimal fields hold it: rounded through its "%.2f" text.

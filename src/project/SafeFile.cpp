@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -143,6 +144,35 @@ void TSafeFileWriter::Write(std::string_view Bytes) {
   }
 }
 
+void TSafeFileWriter::WriteFrom(TScratchFile& Scratch) {
+  if (Scratch.FError != 0 && FWriteError == 0)
+    FWriteError = Scratch.FError;
+  // In the kernel where it can, without passing the bytes through this process.
+  loff_t From = 0;
+  while (FFd >= 0 && FWriteError == 0 && static_cast<std::size_t>(From) < Scratch.FSize) {
+    const ssize_t Count = ::copy_file_range(Scratch.FFd, &From, FFd, nullptr,
+                                            Scratch.FSize - static_cast<std::size_t>(From), 0);
+    if (Count <= 0)
+      break;
+  }
+  std::string Chunk(std::min<std::size_t>(Scratch.FSize - static_cast<std::size_t>(From),
+                                          std::size_t{1} << 20),
+                    '\0');
+  for (auto Done = static_cast<std::size_t>(From); Done < Scratch.FSize && FWriteError == 0;) {
+    const ssize_t Count = ::pread(Scratch.FFd, Chunk.data(),
+                                  std::min(Chunk.size(), Scratch.FSize - Done),
+                                  static_cast<off_t>(Done));
+    if (Count < 0 && errno == EINTR)
+      continue;
+    if (Count <= 0) {
+      FWriteError = Count < 0 ? errno : EIO;
+      return;
+    }
+    Write(std::string_view(Chunk.data(), static_cast<std::size_t>(Count)));
+    Done += static_cast<std::size_t>(Count);
+  }
+}
+
 bool TSafeFileWriter::Commit(TFileError& Error) {
   Error = {FFileName, {}};
   if (FFd < 0) {
@@ -173,4 +203,37 @@ bool TSafeFileWriter::Commit(TFileError& Error) {
     return false;
   }
   return true;
+}
+
+TScratchFile::~TScratchFile() {
+  if (FFd >= 0)
+    ::close(FFd);
+}
+
+bool TScratchFile::Open(const std::string& BesideFileName) {
+  const std::string Directory = DirectoryOf(BesideFileName);
+  // Unnamed from the start where the file system allows it; else named and unlinked at once.
+  FFd = ::open(Directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (FFd < 0) {
+    std::string Name = Directory + "/." + BaseNameOf(BesideFileName) + ".XXXXXX";
+    FFd = ::mkstemp(Name.data());
+    if (FFd >= 0)
+      ::unlink(Name.c_str());
+  }
+  if (FFd < 0)
+    FError = errno;
+  return FFd >= 0;
+}
+
+void TScratchFile::Write(std::string_view Bytes) {
+  while (FFd >= 0 && FError == 0 && !Bytes.empty()) {
+    const ssize_t Count = ::write(FFd, Bytes.data(), Bytes.size());
+    if (Count < 0) {
+      if (errno != EINTR)
+        FError = errno;
+      continue;
+    }
+    Bytes.remove_prefix(static_cast<std::size_t>(Count));
+    FSize += static_cast<std::size_t>(Count);
+  }
 }

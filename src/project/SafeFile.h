@@ -33,6 +33,9 @@ public:
   void Write(std::string_view Bytes);
   bool Commit(TFileError& Error);
 
+  // The bytes written so far to Scratch, from its start.
+  void WriteFrom(class TScratchFile& Scratch);
+
 private:
   void Discard();
 
@@ -40,4 +43,27 @@ private:
   std::string FTemporary;
   int FFd = -1;
   int FWriteError = 0;
+};
+
+// An unnamed temporary file in the folder of a file being written, for bytes that must wait
+// their turn without being held in memory. It disappears when closed.
+class TScratchFile {
+public:
+  TScratchFile() = default;
+  ~TScratchFile();
+  TScratchFile(const TScratchFile&) = delete;
+  TScratchFile& operator=(const TScratchFile&) = delete;
+
+  // False with the system's error code in Error() when the folder refuses it.
+  bool Open(const std::string& BesideFileName);
+  bool IsOpen() const { return FFd >= 0; }
+  // A failure is kept; later writes do nothing.
+  void Write(std::string_view Bytes);
+  int Error() const { return FError; }
+
+private:
+  friend class TSafeFileWriter;
+  int FFd = -1;
+  int FError = 0;
+  std::size_t FSize = 0;
 };
