@@ -214,7 +214,7 @@ void WideSummaryBaseline(benchmark::State& State) {
 // ---- many alternatives ----
 
 // Opening the project of many alternatives in the program and showing every tab once.
-void ManyAlternatives(benchmark::State& State) {
+void OpeningManyAlternatives(benchmark::State& State) {
   TForm1& Window = *Windows->Many;
   auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
   QImage Image;
@@ -241,7 +241,7 @@ void ManyAlternatives(benchmark::State& State) {
 }
 
 // The baseline: one paint of each tab as shown.
-void ManyAlternativesBaseline(benchmark::State& State) {
+void OpeningManyAlternativesBaseline(benchmark::State& State) {
   TForm1& Window = *Windows->Many;
   auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
   std::vector<QImage> Images;
@@ -305,6 +305,6 @@ int main(int Argc, char** Argv) {
                      {"refreshing", Refreshing, RefreshingBaseline, 1},
                      {"summary", Summary, SummaryBaseline, 1},
                      {"wide summary", WideSummary, WideSummaryBaseline, 3, TClock::Cpu, 5, 300},
-                     {"many alternatives", ManyAlternatives, ManyAlternativesBaseline, 0,
+                     {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline, 0,
                       TClock::Cpu, 3, 400}});
 }
