@@ -46,6 +46,24 @@ TProjectDocument MakeBenchProject(int Alternatives, int MeasuresEach, std::uint3
   return Project;
 }
 
+TProjectDocument MakeWideProject() {
+  TProjectDocument Project;
+  Project.CaseInfo.SetYears(WideFirstYear, WideLastYear);
+  Project.ApplyCaseSettings();
+  TAlternatives& List = Project.Measures;
+  List.DeleteAllAlternatives();
+  for (int A = 0; A < WideAlternatives; ++A)
+    List.AddAlternative("Alternative " + std::to_string(A));
+  List.SetCurrentAlternativeIndex(0);
+  return Project;
+}
+
+void WriteBenchFile(const TProjectDocument& Project, const std::string& FileName) {
+  TFileError Error;
+  if (!WriteProjectFile(Project, FileName, Error))
+    throw std::runtime_error(Error.Message());
+}
+
 TBenchDirectory::TBenchDirectory() {
   std::string Pattern = (std::filesystem::temp_directory_path() / "brenvoli-bench.XXXXXX").string();
   if (!::mkdtemp(Pattern.data()))

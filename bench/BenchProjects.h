@@ -20,10 +20,25 @@ constexpr int FileMeasures = 50;
 constexpr int SummaryAlternatives = 30;
 constexpr int SummaryMeasures = 30;
 
+// The wide project: a tiny file whose results table is huge (alternatives x 9 rows of
+// 9999 years), which neither the table's file nor the summary may hold whole in memory.
+constexpr int WideAlternatives = 300;
+constexpr int WideFirstYear = 1;
+constexpr int WideLastYear = 9999;
+// Many alternatives, each with as many measures as the file project's.
+constexpr int ManyAlternatives = 1000;
+constexpr int ManyMeasures = 50;
+
 // The default case (2019..2100, pressure range 1000) with Alternatives alternatives of
 // MeasuresEach measures of random timing, effects and costs; the first one selected.
 TProjectDocument MakeBenchProject(int Alternatives, int MeasuresEach,
                                   std::uint32_t Seed = BenchSeed);
+
+// WideAlternatives empty alternatives over WideFirstYear..WideLastYear.
+TProjectDocument MakeWideProject();
+
+// Writes the project to FileName; throws when it cannot.
+void WriteBenchFile(const TProjectDocument& Project, const std::string& FileName);
 
 // A directory of its own under the system's temporary directory, removed with the object.
 class TBenchDirectory {

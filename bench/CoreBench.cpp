@@ -2,15 +2,17 @@
 
 #include "BenchProjects.h"
 #include "Figures.h"
+#include "results/ResultsTable.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <fcntl.h>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -211,37 +213,164 @@ void Saving(benchmark::State& State) {
   }
 }
 
-// The floor for saving: the file's bytes, ready in memory, written to a temporary file beside
-// the target and renamed over it. Ours also flushes the file to the disk before the rename;
-// on the same bytes that makes our safe writing about 10 % slower than this.
+// The floor for saving: the file's bytes, ready in memory, written through the same safe
+// writer (temporary file, flush to the disk, rename). What is left is what building the bytes
+// costs.
 void SavingBaseline(benchmark::State& State) {
   TFileFixture& F = Files();
   const std::string Target = F.Directory.File("copied.brenvoli");
-  const std::string Temporary = F.Directory.File(".copied.brenvoli.tmp");
   for (auto _ : State) {
-    const int Fd = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    const char* Data = F.Bytes.data();
-    std::size_t Left = F.Bytes.size();
-    while (Fd >= 0 && Left > 0) {
-      const ssize_t Count = ::write(Fd, Data, Left);
-      if (Count <= 0)
-        break;
-      Data += Count;
-      Left -= static_cast<std::size_t>(Count);
-    }
-    const bool Closed = Fd >= 0 && ::close(Fd) == 0;
-    if (!Closed || Left > 0 || ::rename(Temporary.c_str(), Target.c_str()) != 0) {
-      State.SkipWithError("cannot write the copy");
+    TFileError Error;
+    if (!WriteFileSafely(Target, F.Bytes, Error)) {
+      State.SkipWithError(Error.Message().c_str());
       break;
     }
+  }
+}
+
+// ---- the wide table ----
+
+// The wide project's file, the results table brenvoli-cli writes from it, and the table's
+// numbers as flat arrays: block by block, alternative by alternative, year by year.
+struct TWideFixture {
+  TBenchDirectory Directory;
+  std::string FileName = Directory.File("wide.brenvoli");
+  std::string Ours = Directory.File("ours.csv");
+  std::string Copy = Directory.File("copy.csv");
+  int Alternatives = 0;
+  int First = 0;
+  int Last = 0;
+  std::vector<std::string> Names;
+  std::vector<double> Values[9];
+
+  TWideFixture() {
+    WriteBenchFile(MakeWideProject(), FileName);
+    // The numbers of the project as the command reads it.
+    TFileError Error;
+    const auto Read = ReadProjectFile(TProjectDocument(), FileName, Error);
+    if (!Read)
+      throw std::runtime_error(Error.Message());
+    const TProjectDocument& Project = *Read;
+    Alternatives = Project.Measures.AlternativesCount();
+    First = Project.FirstYear();
+    Last = Project.LastYear();
+    const TEvaluationSource Source = Project.EvaluationSource();
+    const double Population = Project.CaseInfo.PopulationRangeValue();
+    const double Assets = Project.CaseInfo.AssetsRangeValue();
+    for (int A = 0; A < Alternatives; ++A) {
+      Names.push_back(Project.Measures.AlternativeName(A));
+      for (const TYearEvaluation& E : EvaluateAlternative(Source, A, TImpactRule::Gated)) {
+        const double Row[9] = {E.DecreasedPressure,
+                               E.CopingCapacity,
+                               E.Excess,
+                               E.YearlyCosts,
+                               E.CumulativeCosts,
+                               E.PopulationImpact,
+                               std::nearbyint(E.PopulationImpact * Population) + 0.0,
+                               E.AssetsImpact,
+                               std::nearbyint(E.AssetsImpact * Assets) + 0.0};
+        for (int Q = 0; Q < 9; ++Q)
+          Values[Q].push_back(Row[Q]);
+      }
+    }
+  }
+};
+
+TWideFixture& Wide() {
+  static TWideFixture Fixture;
+  return Fixture;
+}
+
+void WideTable(benchmark::State& State) {
+  TWideFixture& F = Wide();
+  for (auto _ : State) {
+    const TChildRun Run = RunChild({BRENVOLI_CLI, "table", F.FileName, F.Ours});
+    if (!Run.Ok) {
+      State.SkipWithError("brenvoli-cli table failed");
+      break;
+    }
+    State.SetIterationTime(Run.CpuSeconds);
+    RecordPeakMemory("wide table", Run.PeakMiB);
+  }
+}
+
+// The floor for the wide table: the same bytes from the numbers already computed, each
+// formatted with std::to_chars into a buffer that goes through the same safe writer.
+void WideTableBaseline(benchmark::State& State) {
+  TWideFixture& F = Wide();
+  constexpr std::size_t Chunk = std::size_t{1} << 20;
+  const std::size_t Years = static_cast<std::size_t>(F.Last - F.First + 1);
+  std::string Buffer;
+  Buffer.reserve(Chunk + 4096);
+  for (auto _ : State) {
+    const double Start = ProcessCpuSeconds();
+    TSafeFileWriter Writer;
+    TFileError Error;
+    if (!Writer.Open(F.Copy, Error)) {
+      State.SkipWithError(Error.Message().c_str());
+      break;
+    }
+    auto Flush = [&](bool Always) {
+      if (Always || Buffer.size() >= Chunk) {
+        Writer.Write(Buffer);
+        Buffer.clear();
+      }
+    };
+    char Number[400];
+    Buffer = "\xEF\xBB\xBF\"\",\"\",\"\"";
+    for (int Year = F.First; Year <= F.Last; ++Year) {
+      Buffer += ',';
+      Buffer.append(Number, std::to_chars(Number, Number + sizeof Number, Year).ptr);
+    }
+    Buffer += "\r\n";
+    for (int Q = 0; Q < 9; ++Q)
+      for (int A = 0; A < F.Alternatives; ++A) {
+        Buffer += "\"\",";
+        Buffer += ResultsTableLabels[Q];
+        Buffer += ',';
+        Buffer += F.Names[static_cast<std::size_t>(A)];
+        const double* Row = F.Values[Q].data() + static_cast<std::size_t>(A) * Years;
+        const int Precision = Q == 6 ? 0 : 2;
+        for (std::size_t K = 0; K < Years; ++K) {
+          Buffer += ',';
+          Buffer.append(Number, std::to_chars(Number, Number + sizeof Number, Row[K],
+                                              std::chars_format::fixed, Precision)
+                                    .ptr);
+        }
+        Buffer += "\r\n";
+        Flush(false);
+      }
+    Flush(true);
+    if (!Writer.Commit(Error)) {
+      State.SkipWithError(Error.Message().c_str());
+      break;
+    }
+    State.SetIterationTime(ProcessCpuSeconds() - Start);
+  }
+  // A baseline that wrote something else would prove nothing.
+  std::string OursBytes, CopyBytes;
+  TFileError Error;
+  if (!RunChild({BRENVOLI_CLI, "table", F.FileName, F.Ours}).Ok ||
+      !ReadWholeFile(F.Ours, OursBytes, Error) || !ReadWholeFile(F.Copy, CopyBytes, Error) ||
+      OursBytes != CopyBytes) {
+    const auto Mismatch = std::mismatch(OursBytes.begin(), OursBytes.end(), CopyBytes.begin(),
+                                        CopyBytes.end());
+    const auto At = static_cast<std::size_t>(Mismatch.first - OursBytes.begin());
+    const std::string Why = "the baseline's file differs from brenvoli-cli's at byte " +
+                            std::to_string(At) + ": " + OursBytes.substr(At, 40) + " | " +
+                            CopyBytes.substr(At, 40);
+    State.SkipWithError(Why.c_str());
   }
 }
 
 } // namespace
 
 int main(int Argc, char** Argv) {
+  if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
+    return Spawned;
   return RunFigures(Argc, Argv,
-                    {{"evaluation", Evaluation, EvaluationBaseline, 1.5},
-                     {"opening", Opening, OpeningBaseline, 3},
-                     {"saving", Saving, SavingBaseline, 3, TClock::Wall}});
+                    {{"evaluation", Evaluation, EvaluationBaseline, 1},
+                     {"opening", Opening, OpeningBaseline, 2},
+                     {"saving", Saving, SavingBaseline, 2, TClock::Wall},
+                     {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64}});
 }

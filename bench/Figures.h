@@ -7,7 +7,8 @@
 // Which clock a figure is timed with. The machine is shared: time spent waiting while
 // another process runs would blur a figure of pure computation, so those take the CPU time
 // of every thread of this process; saving waits for the disk, so it takes the wall clock.
-enum class TClock { Cpu, Wall };
+// Manual: the benchmark reports each iteration's CPU time itself (a child process's, say).
+enum class TClock { Cpu, Wall, Manual };
 
 using TBenchFunction = void (*)(benchmark::State&);
 
@@ -17,9 +18,31 @@ struct TFigure {
   std::string Name;
   TBenchFunction Ours;
   TBenchFunction Baseline;
-  double Target; // the ratio ours / baseline must stay at or below
+  double Target; // the ratio ours / baseline must stay at or below; 0: reported only
   TClock Clock = TClock::Cpu;
+  // Repetitions of each benchmark; 0 for the default. Heavy figures take fewer.
+  int Repetitions = 0;
+  // The peak resident memory recorded for the figure must stay below this; 0: none.
+  double MemoryLimitMiB = 0;
 };
+
+// The peak resident memory of what a figure measures (kept as the largest recorded).
+void RecordPeakMemory(const std::string& Figure, double MiB);
+
+// A program run to its end as a child process: its CPU time (user and system) and its peak
+// resident memory, or Ok false when it could not run or did not exit with 0.
+struct TChildRun {
+  bool Ok = false;
+  double CpuSeconds = 0;
+  double PeakMiB = 0;
+};
+TChildRun RunChild(const std::vector<std::string>& Arguments);
+// Every benchmark program starts with this: when it was started to spawn a child for
+// RunChild, it does so and returns its exit code; otherwise it returns -1.
+int RunAsSpawner(int Argc, char** Argv);
+
+// This process's CPU time so far, in seconds.
+double ProcessCpuSeconds();
 
 // Registers each figure's two benchmarks ("name" and "name_baseline"), runs them (Google
 // Benchmark flags may be passed; repetitions and interleaving have defaults fit for a noisy

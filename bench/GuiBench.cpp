@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,11 @@ struct TWindows {
   std::unique_ptr<TForm1> Large;
   // A project of many alternatives for the summary of alternatives.
   std::unique_ptr<TForm1> Summary;
+  // The wide project: a few alternatives over ten thousand years.
+  std::unique_ptr<TForm1> Wide;
+  // A thousand alternatives of many measures, and its file.
+  std::unique_ptr<TForm1> Many;
+  std::string ManyFile;
 };
 
 TWindows* Windows = nullptr;
@@ -177,9 +184,98 @@ void SummaryBaseline(benchmark::State& State) {
   Repaint(State, ShowTab(Window, "SummaryTableSheet"));
 }
 
+// ---- the wide summary ----
+
+// Showing the summary's tab on the wide project: the tab switch refreshes it, then it is
+// painted. The switch away before each is not timed.
+void WideSummary(benchmark::State& State) {
+  TForm1& Window = *Windows->Wide;
+  auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
+  QWidget* Page = Window.findChild<QWidget*>("SummaryTableSheet");
+  QImage Image;
+  for (auto _ : State) {
+    State.PauseTiming();
+    ShowTab(Window, "DashboardPage");
+    if (Image.size() != Page->size())
+      Image = QImage(Page->size(), QImage::Format_ARGB32_Premultiplied);
+    State.ResumeTiming();
+    Tabs->setCurrentWidget(Page);
+    FinishLayout();
+    Page->render(&Image);
+  }
+  QCoreApplication::processEvents();
+}
+
+void WideSummaryBaseline(benchmark::State& State) {
+  TForm1& Window = *Windows->Wide;
+  Repaint(State, ShowTab(Window, "SummaryTableSheet"));
+}
+
+// ---- many alternatives ----
+
+// Opening the project of many alternatives in the program and showing every tab once.
+void OpeningManyAlternatives(benchmark::State& State) {
+  TForm1& Window = *Windows->Many;
+  auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
+  QImage Image;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    State.ResumeTiming();
+    if (!Window.ReadProjectFile(QString::fromStdString(Windows->ManyFile))) {
+      State.SkipWithError("cannot open the project");
+      break;
+    }
+    Window.UpdateDashboardCharts();
+    for (int Tab = 0; Tab < Tabs->count(); ++Tab) {
+      Tabs->setCurrentIndex(Tab);
+      FinishLayout();
+      QWidget* Page = Tabs->widget(Tab);
+      if (Image.size() != Page->size())
+        Image = QImage(Page->size(), QImage::Format_ARGB32_Premultiplied);
+      Page->render(&Image);
+    }
+  }
+  QCoreApplication::processEvents();
+}
+
+// The baseline: one paint of each tab as shown.
+void OpeningManyAlternativesBaseline(benchmark::State& State) {
+  TForm1& Window = *Windows->Many;
+  auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
+  std::vector<QImage> Images;
+  for (int Tab = 0; Tab < Tabs->count(); ++Tab) {
+    Tabs->setCurrentIndex(Tab);
+    for (int I = 0; I < 3; ++I)
+      QCoreApplication::processEvents();
+    Images.emplace_back(Tabs->widget(Tab)->size(), QImage::Format_ARGB32_Premultiplied);
+  }
+  for (auto _ : State)
+    for (int Tab = 0; Tab < Tabs->count(); ++Tab) {
+      State.PauseTiming();
+      Tabs->setCurrentIndex(Tab);
+      for (int I = 0; I < 3; ++I)
+        QCoreApplication::processEvents();
+      State.ResumeTiming();
+      Tabs->widget(Tab)->render(&Images[static_cast<std::size_t>(Tab)]);
+    }
+}
+
+// The program's own peak memory with the project open and every tab shown once, in a
+// process of its own.
+bool MeasureProgramMemory(const std::string& Figure, const std::string& FileName) {
+  const TChildRun Run = RunChild({BRENVOLI_BENCH_OPEN, FileName, "2"});
+  if (Run.Ok)
+    RecordPeakMemory(Figure, Run.PeakMiB);
+  return Run.Ok;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
+  if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
+    return Spawned;
   // Windows are painted in memory; no display is needed or used.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -192,13 +288,23 @@ int main(int Argc, char** Argv) {
                               Opened.Directory.File("large.brenvoli"));
   Opened.Summary = OpenInWindow(MakeBenchProject(SummaryAlternatives, SummaryMeasures),
                                 Opened.Directory.File("summary.brenvoli"));
-  if (!Opened.Large || !Opened.Summary) {
+  const std::string WideFile = Opened.Directory.File("wide.brenvoli");
+  Opened.Wide = OpenInWindow(MakeWideProject(), WideFile);
+  Opened.ManyFile = Opened.Directory.File("many.brenvoli");
+  Opened.Many = OpenInWindow(MakeBenchProject(ManyAlternatives, ManyMeasures), Opened.ManyFile);
+  if (!Opened.Large || !Opened.Summary || !Opened.Wide || !Opened.Many) {
     std::fprintf(stderr, "cannot open the generated project in the program's window\n");
     return 2;
   }
+  if (!MeasureProgramMemory("wide summary", WideFile) ||
+      !MeasureProgramMemory("many alternatives", Opened.ManyFile))
+    std::fprintf(stderr, "cannot measure the program's memory\n");
 
   return RunFigures(Argc, Argv,
                     {{"dragging", Dragging, DraggingBaseline, 0.25},
                      {"refreshing", Refreshing, RefreshingBaseline, 1},
-                     {"summary", Summary, SummaryBaseline, 1}});
+                     {"summary", Summary, SummaryBaseline, 1},
+                     {"wide summary", WideSummary, WideSummaryBaseline, 3, TClock::Cpu, 5, 300},
+                     {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline, 0,
+                      TClock::Cpu, 3, 400}});
 }

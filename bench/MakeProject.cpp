@@ -1,14 +1,19 @@
-// Writes a generated project to a file: the large project by default, or ALTERNATIVES
-// alternatives of MEASURES measures each.
+// Writes a generated project to a file: the large project by default, ALTERNATIVES
+// alternatives of MEASURES measures each, or with --wide the wide project.
 
 #include "BenchProjects.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int Argc, char** Argv) {
+  if (Argc == 3 && std::string(Argv[2]) == "--wide") {
+    WriteBenchFile(MakeWideProject(), Argv[1]);
+    return 0;
+  }
   if (Argc != 2 && Argc != 4) {
-    std::fprintf(stderr, "usage: %s OUT.brenvoli [ALTERNATIVES MEASURES]\n", Argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.brenvoli [ALTERNATIVES MEASURES | --wide]\n", Argv[0]);
     return 2;
   }
   const int Alternatives = Argc == 4 ? std::atoi(Argv[2]) : LargeAlternatives;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,9 +126,11 @@ int main(int argc, char** argv) {
       return *Exit;
     if (!Project)
       return Failure(Error);
-    const bool Written = Command == "resave"
-                             ? WriteProjectFile(*Project, Args[2], Error)
-                             : SaveCsvFile(BuildResultsTable(*Project), Args[2], Error);
+    const bool Written =
+        Command == "resave"
+            ? WriteProjectFile(*Project, Args[2], Error)
+            : SaveResultsCsv(TResultsTable(std::make_shared<const TProjectDocument>(*Project)),
+                             Args[2], Error);
     return Written ? 0 : Failure(Error);
   }
 

@@ -131,6 +131,8 @@ const std::string* FindCaptionByCode(const std::vector<std::string>& CodeList,
     if (SameIgnoringCase(CodeList[I], Code))
       return &CaptionList[I];
   return nullptr;
+}
+
 int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative) {
   return GetLastValidYearForPathways(Project.EvaluationSource(), Alternative);
 }

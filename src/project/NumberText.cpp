@@ -26,17 +26,76 @@ locale_t CLocale() {
   return Locale;
 }
 
-// printf("%.Nf") in the C locale, whatever locale the program runs in.
-std::string FixedText(double Value, int Decimals) {
-  char Buffer[400];
-  const auto Result =
-      std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed, Decimals);
-  return std::string(Buffer, Result.ptr);
-}
-
 } // namespace
 
-TNumberChars FloatToXMLChars(double Value) {
+namespace {
+
+// The significant digits of a positive finite value, trailing zeros dropped, and its decimal
+// exponent, as std::to_chars writes it in scientific form: the shortest text that reads back
+// as the same value when Precision is negative, else Precision + 1 digits rounded.
+struct TDecimalDigits {
+  char Digits[24];
+  std::size_t Count = 0;
+  int Exponent = 0;
+};
+
+TDecimalDigits ScientificDigits(double Magnitude, int Precision) {
+  char Buffer[40];
+  const auto Result =
+      Precision < 0
+          ? std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific)
+          : std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific,
+                          Precision);
+  const char* const End = Result.ptr;
+  TDecimalDigits D;
+  const char* P = Buffer;
+  for (; P < End && *P != 'e'; ++P)
+    if (IsDigit(*P))
+      D.Digits[D.Count++] = *P;
+  if (P < End) {
+    ++P;
+    if (P < End && *P == '+')
+      ++P;
+    std::from_chars(P, End, D.Exponent);
+  }
+  while (D.Count > 1 && D.Digits[D.Count - 1] == '0')
+    --D.Count;
+  return D;
+}
+
+// Shortest digits S of 16 or 17 digits rounded to 15. That is the 15-digit rounding of the
+// value x itself unless a rounding boundary (a 16-digit decimal ending in 5) lies between x
+// and S. S lies within half a unit of x's last bit, so a boundary farther from S than a whole
+// unit cannot: then S's digits after the fifteenth decide. Otherwise false.
+bool RoundShortestTo15(double Magnitude, TDecimalDigits& D) {
+  if (D.Exponent < -290 || D.Exponent > 290)
+    return false;
+  const int Tail = (D.Digits[15] - '0') * 10 + (D.Count > 16 ? D.Digits[16] - '0' : 0);
+  const double Distance = std::abs(Tail - 50) * std::pow(10.0, D.Exponent - 16);
+  const double Unit = std::ldexp(1.0, std::ilogb(Magnitude) - 52);
+  if (!(Distance > Unit))
+    return false;
+  D.Count = 15;
+  if (Tail > 50) {
+    std::size_t I = 15;
+    while (I > 0 && D.Digits[I - 1] == '9')
+      D.Digits[--I] = '0';
+    if (I == 0) {
+      // 999999999999999|5x: one more decade.
+      D.Digits[0] = '1';
+      ++D.Exponent;
+    } else {
+      ++D.Digits[I - 1];
+    }
+  }
+  while (D.Count > 1 && D.Digits[D.Count - 1] == '0')
+    --D.Count;
+  return true;
+}
+
+enum class TDigitsPath { Fast, Slow };
+
+TNumberChars XMLChars(double Value, TDigitsPath Path) {
   TNumberChars Out;
   auto Put = [&Out](std::string_view Text) {
     std::memcpy(Out.Chars + Out.Size, Text.data(), Text.size());
@@ -55,27 +114,21 @@ TNumberChars FloatToXMLChars(double Value) {
     return Out;
   }
 
-  // "d.dddddddddddddde[+-]x": 15 significant digits and the decimal exponent.
-  char Buffer[40];
-  const char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value),
-                                        std::chars_format::scientific, 14)
-                              .ptr;
-  char Digits[16];
-  std::size_t Count = 0;
-  const char* P = Buffer;
-  for (; P < End && *P != 'e'; ++P)
-    if (IsDigit(*P))
-      Digits[Count++] = *P;
-  int Exponent = 0;
-  if (P < End) {
-    ++P;
-    if (P < End && *P == '+')
-      ++P;
-    std::from_chars(P, End, Exponent);
+  // The shortest round-trip digits are far cheaper than a 15-digit rounding, and when there
+  // are at most 15 of them they are that rounding: the value lies within half a unit of its
+  // last bit of them, far less than half a unit of the fifteenth digit. Subnormal values hold
+  // fewer bits, so that does not hold for them.
+  TDecimalDigits D;
+  if (Path == TDigitsPath::Fast && std::isnormal(Value)) {
+    D = ScientificDigits(std::fabs(Value), -1);
+    if (D.Count > 15 && !RoundShortestTo15(std::fabs(Value), D))
+      D.Count = 0;
   }
-  while (Count > 1 && Digits[Count - 1] == '0')
-    --Count;
-  const std::string_view Significant(Digits, Count);
+  if (D.Count == 0)
+    D = ScientificDigits(std::fabs(Value), 14);
+  const std::size_t Count = D.Count;
+  const int Exponent = D.Exponent;
+  const std::string_view Significant(D.Digits, Count);
 
   if (Value < 0)
     Put("-");
@@ -109,6 +162,14 @@ TNumberChars FloatToXMLChars(double Value) {
         Out.Chars);
   }
   return Out;
+}
+
+} // namespace
+
+TNumberChars FloatToXMLChars(double Value) { return XMLChars(Value, TDigitsPath::Fast); }
+
+TNumberChars FloatToXMLCharsRoundingAlways(double Value) {
+  return XMLChars(Value, TDigitsPath::Slow);
 }
 
 std::string FloatToXMLText(double Value) { return std::string(FloatToXMLChars(Value).View()); }
@@ -272,13 +333,22 @@ std::string BoolToXMLText(bool Value) { return Value ? "1" : "0"; }
 
 bool XMLTextToBool(std::string_view Text) { return TryXMLTextToInt(Text) == 1; }
 
-std::string FormatFloat2(double Value, char DecimalSeparator) {
-  std::string Text = FixedText(Value, 2);
+// printf("%.Nf") in the C locale, whatever locale the program runs in.
+TFixedChars FixedChars(double Value, int Decimals, char DecimalSeparator) {
+  TFixedChars Out;
+  char* const End = std::to_chars(Out.Chars, Out.Chars + sizeof Out.Chars, Value,
+                                  std::chars_format::fixed, Decimals)
+                        .ptr;
+  Out.Size = static_cast<std::size_t>(End - Out.Chars);
   if (DecimalSeparator != '.')
-    for (char& C : Text)
-      if (C == '.')
-        C = DecimalSeparator;
-  return Text;
+    for (char* C = Out.Chars; C < End; ++C)
+      if (*C == '.')
+        *C = DecimalSeparator;
+  return Out;
+}
+
+std::string FormatFloat2(double Value, char DecimalSeparator) {
+  return std::string(FixedChars(Value, 2, DecimalSeparator).View());
 }
 
 double RoundTo2Decimals(double Value) {
@@ -290,4 +360,6 @@ double RoundTo2Decimals(double Value) {
 // + 0.0 turns a negative zero into zero: a whole number has no sign at zero.
 double RoundToWhole(double Value) { return std::nearbyint(Value) + 0.0; }
 
-std::string FormatRoundedWhole(double Value) { return FixedText(RoundToWhole(Value), 0); }
+std::string FormatRoundedWhole(double Value) {
+  return std::string(FixedChars(RoundToWhole(Value), 0).View());
+}

@@ -17,6 +17,9 @@ struct TNumberChars {
 // Real number to file text: "." as separator, up to 15 significant digits.
 std::string FloatToXMLText(double Value);
 TNumberChars FloatToXMLChars(double Value);
+// The same text made the slow way, always through a 15-digit rounding: the reference the fast
+// way is checked against.
+TNumberChars FloatToXMLCharsRoundingAlways(double Value);
 // File text to real number; "." or "," as separator; Default for anything unreadable.
 double XMLTextToFloat(std::string_view Text, double Default);
 
@@ -28,6 +31,14 @@ std::int32_t XMLTextToInt(std::string_view Text, std::int32_t Default);
 
 std::string BoolToXMLText(bool Value);
 bool XMLTextToBool(std::string_view Text);
+
+// printf("%.Nf") held in place: room for every finite double's digits.
+struct TFixedChars {
+  char Chars[330];
+  std::size_t Size = 0;
+  std::string_view View() const { return {Chars, Size}; }
+};
+TFixedChars FixedChars(double Value, int Decimals, char DecimalSeparator = '.');
 
 // "%.2f" with the given decimal separator (rounding as printf does).
 std::string FormatFloat2(double Value, char DecimalSeparator = '.');

@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,27 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
 }
 
 bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileError& Error) {
+  TSafeFileWriter Writer;
+  if (!Writer.Open(FileName, Error))
+    return false;
+  Writer.Write(Bytes);
+  return Writer.Commit(Error);
+}
+
+TSafeFileWriter::~TSafeFileWriter() { Discard(); }
+
+void TSafeFileWriter::Discard() {
+  if (FFd < 0)
+    return;
+  ::close(FFd);
+  ::unlink(FTemporary.c_str());
+  FFd = -1;
+}
+
+bool TSafeFileWriter::Open(const std::string& FileName, TFileError& Error) {
+  Discard();
+  FWriteError = 0;
+  FFileName = FileName;
   Error = {FileName, {}};
   if (FileName.empty() || FileName.back() == '/') {
     Error.Reason = SystemReason(EISDIR);
@@ -138,18 +160,14 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
     Error.Reason = SystemReason(ENOTDIR);
     return false;
   }
-  std::string Temporary = Directory + "/." + BaseNameOf(Path) + ".XXXXXX";
-  const int Fd = ::mkstemp(Temporary.data());
+  FPath = Path;
+  FTemporary = Directory + "/." + BaseNameOf(Path) + ".XXXXXX";
+  const int Fd = ::mkstemp(FTemporary.data());
   if (Fd < 0) {
     Error.Reason = "cannot create a temporary file in \"" + Directory + "\": " + SystemReason(errno);
     return false;
   }
-  auto Fail = [&](int Code) {
-    ::close(Fd);
-    ::unlink(Temporary.c_str());
-    Error.Reason = SystemReason(Code);
-    return false;
-  };
+  FFd = Fd;
 
   // mkstemp creates the file private; give it the mode the target has or would get.
   mode_t Mode;
@@ -160,34 +178,122 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
     ::umask(Mask);
     Mode = 0666 & ~Mask;
   }
-  if (::fchmod(Fd, Mode) != 0)
-    return Fail(errno);
+  if (::fchmod(Fd, Mode) != 0) {
+    Error.Reason = SystemReason(errno);
+    Discard();
+    return false;
+  }
+  return true;
+}
 
+void TSafeFileWriter::Write(std::string_view Bytes) {
+  if (FFd < 0 || FWriteError != 0)
+    return;
   const char* Data = Bytes.data();
   std::size_t Left = Bytes.size();
   while (Left > 0) {
-    const ssize_t Count = ::write(Fd, Data, Left);
+    const ssize_t Count = ::write(FFd, Data, Left);
     if (Count < 0) {
       if (errno == EINTR)
         continue;
-      return Fail(errno);
+      FWriteError = errno;
+      return;
     }
     Data += Count;
     Left -= static_cast<std::size_t>(Count);
   }
-  if (::fsync(Fd) != 0)
+}
+
+void TSafeFileWriter::WriteFrom(TScratchFile& Scratch) {
+  if (Scratch.FError != 0 && FWriteError == 0)
+    FWriteError = Scratch.FError;
+  // In the kernel where it can, without passing the bytes through this process.
+  loff_t From = 0;
+  while (FFd >= 0 && FWriteError == 0 && static_cast<std::size_t>(From) < Scratch.FSize) {
+    const ssize_t Count = ::copy_file_range(Scratch.FFd, &From, FFd, nullptr,
+                                            Scratch.FSize - static_cast<std::size_t>(From), 0);
+    if (Count <= 0)
+      break;
+  }
+  std::string Chunk(std::min<std::size_t>(Scratch.FSize - static_cast<std::size_t>(From),
+                                          std::size_t{1} << 20),
+                    '\0');
+  for (auto Done = static_cast<std::size_t>(From); Done < Scratch.FSize && FWriteError == 0;) {
+    const ssize_t Count = ::pread(Scratch.FFd, Chunk.data(),
+                                  std::min(Chunk.size(), Scratch.FSize - Done),
+                                  static_cast<off_t>(Done));
+    if (Count < 0 && errno == EINTR)
+      continue;
+    if (Count <= 0) {
+      FWriteError = Count < 0 ? errno : EIO;
+      return;
+    }
+    Write(std::string_view(Chunk.data(), static_cast<std::size_t>(Count)));
+    Done += static_cast<std::size_t>(Count);
+  }
+}
+
+bool TSafeFileWriter::Commit(TFileError& Error) {
+  Error = {FFileName, {}};
+  if (FFd < 0) {
+    Error.Reason = SystemReason(EBADF);
+    return false;
+  }
+  auto Fail = [&](int Code) {
+    Discard();
+    Error.Reason = SystemReason(Code);
+    return false;
+  };
+  if (FWriteError != 0)
+    return Fail(FWriteError);
+  if (::fsync(FFd) != 0)
     return Fail(errno);
+  const int Fd = FFd;
+  FFd = -1;
   if (::close(Fd) != 0) {
     const int Code = errno;
-    ::unlink(Temporary.c_str());
+    ::unlink(FTemporary.c_str());
     Error.Reason = SystemReason(Code);
     return false;
   }
-  if (::rename(Temporary.c_str(), Path.c_str()) != 0) {
+  if (::rename(FTemporary.c_str(), FPath.c_str()) != 0) {
     const int Code = errno;
-    ::unlink(Temporary.c_str());
+    ::unlink(FTemporary.c_str());
     Error.Reason = SystemReason(Code);
     return false;
   }
   return true;
+}
+
+TScratchFile::~TScratchFile() {
+  if (FFd >= 0)
+    ::close(FFd);
+}
+
+bool TScratchFile::Open(const std::string& BesideFileName) {
+  const std::string Directory = DirectoryOf(BesideFileName);
+  // Unnamed from the start where the file system allows it; else named and unlinked at once.
+  FFd = ::open(Directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (FFd < 0) {
+    std::string Name = Directory + "/." + BaseNameOf(BesideFileName) + ".XXXXXX";
+    FFd = ::mkstemp(Name.data());
+    if (FFd >= 0)
+      ::unlink(Name.c_str());
+  }
+  if (FFd < 0)
+    FError = errno;
+  return FFd >= 0;
+}
+
+void TScratchFile::Write(std::string_view Bytes) {
+  while (FFd >= 0 && FError == 0 && !Bytes.empty()) {
+    const ssize_t Count = ::write(FFd, Bytes.data(), Bytes.size());
+    if (Count < 0) {
+      if (errno != EINTR)
+        FError = errno;
+      continue;
+    }
+    Bytes.remove_prefix(static_cast<std::size_t>(Count));
+    FSize += static_cast<std::size_t>(Count);
+  }
 }

@@ -17,3 +17,55 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
 // Writes a hidden temporary file beside the target and renames it over the target once it
 // is complete, so an interrupted save never destroys the previous file.
 bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileError& Error);
+
+// The same for a file written piece by piece, so that a large file need not be held in memory:
+// Open, Write as often as needed, then Commit flushes the file to the disk and renames it over
+// the target. Without a successful Commit the temporary file is removed and the target stays.
+class TSafeFileWriter {
+public:
+  TSafeFileWriter() = default;
+  ~TSafeFileWriter();
+  TSafeFileWriter(const TSafeFileWriter&) = delete;
+  TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
+
+  bool Open(const std::string& FileName, TFileError& Error);
+  // A failure is kept and reported by Commit; later writes do nothing.
+  void Write(std::string_view Bytes);
+  bool Commit(TFileError& Error);
+
+  // The bytes written so far to Scratch, from its start.
+  void WriteFrom(class TScratchFile& Scratch);
+
+private:
+  void Discard();
+
+  std::string FFileName;
+  // The file replaced: FFileName with its links followed.
+  std::string FPath;
+  std::string FTemporary;
+  int FFd = -1;
+  int FWriteError = 0;
+};
+
+// An unnamed temporary file in the folder of a file being written, for bytes that must wait
+// their turn without being held in memory. It disappears when closed.
+class TScratchFile {
+public:
+  TScratchFile() = default;
+  ~TScratchFile();
+  TScratchFile(const TScratchFile&) = delete;
+  TScratchFile& operator=(const TScratchFile&) = delete;
+
+  // False with the system's error code in Error() when the folder refuses it.
+  bool Open(const std::string& BesideFileName);
+  bool IsOpen() const { return FFd >= 0; }
+  // A failure is kept; later writes do nothing.
+  void Write(std::string_view Bytes);
+  int Error() const { return FError; }
+
+private:
+  friend class TSafeFileWriter;
+  int FFd = -1;
+  int FError = 0;
+  std::size_t FSize = 0;
+};

@@ -78,27 +78,24 @@ enum class TTextCheck { Text, NotUtf8, Binary };
 
 // Not UTF-8 takes precedence over a zero byte anywhere.
 TTextCheck CheckText(std::string_view Bytes) {
-  constexpr std::uint64_t Lows = 0x0101010101010101u;
   constexpr std::uint64_t Highs = 0x8080808080808080u;
-  bool Zero = false;
+  // The library's search for a zero byte is far faster than a check in the loop below.
+  const bool Zero = std::memchr(Bytes.data(), 0, Bytes.size()) != nullptr;
   std::size_t I = 0;
   const std::size_t N = Bytes.size();
   while (I < N) {
-    // Files are mostly ASCII: eight bytes at a time while no high bit is set.
-    std::uint64_t Eight;
-    while (N - I >= sizeof Eight) {
-      std::memcpy(&Eight, Bytes.data() + I, sizeof Eight);
-      if (Eight & Highs)
+    // Files are mostly ASCII: 32 bytes at a time while no high bit is set.
+    std::uint64_t Words[4];
+    while (N - I >= sizeof Words) {
+      std::memcpy(Words, Bytes.data() + I, sizeof Words);
+      if ((Words[0] | Words[1] | Words[2] | Words[3]) & Highs)
         break;
-      if ((Eight - Lows) & ~Eight & Highs)
-        Zero = true;
-      I += sizeof Eight;
+      I += sizeof Words;
     }
     if (I == N)
       break;
     const auto C = static_cast<unsigned char>(Bytes[I]);
     if (C < 0x80) {
-      Zero = Zero || C == 0;
       ++I;
       continue;
     }
@@ -254,9 +251,11 @@ void TXmlWriter::Leaf(std::string_view Name, std::string_view Text) {
     const std::size_t Indent = FOpen.size() * 2;
     const std::size_t Size = (CloseParent ? 1 : 0) + LineBreak.size() + Indent + 1 + Name.size() +
                              (Text.empty() ? 2 : 1 + Text.size() + 2 + Name.size() + 1);
-    const std::size_t Start = FOut.size();
-    FOut.resize(Start + Size);
-    char* P = FOut.data() + Start;
+    // Put together on the stack: growing the output and filling it in place would first clear it.
+    char Small[256];
+    std::string Large;
+    char* const Begin = Size <= sizeof Small ? Small : (Large.resize(Size), Large.data());
+    char* P = Begin;
     const auto Put = [&P](std::string_view Part) {
       std::memcpy(P, Part.data(), Part.size());
       P += Part.size();
@@ -277,6 +276,7 @@ void TXmlWriter::Leaf(std::string_view Name, std::string_view Text) {
       Put(Name);
       Put(">");
     }
+    FOut.append(Begin, Size);
     FContent = TContent::Children;
     return;
   }

@@ -269,12 +269,7 @@ void TChartsForm::ShowOtherScenarios(const std::vector<TScenarioPressureLine>& L
     QLineSeries* Series = FOtherScenarioSeries[I];
     Series->setName(Lines[I].Name);
     SetColor(Series, Lines[I].Color);
-    QList<QPointF> Points;
-    Points.reserve(Lines[I].Points.size());
-    for (const QPointF& P : Lines[I].Points)
-      if (std::isfinite(P.x()) && std::isfinite(P.y()))
-        Points.append(P);
-    Series->replace(Points);
+    ReplaceFinite(Series, Lines[I].Points);
   }
   PlaceOverlays();
 }

@@ -2,7 +2,9 @@
 
 #include "project/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 const char* const ResultsTableLabels[9] = {"Pressure",
                                            "Capacity",
@@ -14,46 +16,200 @@ const char* const ResultsTableLabels[9] = {"Pressure",
                                            "Asset Impact [fraction]",
                                            "Asset Impact [actual]"};
 
-TTextTable BuildResultsTable(const TProjectDocument& Project, char DecimalSeparator) {
-  const int N = Project.Measures.AlternativesCount();
-  const int First = Project.FirstYear();
-  const int Last = Project.LastYear();
-  const std::size_t YearCount = Last >= First ? static_cast<std::size_t>(Last - First) + 1 : 0;
-  const std::size_t Columns = YearCount + 3;
+namespace {
 
-  TTextTable Table(static_cast<std::size_t>(N) * 9 + 1, std::vector<std::string>(Columns));
-  for (std::size_t K = 0; K < YearCount; ++K)
-    Table[0][K + 3] = IntToXMLText(First + static_cast<long long>(K));
+// Evaluations kept for cells asked for one by one: enough for the rows on screen.
+constexpr std::size_t RecentEvaluations = 16;
 
-  const double PopulationAtRisk = Project.CaseInfo.PopulationRangeValue();
-  const double AssetAtRisk = Project.CaseInfo.AssetsRangeValue();
-  const TEvaluationSource Source = Project.EvaluationSource();
-  auto Real = [DecimalSeparator](double Value) { return FormatFloat2(Value, DecimalSeparator); };
+} // namespace
 
-  for (int A = 0; A < N; ++A) {
-    auto Row = [&](int Block) -> std::vector<std::string>& {
-      return Table[static_cast<std::size_t>(Block) * N + A + 1];
-    };
-    for (int Q = 0; Q < 9; ++Q) {
-      Row(Q)[1] = ResultsTableLabels[Q];
-      Row(Q)[2] = Project.Measures.AlternativeName(A);
+TResultsTable::TResultsTable(int Alternatives, int FirstYear, int LastYear)
+    : FAlternatives(std::max(Alternatives, 0)), FFirstYear(FirstYear), FLastYear(LastYear),
+      FNames(static_cast<std::size_t>(FAlternatives)) {}
+
+TResultsTable::TResultsTable(std::shared_ptr<const TProjectDocument> Project,
+                             char DecimalSeparator)
+    : FProject(std::move(Project)), FDecimalSeparator(DecimalSeparator),
+      FAlternatives(FProject->Measures.AlternativesCount()), FFirstYear(FProject->FirstYear()),
+      FLastYear(FProject->LastYear()) {
+  for (int A = 0; A < FAlternatives; ++A)
+    FNames.push_back(FProject->Measures.AlternativeName(A));
+}
+
+const std::string& TResultsTable::AlternativeName(int Alternative) const {
+  return FNames[static_cast<std::size_t>(Alternative)];
+}
+
+void TResultsTable::SetAlternativeName(int Alternative, std::string Name) {
+  if (Alternative >= 0 && Alternative < FAlternatives)
+    FNames[static_cast<std::size_t>(Alternative)] = std::move(Name);
+}
+
+std::shared_ptr<const TResultsTable::TRecords> TResultsTable::Evaluation(int Alternative) const {
+  if (!FProject || Alternative < 0 || Alternative >= FAlternatives)
+    return nullptr;
+  for (std::size_t I = 0; I < FRecent.size(); ++I)
+    if (FRecent[I].first == Alternative) {
+      std::rotate(FRecent.begin(), FRecent.begin() + static_cast<std::ptrdiff_t>(I),
+                  FRecent.begin() + static_cast<std::ptrdiff_t>(I) + 1);
+      return FRecent.front().second;
     }
-    const auto Records = EvaluateAlternative(Source, A, TImpactRule::Gated);
-    for (std::size_t K = 0; K < Records.size(); ++K) {
-      const TYearEvaluation& E = Records[K];
-      const std::size_t C = K + 3;
-      Row(0)[C] = Real(E.DecreasedPressure);
-      Row(1)[C] = Real(E.CopingCapacity);
-      Row(2)[C] = Real(E.Excess);
-      Row(3)[C] = Real(E.YearlyCosts);
-      Row(4)[C] = Real(E.CumulativeCosts);
-      Row(5)[C] = Real(E.PopulationImpact);
-      Row(6)[C] = FormatRoundedWhole(E.PopulationImpact * PopulationAtRisk);
-      Row(7)[C] = Real(E.AssetsImpact);
-      Row(8)[C] = Real(RoundToWhole(E.AssetsImpact * AssetAtRisk));
+  auto Records = std::make_shared<const TRecords>(
+      EvaluateAlternative(FProject->EvaluationSource(), Alternative, TImpactRule::Gated));
+  if (FRecent.size() == RecentEvaluations)
+    FRecent.pop_back();
+  FRecent.insert(FRecent.begin(), {Alternative, Records});
+  return Records;
+}
+
+TFixedChars TResultsTable::ValueChars(int Block, const TYearEvaluation& E) const {
+  const char Separator = FDecimalSeparator;
+  switch (Block) {
+  case 0: return FixedChars(E.DecreasedPressure, 2, Separator);
+  case 1: return FixedChars(E.CopingCapacity, 2, Separator);
+  case 2: return FixedChars(E.Excess, 2, Separator);
+  case 3: return FixedChars(E.YearlyCosts, 2, Separator);
+  case 4: return FixedChars(E.CumulativeCosts, 2, Separator);
+  case 5: return FixedChars(E.PopulationImpact, 2, Separator);
+  case 6:
+    return FixedChars(RoundToWhole(E.PopulationImpact * FProject->CaseInfo.PopulationRangeValue()),
+                      0);
+  case 7: return FixedChars(E.AssetsImpact, 2, Separator);
+  default:
+    return FixedChars(RoundToWhole(E.AssetsImpact * FProject->CaseInfo.AssetsRangeValue()), 2,
+                      Separator);
+  }
+}
+
+std::string TResultsTable::Cell(int Row, int Column) const {
+  if (Row < 0 || Row >= RowCount() || Column < 1 || Column >= ColumnCount())
+    return {};
+  if (Row == 0)
+    return Column >= 3 ? IntToXMLText(FFirstYear + static_cast<long long>(Column - 3))
+                       : std::string();
+  const int Block = (Row - 1) / FAlternatives;
+  const int Alternative = (Row - 1) % FAlternatives;
+  if (Column == 1)
+    return ResultsTableLabels[Block];
+  if (Column == 2)
+    return AlternativeName(Alternative);
+  const auto Records = Evaluation(Alternative);
+  if (!Records)
+    return {};
+  return std::string(ValueChars(Block, (*Records)[static_cast<std::size_t>(Column - 3)]).View());
+}
+
+std::vector<std::string> TResultsTable::Row(int Row) const {
+  std::vector<std::string> Cells(static_cast<std::size_t>(ColumnCount()));
+  for (int C = 1; C < ColumnCount(); ++C)
+    Cells[static_cast<std::size_t>(C)] = Cell(Row, C);
+  return Cells;
+}
+
+void TResultsTable::AppendCsvLine(int Row, std::string& Out) const {
+  std::shared_ptr<const TRecords> Records;
+  if (Row > 0 && FAlternatives > 0)
+    Records = Evaluation((Row - 1) % FAlternatives);
+  AppendCsvLine(Row, Records.get(), Out);
+}
+
+void TResultsTable::AppendCsvLine(int Row, const TRecords* Records, std::string& Out) const {
+  // The fixed column 0 is always empty.
+  Out += "\"\"";
+  if (Row == 0) {
+    Out += ",\"\",\"\"";
+    for (int K = 0; K < YearCount(); ++K) {
+      Out += ',';
+      Out += IntToXMLChars(FFirstYear + static_cast<long long>(K)).View();
+    }
+  } else {
+    const int Block = (Row - 1) / FAlternatives;
+    Out += ',';
+    AppendCsvField(ResultsTableLabels[Block], Out);
+    Out += ',';
+    AppendCsvField(AlternativeName((Row - 1) % FAlternatives), Out);
+    // A number holds no character to quote but, maybe, the separator.
+    const bool Plain = FDecimalSeparator != ',' && FDecimalSeparator != '"' &&
+                       FDecimalSeparator != '\r' && FDecimalSeparator != '\n';
+    for (int K = 0; K < YearCount(); ++K) {
+      Out += ',';
+      if (!Records) {
+        Out += "\"\"";
+        continue;
+      }
+      const TFixedChars Value = ValueChars(Block, (*Records)[static_cast<std::size_t>(K)]);
+      if (Plain)
+        Out += Value.View();
+      else
+        AppendCsvField(Value.View(), Out);
     }
   }
-  return Table;
+  Out += "\r\n";
+}
+
+TTextTable BuildResultsTable(const TProjectDocument& Project, char DecimalSeparator) {
+  const TResultsTable Table(std::make_shared<const TProjectDocument>(Project), DecimalSeparator);
+  TTextTable Rows;
+  for (int R = 0; R < Table.RowCount(); ++R)
+    Rows.push_back(Table.Row(R));
+  return Rows;
+}
+
+bool SaveResultsCsv(const TResultsTable& Table, const std::string& FileName, TFileError& Error,
+                    std::size_t SpillLimit) {
+  TSafeFileWriter Writer;
+  if (!Writer.Open(FileName, Error))
+    return false;
+  // The rows of block 0 go straight out; those of the later blocks wait their turn.
+  struct TWaiting {
+    std::string Bytes;
+    TScratchFile Scratch;
+  };
+  std::vector<TWaiting> Blocks(9);
+  auto Hold = [&](TWaiting& Block, bool Always) {
+    if (Block.Bytes.size() < SpillLimit && !Always)
+      return true;
+    if (&Block == &Blocks[0]) {
+      Writer.Write(Block.Bytes);
+    } else {
+      if (!Block.Scratch.IsOpen() && !Block.Scratch.Open(FileName))
+        return false;
+      Block.Scratch.Write(Block.Bytes);
+    }
+    Block.Bytes.clear();
+    return true;
+  };
+  auto Failed = [&](int Code) {
+    Error = {FileName, std::strerror(Code)};
+    return false;
+  };
+
+  Blocks[0].Bytes = "\xEF\xBB\xBF";
+  Table.AppendCsvLine(0, nullptr, Blocks[0].Bytes);
+  const int N = Table.AlternativeCount();
+  for (int A = 0; A < N; ++A) {
+    std::shared_ptr<const TResultsTable::TRecords> Records;
+    if (Table.Project())
+      Records = std::make_shared<const TResultsTable::TRecords>(EvaluateAlternative(
+          Table.Project()->EvaluationSource(), A, TImpactRule::Gated));
+    for (int Q = 0; Q < 9; ++Q) {
+      TWaiting& Block = Blocks[static_cast<std::size_t>(Q)];
+      Table.AppendCsvLine(Q * N + A + 1, Records.get(), Block.Bytes);
+      if (!Hold(Block, false))
+        return Failed(Block.Scratch.Error());
+    }
+  }
+  for (TWaiting& Block : Blocks) {
+    if (Block.Scratch.IsOpen()) {
+      if (!Hold(Block, true))
+        return Failed(Block.Scratch.Error());
+      Writer.WriteFrom(Block.Scratch);
+    } else {
+      Writer.Write(Block.Bytes);
+    }
+    Block.Bytes = std::string();
+  }
+  return Writer.Commit(Error);
 }
 
 TTextTable BuildComparisonTable(const TProjectDocument& Project, int Year, char DecimalSeparator) {
@@ -103,22 +259,29 @@ TColor AlternativeColor(int Index) {
   return Index < 7 ? First[Index] : Further[(Index - 7) % 10];
 }
 
-std::string CsvField(std::string_view Text) {
-  if (Text.empty())
-    return "\"\"";
-  std::string Field;
-  bool Quote = false;
-  for (const char C : Text) {
-    if (C == '"') {
-      Field += "\"\"";
-      Quote = true;
-    } else {
-      Field += C;
-      // A line break inside a field would split the row.
-      Quote = Quote || C == ',' || C == '\r' || C == '\n';
-    }
+void AppendCsvField(std::string_view Text, std::string& Out) {
+  if (Text.empty()) {
+    Out += "\"\"";
+    return;
   }
-  return Quote ? "\"" + Field + "\"" : Field;
+  // A line break inside a field would split the row.
+  if (Text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    Out += Text;
+    return;
+  }
+  Out += '"';
+  for (const char C : Text) {
+    if (C == '"')
+      Out += '"';
+    Out += C;
+  }
+  Out += '"';
+}
+
+std::string CsvField(std::string_view Text) {
+  std::string Field;
+  AppendCsvField(Text, Field);
+  return Field;
 }
 
 std::string CsvLines(const TTextTable& Table) {
@@ -127,7 +290,7 @@ std::string CsvLines(const TTextTable& Table) {
     for (std::size_t C = 0; C < Row.size(); ++C) {
       if (C > 0)
         Out += ',';
-      Out += CsvField(Row[C]);
+      AppendCsvField(Row[C], Out);
     }
     Out += "\r\n";
   }

@@ -3,11 +3,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +105,64 @@ TEST(NumberText, XMLTextToFloatTakesTinyAndLongTextsAsTheyStand) {
 TEST(NumberText, FloatTextRoundTripsToFifteenDigits) {
   for (const double Value : {0.65, -1234.5678, 3.14159265358979, 1E-7, 6.02214076E23, 2019.0})
     EXPECT_DOUBLE_EQ(XMLTextToFloat(FloatToXMLText(Value), 0), Value) << Value;
+}
+
+// The fast way (shortest round-trip digits when there are at most 15) and the slow way (always
+// a 15-digit rounding) must give the same text on every value: short decimals as projects hold
+// them, their neighbours a few bits away (16 and 17 digits), values at decade edges and
+// values of random bits.
+TEST(NumberText, FloatTextFastWayEqualsFifteenDigitRounding) {
+  std::mt19937_64 Random(20261213);
+  std::vector<double> Values;
+  auto AddAround = [&Values](double Value) {
+    if (!std::isfinite(Value))
+      return;
+    for (const double V : {Value, -Value}) {
+      Values.push_back(V);
+      double Up = V, Down = V;
+      for (int Step = 0; Step < 3; ++Step) {
+        Up = std::nextafter(Up, Inf);
+        Down = std::nextafter(Down, -Inf);
+        Values.push_back(Up);
+        Values.push_back(Down);
+      }
+    }
+  };
+  // Texts past the range of doubles read as infinity or zero, not as an error.
+  auto Read = [](const std::string& Text) { return std::strtod(Text.c_str(), nullptr); };
+  for (int I = 0; I < 40000; ++I) {
+    const auto Digits = static_cast<int>(Random() % 17) + 1;
+    const std::uint64_t Mantissa = Random() % static_cast<std::uint64_t>(std::pow(10.0, Digits));
+    const int Exponent = static_cast<int>(Random() % 61) - 30;
+    AddAround(static_cast<double>(Mantissa) * std::pow(10.0, Exponent));
+    AddAround(Read(std::to_string(Mantissa) + "e" + std::to_string(Exponent)));
+  }
+  for (int Exponent = -320; Exponent <= 308; ++Exponent) {
+    AddAround(Read("1e" + std::to_string(Exponent)));
+    AddAround(Read("9.99999999999999e" + std::to_string(Exponent)));
+    AddAround(Read("9.999999999999995e" + std::to_string(Exponent)));
+  }
+  // Values drawn at random over a range, as measured or computed amounts are: 16 or 17 digits.
+  for (int I = 0; I < 200000; ++I) {
+    const double Unit = static_cast<double>(Random() >> 11) * 0x1p-53;
+    Values.push_back(Unit * std::pow(10.0, static_cast<int>(Random() % 31) - 15));
+  }
+  for (int I = 0; I < 100000; ++I) {
+    const std::uint64_t Bits = Random();
+    double Value;
+    std::memcpy(&Value, &Bits, sizeof Value);
+    Values.push_back(Value);
+  }
+  Values.push_back(std::numeric_limits<double>::max());
+  Values.push_back(std::numeric_limits<double>::denorm_min());
+  int Differing = 0;
+  for (const double Value : Values)
+    if (FloatToXMLChars(Value).View() != FloatToXMLCharsRoundingAlways(Value).View() &&
+        ++Differing <= 10)
+      ADD_FAILURE() << std::hexfloat << Value << ": "
+                    << FloatToXMLChars(Value).View() << " != "
+                    << FloatToXMLCharsRoundingAlways(Value).View();
+  EXPECT_EQ(Differing, 0) << "of " << Values.size();
 }
 
 TEST(NumberText, WholeNumbersAsciiDigitsThirtyTwoBitsAndHexPatterns) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,78 @@ TEST(Csv, SaveWritesTheFileBytes) {
   EXPECT_FALSE(SaveCsvFile(Table, Missing, Error));
   EXPECT_EQ(Error.FileName, Missing);
   EXPECT_FALSE(Error.Reason.empty());
+  EXPECT_FALSE(std::filesystem::exists(Dir / "no such folder"));
+  std::filesystem::remove_all(Dir);
+}
+
+// Alternatives enough that cells asked for one by one outrun the evaluations kept, names that
+// need quoting, measures of every kind over a long range.
+TProjectDocument GeneratedProject() {
+  TProjectDocument P;
+  SetCaseYears(P, 1990, 2150);
+  std::mt19937 Random(7);
+  auto Real = [&Random](double Hi) { return Hi * static_cast<double>(Random() % 100000) / 100000.0; };
+  P.Measures.SetAlternativeName(0, "plain");
+  for (const std::string Name : {"with, comma", "with \"quote\"", "two\nlines", ""})
+    P.Measures.AddAlternative(Name);
+  for (int A = 5; A < 23; ++A)
+    P.Measures.AddAlternative("Alternative " + std::to_string(A));
+  for (int A = 0; A < P.Measures.AlternativesCount(); ++A)
+    for (int M = 0; M < A % 6; ++M) {
+      const int Begin = 1990 + static_cast<int>(Random() % 150);
+      AddMeasure(P.Measures, A,
+                 {"m", Begin, Begin + static_cast<int>(Random() % 40), Real(600), Real(50),
+                  Real(5), Real(500), Real(20), static_cast<int>(Random() % 5), M != 3});
+    }
+  P.CaseInfo.SetPopulationRangeValue(12345.5);
+  P.CaseInfo.SetAssetsRangeValue(777.25);
+  return P;
+}
+
+std::string FileBytes(const std::filesystem::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// The file is streamed block by block while each alternative is evaluated once; it must hold
+// exactly the bytes of the whole table, whether the waiting rows stay in memory or go through
+// scratch files.
+TEST(Csv, StreamedFileEqualsTheWholeTable) {
+  const auto Dir = std::filesystem::path(::testing::TempDir()) / "brenvoli-streamed-csv";
+  std::filesystem::create_directories(Dir);
+  const auto Project = std::make_shared<const TProjectDocument>(GeneratedProject());
+  for (const char Separator : {'.', ','}) {
+    const std::string Whole = CsvFileBytes(BuildResultsTable(*Project, Separator));
+    const TResultsTable Table(Project, Separator);
+    for (const std::size_t Limit : {std::size_t{1}, std::size_t{5000}, std::size_t{1} << 20}) {
+      TFileError Error;
+      ASSERT_TRUE(SaveResultsCsv(Table, (Dir / "table.csv").string(), Error, Limit))
+          << Error.Message();
+      EXPECT_EQ(FileBytes(Dir / "table.csv"), Whole) << Separator << " " << Limit;
+      // Scratch files leave nothing behind.
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 1);
+    }
+    // Cells asked for one by one, in any order, are the rows' cells.
+    const TTextTable Rows = BuildResultsTable(*Project, Separator);
+    for (int R = Table.RowCount() - 1; R >= 0; R -= 7)
+      for (int C = 0; C < Table.ColumnCount(); C += 13)
+        ASSERT_EQ(Table.Cell(R, C), Rows[std::size_t(R)][std::size_t(C)]) << R << "," << C;
+  }
+
+  // The shape alone: labels, years and empty values, as before a refresh.
+  TResultsTable Shape(2, 2020, 2021);
+  Shape.SetAlternativeName(1, "B");
+  TFileError Error;
+  ASSERT_TRUE(SaveResultsCsv(Shape, (Dir / "shape.csv").string(), Error)) << Error.Message();
+  const auto Lines = SplitCrLf(FileBytes(Dir / "shape.csv").substr(3));
+  ASSERT_EQ(Lines.size(), 19u);
+  EXPECT_EQ(Lines[0], "\"\",\"\",\"\",2020,2021");
+  EXPECT_EQ(Lines[2], "\"\",Pressure,B,\"\",\"\"");
+
+  // A folder that does not exist: reported, nothing written.
+  const std::string Missing = (Dir / "no such folder" / "table.csv").string();
+  EXPECT_FALSE(SaveResultsCsv(TResultsTable(Project), Missing, Error, 1));
+  EXPECT_EQ(Error.FileName, Missing);
   EXPECT_FALSE(std::filesystem::exists(Dir / "no such folder"));
   std::filesystem::remove_all(Dir);
 }

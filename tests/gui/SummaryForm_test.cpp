@@ -5,12 +5,14 @@
 #include "results/ChartsColorForm.h"
 #include "results/ChartsForm.h"
 #include "results/MiniChart.h"
+#include "results/ResultsTable.h"
 #include "results/SummaryForm.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -60,6 +62,23 @@ QPushButton* Button(QWidget& Form, const char* Name) {
   return Form.findChild<QPushButton*>(Name);
 }
 
+// Charts exist for the rows on screen only: shown this tall, the form has room for six rows.
+void ShowTall(QWidget& Form) {
+  Form.resize(1200, 1000);
+  Form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Form));
+}
+
+TProjectDocument ManyAlternatives(int Count) {
+  TProjectDocument Project = TwoAlternatives();
+  for (int A = 2; A < Count; ++A) {
+    Project.Measures.AddAlternative("Alternative " + std::to_string(A));
+    AddMeasure(Project.Measures, A, {.Caption = "Dike", .Begin = 2020, .End = 2026,
+                                     .Capacity = static_cast<double>(A)});
+  }
+  return Project;
+}
+
 } // namespace
 
 class TSummaryFormTest : public QObject {
@@ -69,6 +88,7 @@ private slots:
 
   void RowsFollowTheAlternativeCount();
   void ChartsShowEachAlternative();
+  void ChartsExistOnlyForRowsOnScreen();
   void TableShowsTheBlocksInTheUsersFormat();
   void GroupingNeedsTwoAlternatives();
   void GroupingFoldsAllButTheFirstBlock();
@@ -81,6 +101,7 @@ private slots:
 
 void TSummaryFormTest::RowsFollowTheAlternativeCount() {
   TSummaryForm Form;
+  ShowTall(Form);
   QCOMPARE(Form.AlternativeCount(), 3);
   QPointer<TMiniChart> LastRowChart = Form.Chart(3, TSummaryForm::CostColumn);
   QVERIFY(LastRowChart);
@@ -108,6 +129,7 @@ void TSummaryFormTest::RowsFollowTheAlternativeCount() {
 
 void TSummaryFormTest::ChartsShowEachAlternative() {
   TSummaryForm Form;
+  ShowTall(Form);
   const TProjectDocument Project = TwoAlternatives();
   Form.UpdateComparison(Project, Colors, 777, 5000);
 
@@ -141,6 +163,31 @@ void TSummaryFormTest::ChartsShowEachAlternative() {
   // A second refresh replaces, never appends.
   Form.UpdateComparison(Project, Colors, 777, 5000);
   QCOMPARE(int(Cummulative.Points.size()), 7);
+}
+
+void TSummaryFormTest::ChartsExistOnlyForRowsOnScreen() {
+  TSummaryForm Form;
+  ShowTall(Form);
+  const int N = 60;
+  Form.UpdateComparison(ManyAlternatives(N), Colors, 600, 100);
+  QCOMPARE(Form.AlternativeCount(), N);
+  const int Charts = int(Form.findChildren<TMiniChart*>().size());
+  QVERIFY2(Charts > 0 && Charts <= 4 * 8, qPrintable(QString::number(Charts)));
+  QVERIFY(Form.Chart(1, TSummaryForm::CostColumn));
+  QVERIFY(!Form.Chart(N, TSummaryForm::CostColumn));
+
+  // Scrolled to the end: the last rows get their charts, filled; those scrolled out are freed.
+  QPointer<TMiniChart> First = Form.Chart(1, TSummaryForm::PerformanceColumn);
+  Form.ChartGrid()->scrollToBottom();
+  QVERIFY(!First);
+  QCOMPARE(int(Form.findChildren<TMiniChart*>().size()), Charts);
+  TMiniChart* Last = Form.Chart(N, TSummaryForm::PerformanceColumn);
+  QVERIFY(Last);
+  QCOMPARE(int(Last->Series(TSummaryForm::CapacitySeries).Points.size()), 7);
+  QCOMPARE(Last->Series(TSummaryForm::CapacitySeries).Points.front().y(), double(N - 1));
+  QCOMPARE(Form.ChartGrid()->item(N - 1, 0)->text(), QString("Alternative %1").arg(N - 1));
+  // The table's cells are made when asked for, from the same refresh.
+  QCOMPARE(Form.ResultsCell(1 * N + N, 3), QString("%1.00").arg(N - 1));
 }
 
 void TSummaryFormTest::TableShowsTheBlocksInTheUsersFormat() {
@@ -246,7 +293,11 @@ void TSummaryFormTest::SaveForExcel() {
   ChooseFile(Dir.filePath("results"));
   Button(Form, "ButtonSaveForExcel")->click();
 
-  // The default extension is added; the table's texts go out as shown.
+  // The default extension is added; the table's texts go out as shown, streamed, byte for byte
+  // the whole table's file.
+  QFile Written(Dir.filePath("results.csv"));
+  QVERIFY(Written.open(QIODevice::ReadOnly));
+  QCOMPARE(Written.readAll().toStdString(), CsvFileBytes(BuildResultsTable(Project, ',')));
   const QStringList File = FileLines(Dir.filePath("results.csv"));
   QCOMPARE(File.size(), Lines);
   QCOMPARE(File[0], QString("\uFEFF\"\",\"\",\"\",2020,2021,2022,2023,2024,2025,2026"));
@@ -281,6 +332,7 @@ void TSummaryFormTest::SaveForExcelCancelledOrFailedWritesNothing() {
 
 void TSummaryFormTest::MainWindowKeepsTheSummaryInStep() {
   auto Window = CreateProgramWindows();
+  ShowTall(*Window);
   TSummaryForm* Summary = Window->SummaryForm();
   QVERIFY(Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/river.brenvoli"));
   QCOMPARE(Summary->AlternativeCount(), 3);
@@ -288,6 +340,8 @@ void TSummaryFormTest::MainWindowKeepsTheSummaryInStep() {
 
   // Not refreshed until its tab is shown.
   QVERIFY(Summary->ChartGrid()->item(0, 0)->text().isEmpty());
+  auto* Pages = Window->findChild<QStackedWidget*>("PageControl2");
+  Pages->setCurrentWidget(Window->findChild<QWidget*>("ProjectPage"));
   auto* Tabs = Window->findChild<QTabWidget*>("PageControl1");
   Tabs->setCurrentWidget(Window->findChild<QWidget*>("SummaryTableSheet"));
   QCOMPARE(Summary->ChartGrid()->item(0, 0)->text(),
