@@ -443,4 +443,6 @@ void TMeasuresForm::RenameAlternativeActionExecute() {
   const QString Name = AskAlternativeName(AlternativeName(Index));
   FAlternatives->SetAlternativeName(Index, Name.toStdString());
   AlternativesListBox->item(Index)->setText(Name);
+  if (OnAlternativeRenamed)
+    OnAlternativeRenamed(*this);
 }

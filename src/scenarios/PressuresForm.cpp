@@ -129,6 +129,8 @@ void TPressuresForm::Button1Click() {
   }
   Curve.CreateSliders();
   FChart->viewport()->update();
+  if (OnDialogAccepted)
+    OnDialogAccepted(*this);
 }
 
 void TPressuresForm::AxisButtonClick() {
@@ -143,4 +145,6 @@ void TPressuresForm::AxisButtonClick() {
   FScenario->SetPressureAxisRange(Dialog->MinValue(), Dialog->MaxValue());
   ShowPressureAxis();
   FChart->viewport()->update();
+  if (OnDialogAccepted)
+    OnDialogAccepted(*this);
 }

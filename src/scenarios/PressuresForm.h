@@ -40,6 +40,8 @@ public:
 
   // Raised when the user releases a mouse button over the chart.
   std::function<void(TPressuresForm& Sender)> OnScenarioChanged;
+  // Raised after the "Values" or the "Axis" dialog was accepted.
+  std::function<void(TPressuresForm& Sender)> OnDialogAccepted;
 
   void Button1Click();
   void AxisButtonClick();
