@@ -58,7 +58,7 @@ inline std::unique_ptr<TForm1> OpenProjectWindow() {
 // A key pressed in the main window, as after a click on it: a closed dialog leaves no
 // window active on the offscreen platform.
 inline bool PressKey(TForm1& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
-  Window.activateWindow();
+  QApplication::setActiveWindow(&Window);
   if (!QTest::qWaitForWindowActive(&Window))
     return false;
   QTest::keyClick(&Window, Key, Modifiers);
@@ -76,14 +76,18 @@ inline QPoint PixelOf(const TCurveChartView* Chart, const TSlider* Handle) {
                 static_cast<int>(std::lround(Chart->LeftValueToPixel(Handle->YValue()))));
 }
 
-// Press on a handle, several moves, release: one gesture.
-inline void DragHandle(TCurveChartView* Chart, const TSlider* Handle, QPoint By) {
+// Press on a handle, several moves, release: one gesture. False when the handle lies
+// outside the chart, out of the mouse's reach.
+inline bool DragHandle(TCurveChartView* Chart, const TSlider* Handle, QPoint By) {
   QWidget* View = Chart->viewport();
   const QPoint From = PixelOf(Chart, Handle);
+  if (!View->rect().contains(From))
+    return false;
   QTest::mousePress(View, Qt::LeftButton, {}, From);
   for (int Step = 1; Step <= 4; ++Step)
     QTest::mouseMove(View, From + By * Step / 4);
   QTest::mouseRelease(View, Qt::LeftButton, {}, From + By);
+  return true;
 }
 
 // Handle: 0 first end, 1 bend, 2 last end.
@@ -95,8 +99,7 @@ inline bool DragPressure(TForm1& Window, int Handle, QPoint By) {
                                         : Curve.MySliderY1();
   if (!Slider)
     return false;
-  DragHandle(Window.PressuresForm()->PressuresDefinitionChart(), Slider, By);
-  return true;
+  return DragHandle(Window.PressuresForm()->PressuresDefinitionChart(), Slider, By);
 }
 
 // Handle: 0 ParamA, 1 ParamB, 2 power.
@@ -110,8 +113,7 @@ inline bool DragImpact(TForm1& Window, bool Population, int Handle, QPoint By) {
                                         : F->MySliderParamPower();
   if (!Slider)
     return false;
-  DragHandle(Form->ImpactDefinitionChart(), Slider, By);
-  return true;
+  return DragHandle(Form->ImpactDefinitionChart(), Slider, By);
 }
 
 // The pressure editor's "Values" dialog with a new first value.
