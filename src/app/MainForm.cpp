@@ -19,17 +19,17 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenuBar>
-#include <QUndoStack>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -624,7 +624,9 @@ void TForm1::Button2Click() {
     ReadProjectFile(FileName);
 }
 
-void TForm1::Button1Click() { SaveAs(); }
+void TForm1::Button1Click() {
+  SaveAs();
+}
 
 bool TForm1::ReadProjectFile(const QString& FileName) {
   TFileError Error;
@@ -659,7 +661,9 @@ QString TForm1::MeasureName(const TMeasure* Measure) const {
   return Measure ? "measure '" + ToQString(Measure->MeasureCaption()) + "'" : QString("a measure");
 }
 
-void TForm1::RecordStep(const QString& Description) { FHistory->RecordStep(Description); }
+void TForm1::RecordStep(const QString& Description) {
+  FHistory->RecordStep(Description);
+}
 
 void TForm1::RecordAlternativeCountStep() {
   const TAlternatives& Before = FHistory->RecordedDocument().Measures;
@@ -671,7 +675,8 @@ void TForm1::RecordAlternativeCountStep() {
   }
   // The one that is gone: the first whose name no longer stands at its place.
   int Gone = 0;
-  while (Gone < Now.AlternativesCount() && Now.AlternativeName(Gone) == Before.AlternativeName(Gone))
+  while (Gone < Now.AlternativesCount() &&
+         Now.AlternativeName(Gone) == Before.AlternativeName(Gone))
     ++Gone;
   const QString Name =
       Gone < Before.AlternativesCount() ? ToQString(Before.AlternativeName(Gone)) : QString();
@@ -705,7 +710,9 @@ void TForm1::Redo() {
     FHistory->Stack()->redo();
 }
 
-void TForm1::RestoreLastRecordedState() { FHistory->RestoreLastRecorded(); }
+void TForm1::RestoreLastRecordedState() {
+  FHistory->RestoreLastRecorded();
+}
 
 TProjectSelection TForm1::CurrentSelection() const {
   TProjectSelection Selection;
@@ -734,7 +741,9 @@ void TForm1::RestoreState(const TProjectDocument& Document, const TProjectSelect
 
 // Saved state, title and commands -----------------------------------------------------------
 
-bool TForm1::IsModified() const { return WriteProjectBytes(FDocument) != FSavedBytes; }
+bool TForm1::IsModified() const {
+  return WriteProjectBytes(FDocument) != FSavedBytes;
+}
 
 void TForm1::MarkSaved(const QString& FileName) {
   FFileName = FileName;
@@ -766,8 +775,8 @@ void TForm1::UpdateCommands() {
 }
 
 void TForm1::BuildMenus() {
-  auto Add = [this](QMenu* Menu, const QString& Text, const QString& Name,
-                    QList<QKeySequence> Keys, auto Slot, bool NeedsProject) {
+  auto Add = [this](QMenu* Menu, const QString& Text, const QString& Name, QList<QKeySequence> Keys,
+                    auto Slot, bool NeedsProject) {
     QAction* Action = Menu->addAction(Text);
     Action->setObjectName(Name);
     Action->setShortcuts(Keys);
@@ -779,38 +788,52 @@ void TForm1::BuildMenus() {
   auto OnProjectPage = [this] { return PageControl2->currentWidget() == ProjectPage; };
   QMenu* File = menuBar()->addMenu("&File");
   File->setObjectName("FileMenu");
-  Add(File, "New...", "ActionNew", {QKeySequence("Ctrl+N")}, [this, OnProjectPage] {
-    OnProjectPage() ? Button3Click() : AboutFormNewProjectClicked();
-  }, false);
-  Add(File, "Open...", "ActionOpen", {QKeySequence("Ctrl+O")}, [this, OnProjectPage] {
-    OnProjectPage() ? Button2Click() : AboutFormReadFromProjectFileClicked();
-  }, false);
-  Add(File, "Save", "ActionSave", {QKeySequence("Ctrl+S")}, [this] { Save(); }, true);
-  Add(File, "Save...", "ActionSaveAs", {QKeySequence("Ctrl+Shift+S")}, [this] { SaveAs(); }, true);
-  Add(File, "Save as Pathways", "ActionSaveAsPathways", {}, [this] { Button4Click(); }, true);
+  Add(
+      File, "New...", "ActionNew", {QKeySequence("Ctrl+N")},
+      [this, OnProjectPage] { OnProjectPage() ? Button3Click() : AboutFormNewProjectClicked(); },
+      false);
+  Add(
+      File, "Open...", "ActionOpen", {QKeySequence("Ctrl+O")},
+      [this, OnProjectPage] {
+        OnProjectPage() ? Button2Click() : AboutFormReadFromProjectFileClicked();
+      },
+      false);
+  Add(
+      File, "Save", "ActionSave", {QKeySequence("Ctrl+S")}, [this] { Save(); }, true);
+  Add(
+      File, "Save...", "ActionSaveAs", {QKeySequence("Ctrl+Shift+S")}, [this] { SaveAs(); }, true);
+  Add(
+      File, "Save as Pathways", "ActionSaveAsPathways", {}, [this] { Button4Click(); }, true);
   File->addSeparator();
-  Add(File, "Quit", "ActionQuit", {QKeySequence("Ctrl+Q")}, [this] { Quit(); }, false);
+  Add(
+      File, "Quit", "ActionQuit", {QKeySequence("Ctrl+Q")}, [this] { Quit(); }, false);
   QMenu* Edit = menuBar()->addMenu("&Edit");
   Edit->setObjectName("EditMenu");
-  ActionUndo = Add(Edit, "Undo", "ActionUndo", {QKeySequence("Ctrl+Z")}, [this] { Undo(); }, false);
-  ActionRedo = Add(Edit, "Redo", "ActionRedo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")},
-                   [this] { Redo(); }, false);
+  ActionUndo = Add(
+      Edit, "Undo", "ActionUndo", {QKeySequence("Ctrl+Z")}, [this] { Undo(); }, false);
+  ActionRedo = Add(
+      Edit, "Redo", "ActionRedo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")},
+      [this] { Redo(); }, false);
   QMenu* Help = menuBar()->addMenu("&Help");
   Help->setObjectName("HelpMenu");
-  Add(Help, "About Brenvoli", "ActionAbout", {}, [this] { About(); }, false);
+  Add(
+      Help, "About Brenvoli", "ActionAbout", {}, [this] { About(); }, false);
   UpdateCommands();
 }
 
 void TForm1::About() {
-  QMessageBox Box(QMessageBox::NoIcon, "About Brenvoli",
-                  "<h3>Brenvoli " BRENVOLI_VERSION "</h3>"
-                  "<p>Built " + QLocale().toString(BuildDate(), QLocale::LongFormat) + ".</p>"
-                  "<p>Decision support for climate-adaptation planning.</p>"
-                  "<p>Brenvoli is free software: you can redistribute it and/or modify it under "
-                  "the terms of the GNU General Public License, version 3 or (at your option) "
-                  "any later version (GPL-3.0-or-later). It comes with no warranty.</p>"
-                  "<p>It uses Qt (LGPLv3; Qt Charts GPLv3) and pugixml (MIT).</p>",
-                  QMessageBox::Ok, this);
+  QMessageBox Box(
+      QMessageBox::NoIcon, "About Brenvoli",
+      "<h3>Brenvoli " BRENVOLI_VERSION "</h3>"
+      "<p>Built " +
+          QLocale().toString(BuildDate(), QLocale::LongFormat) +
+          ".</p>"
+          "<p>Decision support for climate-adaptation planning.</p>"
+          "<p>Brenvoli is free software: you can redistribute it and/or modify it under "
+          "the terms of the GNU General Public License, version 3 or (at your option) "
+          "any later version (GPL-3.0-or-later). It comes with no warranty.</p>"
+          "<p>It uses Qt (LGPLv3; Qt Charts GPLv3) and pugixml (MIT).</p>",
+      QMessageBox::Ok, this);
   Box.setObjectName("AboutBox");
   Box.setTextFormat(Qt::RichText);
   Box.exec();
@@ -820,8 +843,7 @@ bool TForm1::MaybeSaveChanges() {
   if (!IsModified())
     return true;
   const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
-  QMessageBox Box(QMessageBox::Warning, "Tolvex Brenvoli Tool",
-                  "Save the changes to " + Name + "?",
+  QMessageBox Box(QMessageBox::Warning, "Tolvex Brenvoli Tool", "Save the changes to " + Name + "?",
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   Box.setObjectName("SaveChangesQuestion");
   Box.setInformativeText("Your changes are lost if you do not save them.");
@@ -852,7 +874,8 @@ bool TForm1::SaveAs() {
     SaveBrenvoliDialog->setDirectory(Current.absolutePath());
     SaveBrenvoliDialog->selectFile(Current.fileName());
   }
-  if (SaveBrenvoliDialog->exec() != QDialog::Accepted || SaveBrenvoliDialog->selectedFiles().isEmpty())
+  if (SaveBrenvoliDialog->exec() != QDialog::Accepted ||
+      SaveBrenvoliDialog->selectedFiles().isEmpty())
     return false;
   const QString FileName = SaveBrenvoliDialog->selectedFiles().front();
   if (!WriteProjectFile(FileName))

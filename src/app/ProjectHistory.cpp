@@ -45,7 +45,8 @@ TProjectHistory::~TProjectHistory() {
 }
 
 std::shared_ptr<const TProjectSnapshot> TProjectHistory::Capture() const {
-  auto State = std::make_shared<TProjectSnapshot>(TProjectSnapshot{FLive, WriteProjectBytes(FLive)});
+  auto State =
+      std::make_shared<TProjectSnapshot>(TProjectSnapshot{FLive, WriteProjectBytes(FLive)});
   // The document holds about what its file says, twice over with the bytes kept here.
   State->Cost = sizeof(TProjectSnapshot) + 2 * State->Bytes.size();
   return State;
@@ -100,7 +101,9 @@ void TProjectHistory::NoteSelection() {
   FRestSelection = CurrentSelection();
 }
 
-void TProjectHistory::RestoreLastRecorded() { Apply(FRecorded, FRestSelection); }
+void TProjectHistory::RestoreLastRecorded() {
+  Apply(FRecorded, FRestSelection);
+}
 
 void TProjectHistory::Apply(const TState& State, TProjectSelection Selection) {
   // A step pushed, or the stack rebuilt, finds its state already live.
@@ -153,7 +156,8 @@ void TProjectHistory::TrimToLimits() {
   const int Index = FStack->index();
   for (int I = Drop; I < Count; ++I) {
     const TSnapshotCommand& Step = StepAt(*FStack, I);
-    Kept.push_back({Step.text(), Step.Before, Step.After, Step.BeforeSelection, Step.AfterSelection});
+    Kept.push_back(
+        {Step.text(), Step.Before, Step.After, Step.BeforeSelection, Step.AfterSelection});
   }
   FPushing = true;
   FStack->clear();

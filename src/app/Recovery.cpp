@@ -67,7 +67,9 @@ QString TRecovery::PathOf(const QString& Id, const char* Suffix) const {
   return FFolder + "/" + Id + Suffix;
 }
 
-QString TRecovery::FilePath() const { return PathOf(FId, ".brenvoli"); }
+QString TRecovery::FilePath() const {
+  return PathOf(FId, ".brenvoli");
+}
 
 void TRecovery::Start() {
   QDir().mkpath(FFolder);

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   if (Parser.positionalArguments().size() > 1)
     Parser.showHelp(2);
 
-  RandomColors().Seed(static_cast<std::uint32_t>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  RandomColors().Seed(
+      static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   auto MainWindow = CreateProgramWindows();
   MainWindow->show();
   MainWindow->StartProgram(Parser.positionalArguments().value(0));

@@ -342,8 +342,8 @@ void TLifecycleTest::RefusedFileLeavesTheProjectAsItWas() {
 
   QString Opening, Error;
   // The project was changed: "Open..." asks first.
-  TModalScript Script({DiscardChanges(), SelectFile(FileName), ReadMessage(&Opening),
-                       ReadMessage(&Error)});
+  TModalScript Script(
+      {DiscardChanges(), SelectFile(FileName), ReadMessage(&Opening), ReadMessage(&Error)});
   ClickButton(*Window, "Button2");
   QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join('\n')));
   QVERIFY2(Error.contains(FileName), qPrintable(Error));

@@ -160,7 +160,8 @@ void TRandomActionsTest::UndoAllAndRedoAllGiveTheBytesBack() {
     // An intermediate save, opened and saved again, is stable from then on. The first asks
     // for a name; later ones are "Save" to the same file.
     const bool Named = !Window->FileName().isEmpty();
-    CHECK(Run(Named ? QList<TModalScript::TAction>{} : QList<TModalScript::TAction>{SelectFile(FileName)},
+    CHECK(Run(Named ? QList<TModalScript::TAction>{}
+                    : QList<TModalScript::TAction>{SelectFile(FileName)},
               [&] { CHECK(PressKey(*Window, Qt::Key_S, Qt::ControlModifier)); }));
     CHECK(!Window->IsModified());
     std::string Bytes;

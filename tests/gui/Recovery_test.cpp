@@ -140,7 +140,8 @@ void TRecoveryTest::KilledProgramsWorkIsOfferedAtTheNextStart() {
   QVERIFY(Window->isWindowModified() && Window->IsModified());
   // The old copy is gone; this program keeps its own.
   QVERIFY(!QFile::exists(Kept));
-  QCOMPARE(RecoveryFiles(Folder()), QStringList{QFileInfo(Window->Recovery().FilePath()).fileName()});
+  QCOMPARE(RecoveryFiles(Folder()),
+           QStringList{QFileInfo(Window->Recovery().FilePath()).fileName()});
 }
 
 void TRecoveryTest::StoppedBySignalKeepsTheWorkAndDeclinedOfferRemovesIt() {

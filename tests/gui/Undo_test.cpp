@@ -25,7 +25,9 @@ TState StateOf(TForm1& Window) {
           Window.Document().Measures.CurrentAlternativeIndex()};
 }
 
-QUndoStack& StackOf(TForm1& Window) { return *Window.History().Stack(); }
+QUndoStack& StackOf(TForm1& Window) {
+  return *Window.History().Stack();
+}
 
 QString Tip(TForm1& Window, const char* Button) {
   return Window.findChild<QPushButton*>(Button)->toolTip();
@@ -72,40 +74,66 @@ void TUndoTest::EveryKindOfChangeIsOneStep_data() {
   auto Row = [](const char* Name, TGesture Gesture, const QString& Step) {
     QTest::newRow(Name) << Gesture << Step;
   };
-  Row("pressure drag", [](TForm1& W) { return DragPressure(W, 1, {40, -60}); },
+  Row(
+      "pressure drag",
+      [](TForm1& W) {
+        return DragPressure(W, 1, {40, -60});
+      },
       "change of the pressure development");
-  Row("pressure end drag", [](TForm1& W) { return DragPressure(W, 2, {0, -50}); },
+  Row(
+      "pressure end drag",
+      [](TForm1& W) {
+        return DragPressure(W, 2, {0, -50});
+      },
       "change of the pressure development");
-  Row("pressure values", [](TForm1& W) { return PressureValues(W, true, 500); },
+  Row(
+      "pressure values", [](TForm1& W) { return PressureValues(W, true, 500); },
       "change of the pressure development");
-  Row("pressure axis", [](TForm1& W) { return PressureAxis(W, true, 100, 3000); },
+  Row(
+      "pressure axis", [](TForm1& W) { return PressureAxis(W, true, 100, 3000); },
       "change of the pressure development");
-  Row("population drag", [](TForm1& W) { return DragImpact(W, true, 1, {60, 0}); },
+  Row(
+      "population drag",
+      [](TForm1& W) {
+        return DragImpact(W, true, 1, {60, 0});
+      },
       "change of the population impact function");
-  Row("assets axis", [](TForm1& W) { return ImpactAxis(W, false, true, 2500); },
+  Row(
+      "assets axis", [](TForm1& W) { return ImpactAxis(W, false, true, 2500); },
       "change of the assets impact function");
-  Row("new case", [](TForm1& W) { return NewCase(W, true, 4000, 2150); },
+  Row(
+      "new case", [](TForm1& W) { return NewCase(W, true, 4000, 2150); },
       "change of the case settings");
-  Row("add alternative", [](TForm1& W) { return AddAlternative(W, true, "Retreat"); },
+  Row(
+      "add alternative", [](TForm1& W) { return AddAlternative(W, true, "Retreat"); },
       "addition of alternative 'Retreat'");
-  Row("rename alternative", [](TForm1& W) { return RenameAlternative(W, true, "Stay"); },
+  Row(
+      "rename alternative", [](TForm1& W) { return RenameAlternative(W, true, "Stay"); },
       "renaming of alternative 'Stay'");
-  Row("delete alternative",
+  Row(
+      "delete alternative",
       [](TForm1& W) { return SelectAlternative(W, 1) && DeleteAlternative(W); },
       "deletion of alternative 'Room for the river'");
-  Row("add measure", [](TForm1& W) { return AddMeasure(W, true, "Pump"); },
+  Row(
+      "add measure", [](TForm1& W) { return AddMeasure(W, true, "Pump"); },
       "addition of measure 'Pump'");
-  Row("delete measure", [](TForm1& W) { return DeleteMeasure(W); },
+  Row(
+      "delete measure", [](TForm1& W) { return DeleteMeasure(W); },
       "deletion of measure 'Dike raising stage 1'");
-  Row("grid edit", [](TForm1& W) { return EditCell(W, TMeasuresForm::RowCopingCapacity, "123"); },
+  Row(
+      "grid edit", [](TForm1& W) { return EditCell(W, TMeasuresForm::RowCopingCapacity, "123"); },
       "change of measure 'Dike raising stage 1'");
-  Row("grid name", [](TForm1& W) { return EditCell(W, TMeasuresForm::RowName, "Dike 2"); },
+  Row(
+      "grid name", [](TForm1& W) { return EditCell(W, TMeasuresForm::RowName, "Dike 2"); },
       "change of measure 'Dike 2'");
-  Row("time line move", [](TForm1& W) { return DragCurrentBar(W, 6); },
+  Row(
+      "time line move", [](TForm1& W) { return DragCurrentBar(W, 6); },
       "move of measure 'Dike raising stage 1'");
-  Row("time line resize", [](TForm1& W) { return DragCurrentBar(W, 9, false); },
+  Row(
+      "time line resize", [](TForm1& W) { return DragCurrentBar(W, 9, false); },
       "resize of measure 'Dike raising stage 1'");
-  Row("chart settings", [](TForm1& W) { return ChartSettings(W, true, "Discharge", 35); },
+  Row(
+      "chart settings", [](TForm1& W) { return ChartSettings(W, true, "Discharge", 35); },
       "change of the chart settings");
 }
 

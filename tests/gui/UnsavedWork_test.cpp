@@ -30,8 +30,10 @@ TModalScript::TAction AnswerQuestion(QMessageBox::StandardButton Button, QString
     if (Text)
       *Text = Box->text();
     // Screenshots for a look by eye: BRENVOLI_SCREENSHOTS=folder.
-    if (const QString Folder = qEnvironmentVariable("BRENVOLI_SCREENSHOTS"); !Folder.isEmpty())
+    if (const QString Folder = qEnvironmentVariable("BRENVOLI_SCREENSHOTS"); !Folder.isEmpty()) {
       Box->grab().save(Folder + "/save-question.png");
+      Box->parentWidget()->window()->grab().save(Folder + "/main-window.png");
+    }
     Box->button(Button)->click();
     return true;
   };
@@ -119,7 +121,8 @@ void TUnsavedWorkTest::CloseAsksWithEachAnswer() {
   QVERIFY(Window);
   QVERIFY(AddMeasure(*Window, true, "Dike"));
   const QByteArray Before = ProjectBytes(*Window);
-  const QString FileName = FFolder.filePath(QString("close-%1.brenvoli").arg(QTest::currentDataTag()));
+  const QString FileName =
+      FFolder.filePath(QString("close-%1.brenvoli").arg(QTest::currentDataTag()));
 
   QString Question;
   QList<TModalScript::TAction> Answers{
@@ -220,6 +223,8 @@ void TUnsavedWorkTest::SaveAsProposesTheCurrentFile() {
 
 void TUnsavedWorkTest::MenuCommandsNeedAProject() {
   auto Window = CreateProgramWindows();
+  // The button bar does not widen the starting window.
+  QVERIFY(Window->minimumSizeHint().width() <= 679);
   const QStringList NeedProject{"ActionSave", "ActionSaveAs", "ActionSaveAsPathways", "ActionUndo",
                                 "ActionRedo"};
   const QStringList Always{"ActionNew", "ActionOpen", "ActionQuit", "ActionAbout"};
@@ -246,7 +251,8 @@ void TUnsavedWorkTest::MenuCommandsNeedAProject() {
   QVERIFY(Window->findChild<QAction*>("ActionUndo")->isEnabled());
 
   QString About;
-  QVERIFY(Run({ReadMessage(&About)}, [&] { Window->findChild<QAction*>("ActionAbout")->trigger(); }));
+  QVERIFY(
+      Run({ReadMessage(&About)}, [&] { Window->findChild<QAction*>("ActionAbout")->trigger(); }));
   QVERIFY2(About.contains("GPL-3.0-or-later") && About.contains(BRENVOLI_VERSION) &&
                About.contains("pugixml"),
            qPrintable(About));

@@ -106,8 +106,9 @@ inline bool DragPressure(TForm1& Window, int Handle, QPoint By) {
 inline bool DragImpact(TForm1& Window, bool Population, int Handle, QPoint By) {
   ShowTab(Window, Population ? "PopulationImpactSheet" : "AssetsImpactSheet");
   TImpactsForm* Form = Population ? Window.PopulationImpactForm() : Window.AssetsImpactForm();
-  TSMFFunction* F = (Population ? Window.Document().PopulationImpact : Window.Document().AssetsImpact)
-                        .MyImpactFunction();
+  TSMFFunction* F =
+      (Population ? Window.Document().PopulationImpact : Window.Document().AssetsImpact)
+          .MyImpactFunction();
   const TSlider* Slider = Handle == 0   ? F->MySliderParamA()
                           : Handle == 1 ? F->MySliderParamB()
                                         : F->MySliderParamPower();
@@ -119,9 +120,8 @@ inline bool DragImpact(TForm1& Window, bool Population, int Handle, QPoint By) {
 // The pressure editor's "Values" dialog with a new first value.
 inline bool PressureValues(TForm1& Window, bool Ok, double First) {
   ShowTab(Window, "TabSheet2");
-  return Run({Answer<TPressuresValueDialog>(Ok, [First](TPressuresValueDialog* D) {
-               D->SetValue1(First);
-             })},
+  return Run({Answer<TPressuresValueDialog>(
+                 Ok, [First](TPressuresValueDialog* D) { D->SetValue1(First); })},
              [&] { Click(*Window.PressuresForm(), "Button1"); });
 }
 
@@ -138,9 +138,8 @@ inline bool PressureAxis(TForm1& Window, bool Ok, double Min, double Max) {
 inline bool ImpactAxis(TForm1& Window, bool Population, bool Ok, double Max) {
   ShowTab(Window, Population ? "PopulationImpactSheet" : "AssetsImpactSheet");
   TImpactsForm* Form = Population ? Window.PopulationImpactForm() : Window.AssetsImpactForm();
-  return Run({Answer<TImpactMaxXValueDialog>(Ok, [Max](TImpactMaxXValueDialog* D) {
-               D->SetMaxValue(Max);
-             })},
+  return Run({Answer<TImpactMaxXValueDialog>(
+                 Ok, [Max](TImpactMaxXValueDialog* D) { D->SetMaxValue(Max); })},
              [&] { Click(*Form, "ImpactAxisButton"); });
 }
 
@@ -167,7 +166,8 @@ inline TModalScript::TAction AnswerName(bool Ok, const QString& Name) {
 
 inline bool AddAlternative(TForm1& Window, bool Ok, const QString& Name) {
   ShowTab(Window, "DashboardPage");
-  return Run({AnswerName(Ok, Name)}, [&] { Click(*Window.MeasuresForm(), "AddAlternativeButton"); });
+  return Run({AnswerName(Ok, Name)},
+             [&] { Click(*Window.MeasuresForm(), "AddAlternativeButton"); });
 }
 
 inline bool RenameAlternative(TForm1& Window, bool Ok, const QString& Name) {
@@ -193,10 +193,8 @@ inline bool SelectAlternative(TForm1& Window, int Index) {
 
 inline bool AddMeasure(TForm1& Window, bool Ok, const QString& Caption) {
   ShowTab(Window, "DashboardPage");
-  return Run({Answer<TAddMeasureDialog>(Ok,
-                                        [Caption](TAddMeasureDialog* D) {
-                                          D->SetMeasureCaption(Caption);
-                                        })},
+  return Run({Answer<TAddMeasureDialog>(
+                 Ok, [Caption](TAddMeasureDialog* D) { D->SetMeasureCaption(Caption); })},
              [&] { Click(*Window.MeasuresForm(), "Button1"); });
 }
 
