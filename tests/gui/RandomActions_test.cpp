@@ -1,7 +1,8 @@
 // Random user actions on the real forms, then the whole history undone and redone.
 //
 // BRENVOLI_RANDOM_SEED repeats a run; BRENVOLI_RANDOM_ACTIONS sets its length (300 by
-// default). Every failure names the seed and the actions so far.
+// default); BRENVOLI_RANDOM_TRACE=1 prints each action. Every failure names the seed and the
+// actions so far.
 
 #include "UserActions.h"
 #include "app/ProjectHistory.h"
