@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
 // __DATE__ is "Mmm dd yyyy".
 QDate BuildDate() {
   const QString Text = QString(__DATE__).simplified();
   return QLocale::c().toDate(Text, "MMM d yyyy");
 }
+
+namespace {
 
 QLabel* CentredLabel(const QString& Text, int PointSize, QWidget* Parent) {
   auto* Label = new QLabel(Text, Parent);

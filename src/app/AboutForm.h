@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 #include <functional>
+
+// The day the program was built.
+QDate BuildDate();
 
 // The start page: start a new project or open an existing file.
 class TAboutForm : public QWidget {

@@ -2,6 +2,8 @@
 
 #include "AboutForm.h"
 #include "AppDialogs.h"
+#include "ProjectHistory.h"
+#include "Recovery.h"
 #include "impacts/ImpactsForm.h"
 #include "measures/AddMeasureDialog.h"
 #include "measures/MeasuresForm.h"
@@ -16,17 +18,22 @@
 #include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -100,11 +107,30 @@ TDashboardColors DashboardColors() {
 
 TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("Form1");
-  setWindowTitle("Tolvex Brenvoli Tool");
   resize(679, 551);
   if (const QScreen* Screen = QGuiApplication::primaryScreen())
     move(Screen->availableGeometry().center() - rect().center());
   FormCreate();
+  // The history and the saved state start from the project as the program starts.
+  FHistory = new TProjectHistory(FDocument, this);
+  FHistory->SelectionProvider = [this] { return CurrentSelection(); };
+  FHistory->OnRestore = [this](const TProjectDocument& Document, TProjectSelection Selection) {
+    RestoreState(Document, Selection);
+  };
+  connect(FHistory, &TProjectHistory::Changed, this, [this] { UpdateTitle(); });
+  connect(FHistory->Stack(), &QUndoStack::indexChanged, this, [this] { UpdateCommands(); });
+  FRecovery = new TRecovery(this);
+  FRecovery->ContentProvider = [this]() -> std::optional<TRecovery::TContent> {
+    std::string Bytes = WriteProjectBytes(FDocument);
+    if (Bytes == FSavedBytes)
+      return std::nullopt;
+    return TRecovery::TContent{std::move(Bytes), FFileName};
+  };
+  // Stopped by a signal: the recovery file is written; leave without questions.
+  connect(FRecovery, &TRecovery::StopRequested, this,
+          [](int Signal) { QCoreApplication::exit(128 + Signal); });
+  BuildMenus();
+  MarkSaved(QString());
 }
 
 TForm1::~TForm1() {
@@ -142,14 +168,27 @@ void TForm1::FormCreate() {
   // 4. Pressure development.
   FPressuresForm = new TPressuresForm(TabSheet2);
   Embed(FPressuresForm, TabSheet2);
-  FPressuresForm->OnScenarioChanged = [this](TPressuresForm&) { CurveChanged(); };
+  FPressuresForm->OnScenarioChanged = [this](TPressuresForm& Sender) {
+    CurveChanged();
+    RecordStep(Sender.ScenarioStep().isEmpty() ? QString("change of the pressure development")
+                                               : Sender.ScenarioStep());
+  };
+  FPressuresForm->OnDialogAccepted = [this](TPressuresForm&) {
+    RecordStep("change of the pressure development");
+  };
   FPressuresForm->SetScenario(&FDocument.Pressures);
 
   // 5, 6. Impact functions.
   FPopulationImpactForm = new TImpactsForm(PopulationImpactSheet);
   FPopulationImpactForm->setObjectName("PopulationImpactForm");
   Embed(FPopulationImpactForm, PopulationImpactSheet);
-  FPopulationImpactForm->OnImpactChanged = [this](TImpactsForm&) { CurveChanged(); };
+  FPopulationImpactForm->OnImpactChanged = [this](TImpactsForm&) {
+    CurveChanged();
+    RecordStep("change of the population impact function");
+  };
+  FPopulationImpactForm->OnDialogAccepted = [this](TImpactsForm&) {
+    RecordStep("change of the population impact function");
+  };
   FPopulationImpactForm->SetChartTitle("Percentage of affected people by excess pressure");
   FPopulationImpactForm->SetAxisTitle("Percentage affected people [%]");
   FPopulationImpactForm->SetImpact(&FDocument.PopulationImpact);
@@ -157,7 +196,13 @@ void TForm1::FormCreate() {
   FAssetsImpactForm = new TImpactsForm(AssetsImpactSheet);
   FAssetsImpactForm->setObjectName("AssetsImpactForm");
   Embed(FAssetsImpactForm, AssetsImpactSheet);
-  FAssetsImpactForm->OnImpactChanged = [this](TImpactsForm&) { CurveChanged(); };
+  FAssetsImpactForm->OnImpactChanged = [this](TImpactsForm&) {
+    CurveChanged();
+    RecordStep("change of the assets impact function");
+  };
+  FAssetsImpactForm->OnDialogAccepted = [this](TImpactsForm&) {
+    RecordStep("change of the assets impact function");
+  };
   FAssetsImpactForm->SetChartTitle("Percentage of affected assets by excess pressure");
   FAssetsImpactForm->SetAxisTitle("Percentage affected assets [%]");
   FAssetsImpactForm->SetImpact(&FDocument.AssetsImpact);
@@ -167,12 +212,20 @@ void TForm1::FormCreate() {
   Embed(FMeasuresForm, DashboardLeftPanel);
   FMeasuresForm->OnAddMeasureClicked = [this](TMeasuresForm&) { AddMeasureFromDialog(); };
   FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) { MeasuresDeleteMeasureClicked(); };
-  FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) { MeasureChanged(); };
+  FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) {
+    MeasureChanged();
+    RecordStep("change of " + MeasureName(CurrentMeasure()));
+  };
   FMeasuresForm->OnAlternativeIndexChanged = [this](TMeasuresForm&) {
     MeasuresAlternativeIndexChanged();
   };
   FMeasuresForm->OnAlternativeCountChanged = [this](TMeasuresForm&) {
     MeasuresAlternativeCountChanged();
+    RecordAlternativeCountStep();
+  };
+  FMeasuresForm->OnAlternativeRenamed = [this](TMeasuresForm& Sender) {
+    const int Index = Sender.CurrentAlternativeIndex();
+    RecordStep("renaming of alternative '" + Sender.AlternativeName(Index) + "'");
   };
   FMeasuresForm->OnClearCurrentMeasure = [this] { ReleaseMeasures(); };
   FMeasuresForm->SetAlternatives(&FDocument.Measures, &FDocument.CaseInfo);
@@ -181,7 +234,10 @@ void TForm1::FormCreate() {
   FTimeLinesForm = new TTimeLinesForm(BasePanel);
   Embed(FTimeLinesForm, BasePanel);
   FTimeLinesForm->MeasuresListProvider = [this] { return FMeasuresForm->CurrentAlternativeMeasureList(); };
-  FTimeLinesForm->OnMeasureTimingChanged = [this](TTimeLinesForm&, TMeasure*) { MeasureChanged(); };
+  FTimeLinesForm->OnMeasureTimingChanged = [this](TTimeLinesForm&, TMeasure* Measure) {
+    MeasureChanged();
+    RecordTimingStep(Measure);
+  };
   FTimeLinesForm->OnCurrentMeasureChanged = [this](TTimeLinesForm&, TMeasure*) {
     TimeLinesCurrentMeasureChanged();
   };
@@ -258,7 +314,13 @@ void TForm1::BuildProjectPage() {
           &TForm1::Button4Click);
   connect(AddButton("Chart Settings", "ButtonChartSettings"), &QPushButton::clicked, this,
           &TForm1::ButtonChartSettingsClick);
+  ButtonUndo = AddButton("Undo", "ButtonUndo");
+  ButtonRedo = AddButton("Redo", "ButtonRedo");
+  connect(ButtonUndo, &QPushButton::clicked, this, &TForm1::Undo);
+  connect(ButtonRedo, &QPushButton::clicked, this, &TForm1::Redo);
   Bar->addStretch(1);
+  // The bar shows only on the maximised project page; it must not widen the start window.
+  Panel1->setMinimumWidth(1);
 
   PageControl1 = new QTabWidget(ProjectPage);
   PageControl1->setObjectName("PageControl1");
@@ -446,6 +508,7 @@ void TForm1::ButtonChartSettingsClick() {
     FMeasuresForm->ShowMeasureParams(CurrentMeasure());
     SetCummCostFactor(Dialog->CummulativeCostFactor());
   }
+  RecordStep("change of the chart settings");
   // Colours chosen in the dialog show whatever its result.
   UpdateDashboardCharts();
   UpdateComparison();
@@ -508,15 +571,25 @@ void TForm1::MeasuresAlternativeIndexChanged() {
   ShowCurrentMeasure();
   FTimeLinesForm->ShowTimeLines();
   UpdateDashboardCharts();
+  if (FHistory)
+    FHistory->NoteSelection();
 }
 
 void TForm1::MeasuresAlternativeCountChanged() {
   FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
 }
 
-void TForm1::MeasuresDeleteMeasureClicked() { FTimeLinesForm->DeleteCurrentMeasure(); }
+void TForm1::MeasuresDeleteMeasureClicked() {
+  const QString Name = MeasureName(CurrentMeasure());
+  FTimeLinesForm->DeleteCurrentMeasure();
+  RecordStep("deletion of " + Name);
+}
 
-void TForm1::TimeLinesCurrentMeasureChanged() { ShowCurrentMeasure(); }
+void TForm1::TimeLinesCurrentMeasureChanged() {
+  ShowCurrentMeasure();
+  if (FHistory)
+    FHistory->NoteSelection();
+}
 
 void TForm1::TimeLinesAfterDeleteMeasure() {
   ShowCurrentMeasure();
@@ -558,6 +631,7 @@ void TForm1::AddMeasureFromDialog() {
   Measure->SetMeasureActive(true);
   FTimeLinesForm->AddNewMeasure(std::move(Measure));
   UpdateDashboardCharts();
+  RecordStep("addition of " + MeasureName(CurrentMeasure()));
 }
 
 void TForm1::PageControl1Change(int Index) {
@@ -579,6 +653,7 @@ void TForm1::PageControl1Change(int Index) {
 void TForm1::ShowProjectPage() {
   showMaximized();
   PageControl2->setCurrentWidget(ProjectPage);
+  UpdateCommands();
 }
 
 void TForm1::AboutFormNewProjectClicked() {
@@ -586,6 +661,7 @@ void TForm1::AboutFormNewProjectClicked() {
   ShowProjectPage();
   ApplyCaseSettings();
   UpdateDashboardCharts();
+  RecordStep("change of the case settings");
 }
 
 QString TForm1::AskFileToOpen() {
@@ -610,18 +686,19 @@ void TForm1::Button3Click() {
   FCaseInfoForm->exec();
   ApplyCaseSettings();
   UpdateDashboardCharts();
+  RecordStep("change of the case settings");
 }
 
 void TForm1::Button2Click() {
+  if (!MaybeSaveChanges())
+    return;
   const QString FileName = AskFileToOpen();
   if (!FileName.isEmpty())
     ReadProjectFile(FileName);
 }
 
 void TForm1::Button1Click() {
-  if (SaveBrenvoliDialog->exec() != QDialog::Accepted || SaveBrenvoliDialog->selectedFiles().isEmpty())
-    return;
-  WriteProjectFile(SaveBrenvoliDialog->selectedFiles().front());
+  SaveAs();
 }
 
 bool TForm1::ReadProjectFile(const QString& FileName) {
@@ -637,6 +714,10 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   // Captions typed for another project's combinations are not this one's.
   FPathwaysMapForm->ClearUserCaptions();
   ShowDocument();
+  // A new start: nothing to undo, nothing modified, nothing to recover.
+  MarkSaved(FileName);
+  FHistory->Reset();
+  FRecovery->Remove();
   return true;
 }
 
@@ -650,6 +731,8 @@ void TForm1::HandDialogsToForms() {
 
 void TForm1::CommandFailed(const QString& Reason) {
   QMessageBox::critical(this, windowTitle(), "The command was stopped: " + Reason);
+  // Whatever the command had changed goes back to the last state the history holds.
+  RestoreLastRecordedState();
   if (OnCommandFailed)
     OnCommandFailed();
 }
@@ -660,6 +743,301 @@ bool TForm1::WriteProjectFile(const QString& FileName) {
     return true;
   QMessageBox::critical(this, windowTitle(),
                         "Cannot save " + ToQString(Error.Message()));
+  return false;
+}
+
+// Undo and redo ---------------------------------------------------------------------------
+
+QString TForm1::MeasureName(const TMeasure* Measure) const {
+  return Measure ? "measure '" + ToQString(Measure->MeasureCaption()) + "'" : QString("a measure");
+}
+
+void TForm1::RecordStep(const QString& Description) {
+  FHistory->RecordStep(Description);
+}
+
+void TForm1::RecordAlternativeCountStep() {
+  const TAlternatives& Before = FHistory->RecordedDocument().Measures;
+  const TAlternatives& Now = FDocument.Measures;
+  if (Now.AlternativesCount() > Before.AlternativesCount()) {
+    RecordStep("addition of alternative '" +
+               ToQString(Now.AlternativeName(Now.AlternativesCount() - 1)) + "'");
+    return;
+  }
+  // The one that is gone: the first whose name no longer stands at its place.
+  int Gone = 0;
+  while (Gone < Now.AlternativesCount() &&
+         Now.AlternativeName(Gone) == Before.AlternativeName(Gone))
+    ++Gone;
+  const QString Name =
+      Gone < Before.AlternativesCount() ? ToQString(Before.AlternativeName(Gone)) : QString();
+  RecordStep("deletion of alternative '" + Name + "'");
+}
+
+void TForm1::RecordTimingStep(const TMeasure* Measure) {
+  // A move shifts both years; a resize moves one end.
+  const TProjectSelection Selection = CurrentSelection();
+  const TAlternatives& Before = FHistory->RecordedDocument().Measures;
+  bool Moved = false;
+  if (Selection.Alternative >= 0 && Selection.Alternative < Before.AlternativesCount()) {
+    const TMeasureList& List = Before.AlternativeMeasureListAtIndex(Selection.Alternative);
+    const TMeasureList* Live = FMeasuresForm->CurrentAlternativeMeasureList();
+    for (std::size_t I = 0; Measure && Live && I < Live->size() && I < List.size(); ++I) {
+      if ((*Live)[I].get() == Measure)
+        Moved = List[I]->MeasureBeginYear() != Measure->MeasureBeginYear() &&
+                List[I]->MeasureEndYear() != Measure->MeasureEndYear();
+    }
+  }
+  RecordStep((Moved ? "move of " : "resize of ") + MeasureName(Measure));
+}
+
+void TForm1::Undo() {
+  if (FHistory->Stack()->canUndo())
+    FHistory->Stack()->undo();
+}
+
+void TForm1::Redo() {
+  if (FHistory->Stack()->canRedo())
+    FHistory->Stack()->redo();
+}
+
+void TForm1::RestoreLastRecordedState() {
+  FHistory->RestoreLastRecorded();
+}
+
+TProjectSelection TForm1::CurrentSelection() const {
+  TProjectSelection Selection;
+  Selection.Alternative = FDocument.Measures.CurrentAlternativeIndex();
+  const TMeasure* Current = CurrentMeasure();
+  if (const TMeasureList* List = FMeasuresForm->CurrentAlternativeMeasureList()) {
+    for (std::size_t I = 0; Current && I < List->size(); ++I)
+      if ((*List)[I].get() == Current)
+        Selection.Measure = static_cast<int>(I);
+  }
+  return Selection;
+}
+
+void TForm1::RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection) {
+  ReleaseMeasures();
+  FDocument = Document;
+  if (Selection.Alternative >= 0 && Selection.Alternative < FDocument.Measures.AlternativesCount())
+    FDocument.Measures.SetCurrentAlternativeIndex(Selection.Alternative);
+  ShowDocument();
+  const TMeasureList* List = FMeasuresForm->CurrentAlternativeMeasureList();
+  if (List && Selection.Measure >= 0 && Selection.Measure < static_cast<int>(List->size()))
+    SetCurrentMeasure((*List)[Selection.Measure].get());
+  if (PageControl1->currentWidget() == SummaryTableSheet)
+    UpdateComparison();
+}
+
+// Saved state, title and commands -----------------------------------------------------------
+
+bool TForm1::IsModified() const {
+  return WriteProjectBytes(FDocument) != FSavedBytes;
+}
+
+void TForm1::MarkSaved(const QString& FileName) {
+  FFileName = FileName;
+  FSavedBytes = WriteProjectBytes(FDocument);
+  UpdateTitle();
+}
+
+void TForm1::UpdateTitle() {
+  const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
+  setWindowTitle("Tolvex Brenvoli Tool - " + Name + "[*]");
+  setWindowModified(FHistory->RecordedBytes() != FSavedBytes);
+}
+
+void TForm1::UpdateCommands() {
+  const bool Project = PageControl2->currentWidget() == ProjectPage;
+  for (QAction* Action : FProjectActions)
+    Action->setEnabled(Project);
+  const QUndoStack* Stack = FHistory->Stack();
+  const QString UndoTip = Stack->canUndo() ? "Undo " + Stack->undoText() : QString();
+  const QString RedoTip = Stack->canRedo() ? "Redo " + Stack->redoText() : QString();
+  ActionUndo->setEnabled(Project && Stack->canUndo());
+  ActionRedo->setEnabled(Project && Stack->canRedo());
+  ActionUndo->setToolTip(UndoTip);
+  ActionRedo->setToolTip(RedoTip);
+  ButtonUndo->setEnabled(Stack->canUndo());
+  ButtonRedo->setEnabled(Stack->canRedo());
+  ButtonUndo->setToolTip(UndoTip);
+  ButtonRedo->setToolTip(RedoTip);
+}
+
+void TForm1::BuildMenus() {
+  auto Add = [this](QMenu* Menu, const QString& Text, const QString& Name, QList<QKeySequence> Keys,
+                    auto Slot, bool NeedsProject) {
+    QAction* Action = Menu->addAction(Text);
+    Action->setObjectName(Name);
+    Action->setShortcuts(Keys);
+    connect(Action, &QAction::triggered, this, Slot);
+    if (NeedsProject)
+      FProjectActions << Action;
+    return Action;
+  };
+  auto OnProjectPage = [this] { return PageControl2->currentWidget() == ProjectPage; };
+  QMenu* File = menuBar()->addMenu("&File");
+  File->setObjectName("FileMenu");
+  Add(
+      File, "New...", "ActionNew", {QKeySequence("Ctrl+N")},
+      [this, OnProjectPage] { OnProjectPage() ? Button3Click() : AboutFormNewProjectClicked(); },
+      false);
+  Add(
+      File, "Open...", "ActionOpen", {QKeySequence("Ctrl+O")},
+      [this, OnProjectPage] {
+        OnProjectPage() ? Button2Click() : AboutFormReadFromProjectFileClicked();
+      },
+      false);
+  Add(
+      File, "Save", "ActionSave", {QKeySequence("Ctrl+S")}, [this] { Save(); }, true);
+  Add(
+      File, "Save...", "ActionSaveAs", {QKeySequence("Ctrl+Shift+S")}, [this] { SaveAs(); }, true);
+  Add(
+      File, "Save as Pathways", "ActionSaveAsPathways", {}, [this] { Button4Click(); }, true);
+  File->addSeparator();
+  Add(
+      File, "Quit", "ActionQuit", {QKeySequence("Ctrl+Q")}, [this] { Quit(); }, false);
+  QMenu* Edit = menuBar()->addMenu("&Edit");
+  Edit->setObjectName("EditMenu");
+  ActionUndo = Add(
+      Edit, "Undo", "ActionUndo", {QKeySequence("Ctrl+Z")}, [this] { Undo(); }, false);
+  ActionRedo = Add(
+      Edit, "Redo", "ActionRedo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")},
+      [this] { Redo(); }, false);
+  QMenu* Help = menuBar()->addMenu("&Help");
+  Help->setObjectName("HelpMenu");
+  Add(
+      Help, "About Brenvoli", "ActionAbout", {}, [this] { About(); }, false);
+  UpdateCommands();
+}
+
+void TForm1::About() {
+  QMessageBox Box(
+      QMessageBox::NoIcon, "About Brenvoli",
+      "<h3>Brenvoli " BRENVOLI_VERSION "</h3>"
+      "<p>Built " +
+          QLocale().toString(BuildDate(), QLocale::LongFormat) +
+          ".</p>"
+          "<p>Decision support for climate-adaptation planning.</p>"
+          "<p>Brenvoli is free software: you can redistribute it and/or modify it under "
+          "the terms of the GNU General Public License, version 3 or (at your option) "
+          "any later version (GPL-3.0-or-later). It comes with no warranty.</p>"
+          "<p>It uses Qt (LGPLv3; Qt Charts GPLv3) and pugixml (MIT).</p>",
+      QMessageBox::Ok, this);
+  Box.setObjectName("AboutBox");
+  Box.setTextFormat(Qt::RichText);
+  Box.exec();
+}
+
+bool TForm1::MaybeSaveChanges() {
+  if (!IsModified())
+    return true;
+  const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
+  QMessageBox Box(QMessageBox::Warning, "Tolvex Brenvoli Tool", "Save the changes to " + Name + "?",
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  Box.setObjectName("SaveChangesQuestion");
+  Box.setInformativeText("Your changes are lost if you do not save them.");
+  Box.setDefaultButton(QMessageBox::Save);
+  switch (Box.exec()) {
+  case QMessageBox::Save:
+    return Save();
+  case QMessageBox::Discard:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TForm1::Save() {
+  if (FFileName.isEmpty())
+    return SaveAs();
+  if (!WriteProjectFile(FFileName))
+    return false;
+  MarkSaved(FFileName);
+  FRecovery->Remove();
+  return true;
+}
+
+bool TForm1::SaveAs() {
+  if (!FFileName.isEmpty()) {
+    const QFileInfo Current(FFileName);
+    SaveBrenvoliDialog->setDirectory(Current.absolutePath());
+    SaveBrenvoliDialog->selectFile(Current.fileName());
+  }
+  if (SaveBrenvoliDialog->exec() != QDialog::Accepted ||
+      SaveBrenvoliDialog->selectedFiles().isEmpty())
+    return false;
+  const QString FileName = SaveBrenvoliDialog->selectedFiles().front();
+  if (!WriteProjectFile(FileName))
+    return false;
+  MarkSaved(FileName);
+  FRecovery->Remove();
+  return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+  if (!MaybeSaveChanges()) {
+    Event->ignore();
+    return;
+  }
+  FRecovery->Remove();
+  Event->accept();
+}
+
+// Start and recovery ------------------------------------------------------------------------
+
+void TForm1::StartProgram(const QString& FileName) {
+  FRecovery->Start();
+  if (OfferRecovery() || FileName.isEmpty())
+    return;
+  if (ReadProjectFile(FileName)) {
+    ShowProjectPage();
+    UpdateDashboardCharts();
+  }
+}
+
+bool TForm1::OfferRecovery() {
+  std::vector<TRecovery::TOrphan> Orphans = FRecovery->FindOrphans();
+  for (TRecovery::TOrphan& Orphan : Orphans) {
+    const QString Name = Orphan.Content.FileName.isEmpty()
+                             ? QString("an untitled project")
+                             : "\"" + QFileInfo(Orphan.Content.FileName).fileName() + "\"";
+    QMessageBox Box(QMessageBox::Question, "Tolvex Brenvoli Tool",
+                    "Brenvoli stopped before the changes to " + Name + " were saved.", {}, this);
+    Box.setObjectName("RecoveryQuestion");
+    Box.setInformativeText("A copy was kept on " +
+                           QLocale().toString(Orphan.Written, QLocale::LongFormat) +
+                           ". Restore it?");
+    QPushButton* Restore = Box.addButton("Restore", QMessageBox::AcceptRole);
+    Box.addButton("Discard", QMessageBox::DestructiveRole);
+    Box.setDefaultButton(Restore);
+    Box.exec();
+    if (Box.clickedButton() != Restore) {
+      TRecovery::Discard(Orphan);
+      continue;
+    }
+    TProjectReadResult Read = ReadProjectBytes(FDocument, Orphan.Content.Bytes);
+    if (!Read.Project) {
+      QMessageBox::critical(this, "Tolvex Brenvoli Tool",
+                            "Cannot restore the kept copy: " + ToQString(Read.Reason));
+      TRecovery::Discard(Orphan);
+      continue;
+    }
+    ReleaseMeasures();
+    FDocument = std::move(*Read.Project);
+    ShowDocument();
+    ShowProjectPage();
+    UpdateDashboardCharts();
+    // Restored work is unsaved work: modified until saved, under its own file's name.
+    FFileName = Orphan.Content.FileName;
+    FSavedBytes.clear();
+    FHistory->Reset();
+    // Kept by this program from now on, before the old copy goes.
+    FRecovery->WriteNow();
+    TRecovery::Discard(Orphan);
+    return true;
+  }
   return false;
 }
 

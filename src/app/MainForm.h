@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <string>
 
+class QAction;
 class QFileDialog;
 class QLabel;
 class QPushButton;
@@ -22,8 +24,11 @@ class TMeasure;
 class TMeasuresForm;
 class TPathwaysMapForm;
 class TPressuresForm;
+class TProjectHistory;
+class TRecovery;
 class TTimeLinesForm;
 class TTippingPointsForm;
+struct TProjectSelection;
 
 // The program's window: the start page, then the project page with its command buttons and
 // tabs. It owns the project document, hands the case to every editor and runs new, open
@@ -82,20 +87,61 @@ public:
   void AddMeasureFromDialog();
   void ButtonChartSettingsClick();
   void Button4Click();
+  // "Save": writes the current file without asking; asks for a name when untitled.
+  bool Save();
+  // "Save...": asks for a name, proposing the current one. False when cancelled or failed.
+  bool SaveAs();
+  void Quit() { close(); }
+  void About();
+
+  // Undo and redo. RecordStep ends a gesture: the change since the last step becomes one
+  // step named Description ("move of measure 'Dike'"); nothing when nothing changed.
+  TProjectHistory& History() const { return *FHistory; }
+  void RecordStep(const QString& Description);
+  void Undo();
+  void Redo();
+  // Puts the project back as the last step left it, for a command that failed halfway.
+  void RestoreLastRecordedState();
+
+  // The file last opened or saved; empty when untitled.
+  QString FileName() const { return FFileName; }
+  // Whether the bytes "Save..." would write differ from those of the last open or save.
+  bool IsModified() const;
+  // Asks whether to save a modified project: false when the user cancels or saving fails.
+  bool MaybeSaveChanges();
+
+  TRecovery& Recovery() const { return *FRecovery; }
+  // At start: offers work a stopped program left behind, then opens FileName when given.
+  void StartProgram(const QString& FileName);
+  // Offers the recovery files of programs no longer running; true when one was restored.
+  bool OfferRecovery();
+
   // Writes the pathways map file; on failure one message names the file and the reason.
   bool SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
                         const QStringList& CaptionList);
 
   // Gives the editors the shared dialogs they ask with, once these exist.
   void HandDialogsToForms();
-  // A command stopped by an exception: one message tells the user, then OnCommandFailed runs.
+  // A command stopped by an exception: one message tells the user, the project goes back to
+  // the last state the undo history recorded, then OnCommandFailed runs.
   void CommandFailed(const QString& Reason);
-  // Runs after the message of a failed command; meant to put the project back as it was
-  // before the command (from the undo history). Empty: the project stays as the command left it.
   std::function<void()> OnCommandFailed;
+protected:
+  void closeEvent(QCloseEvent* Event) override;
 
 private:
   void FormCreate();
+  void BuildMenus();
+  void UpdateTitle();
+  void UpdateCommands();
+  // The file is saved as it is now (or opened): the project is not modified.
+  void MarkSaved(const QString& FileName);
+  TProjectSelection CurrentSelection() const;
+  void RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection);
+  // "measure 'Dike'", as steps name it.
+  QString MeasureName(const TMeasure* Measure) const;
+  void RecordAlternativeCountStep();
+  void RecordTimingStep(const TMeasure* Measure);
   void BuildProjectPage();
   // The case's curves, years, labels and axis maxima into every view.
   void ShowCaseInViews();
@@ -119,6 +165,10 @@ private:
   QString AskFileToOpen();
 
   TProjectDocument FDocument;
+  TProjectHistory* FHistory = nullptr;
+  TRecovery* FRecovery = nullptr;
+  QString FFileName;
+  std::string FSavedBytes;
 
   QStackedWidget* PageControl2;
   QWidget* IntroPage;
@@ -143,6 +193,11 @@ private:
   QFileDialog* SaveBrenvoliDialog;
   QFileDialog* OpenBrenvoliDialog;
   QFileDialog* SaveDialog1;
+  QPushButton* ButtonUndo;
+  QPushButton* ButtonRedo;
+  QList<QAction*> FProjectActions;
+  QAction* ActionUndo;
+  QAction* ActionRedo;
 
   TAboutForm* FAboutForm;
   TCaseInfoForm* FCaseInfoForm;

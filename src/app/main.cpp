@@ -1,16 +1,39 @@
 #include "Application.h"
 #include "MainForm.h"
+#include "measures/MeasuresForm.h"
 #include "project/Colors.h"
 
+#include <QApplication>
+#include <QCommandLineParser>
 #include <chrono>
 
 int main(int argc, char** argv) {
   TApplication Application(argc, argv);
   QApplication::setApplicationName("Brenvoli");
-  RandomColors().Seed(static_cast<std::uint32_t>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  QApplication::setApplicationVersion(BRENVOLI_VERSION);
+  QCommandLineParser Parser;
+  Parser.setApplicationDescription("Decision support for climate-adaptation planning.");
+  Parser.addHelpOption();
+  Parser.addVersionOption();
+  Parser.addPositionalArgument("file", "A Brenvoli project (.brenvoli) to open.", "[file]");
+  Parser.process(Application);
+  if (Parser.positionalArguments().size() > 1)
+    Parser.showHelp(2);
+
+  RandomColors().Seed(
+      static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   auto MainWindow = CreateProgramWindows();
   Application.SetMainWindow(MainWindow.get());
   MainWindow->show();
+  MainWindow->StartProgram(Parser.positionalArguments().value(0));
+  // For the recovery tests, which stop a running program: one change, made as the rename
+  // command makes it.
+  const QString TestEdit = qEnvironmentVariable("BRENVOLI_TEST_EDIT");
+  if (!TestEdit.isEmpty()) {
+    TAlternatives& Alternatives = MainWindow->Document().Measures;
+    Alternatives.SetAlternativeName(Alternatives.CurrentAlternativeIndex(), TestEdit.toStdString());
+    MainWindow->MeasuresForm()->ShowAlternatives();
+    MainWindow->RecordStep("renaming of alternative '" + TestEdit + "'");
+  }
   return QApplication::exec();
 }

@@ -125,4 +125,6 @@ void TImpactsForm::ImpactAxisButtonClick() {
   if (Dialog->exec() != QDialog::Accepted)
     return;
   SetPressureAxisMaxValue(Dialog->MaxValue());
+  if (OnDialogAccepted)
+    OnDialogAccepted(*this);
 }

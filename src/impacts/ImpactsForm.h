@@ -35,6 +35,8 @@ public:
 
   // Raised when the user releases a mouse button over the chart.
   std::function<void(TImpactsForm& Sender)> OnImpactChanged;
+  // Raised after the "Axis" dialog was accepted.
+  std::function<void(TImpactsForm& Sender)> OnDialogAccepted;
 
   void ImpactAxisButtonClick();
   // The shared excess-axis dialog; the main window hands it over.

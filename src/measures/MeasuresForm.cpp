@@ -474,4 +474,6 @@ void TMeasuresForm::RenameAlternativeActionExecute() {
   const QString Name = AskAlternativeName(AlternativeName(Index));
   FAlternatives->SetAlternativeName(Index, Name.toStdString());
   AlternativesListBox->item(Index)->setText(Name);
+  if (OnAlternativeRenamed)
+    OnAlternativeRenamed(*this);
 }

@@ -87,6 +87,8 @@ public:
   std::function<void(TMeasuresForm& Sender, TMeasure* Measure)> OnAfterMeasureChanged;
   std::function<void(TMeasuresForm& Sender)> OnAlternativeIndexChanged;
   std::function<void(TMeasuresForm& Sender)> OnAlternativeCountChanged;
+  // Raised after the current alternative got a name from the prompt.
+  std::function<void(TMeasuresForm& Sender)> OnAlternativeRenamed;
   // Makes no measure current; the main window forwards it to the time lines.
   std::function<void()> OnClearCurrentMeasure;
 

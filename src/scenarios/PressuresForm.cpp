@@ -194,11 +194,17 @@ void TPressuresForm::SetCurrentScenarioIndex(int Index) {
   ShowScenario();
 }
 
-void TPressuresForm::ScenarioCommandDone() {
+void TPressuresForm::ScenarioCommandDone(const QString& Step) {
+  FScenarioStep = Step;
   if (OnScenariosEdited)
     OnScenariosEdited(*this);
   if (OnScenarioChanged)
     OnScenarioChanged(*this);
+  FScenarioStep.clear();
+}
+
+QString TPressuresForm::ScenarioQuoted(int Index) const {
+  return "'" + QString::fromStdString(FScenario->ScenarioName(Index)) + "'";
 }
 
 std::optional<QString> TPressuresForm::AskScenarioName(const QString& Title,
@@ -217,7 +223,7 @@ void TPressuresForm::ScenarioComboBoxChange(int Index) {
   if (Index == CurrentScenarioIndex())
     return;
   SetCurrentScenarioIndex(Index);
-  ScenarioCommandDone();
+  ScenarioCommandDone("choice of scenario " + ScenarioQuoted(Index));
 }
 
 void TPressuresForm::AddScenarioButtonClick() {
@@ -228,7 +234,7 @@ void TPressuresForm::AddScenarioButtonClick() {
     return;
   const int Index = FScenario->AddScenario(Name->toStdString());
   SetCurrentScenarioIndex(Index);
-  ScenarioCommandDone();
+  ScenarioCommandDone("addition of scenario " + ScenarioQuoted(Index));
 }
 
 void TPressuresForm::RenameScenarioButtonClick() {
@@ -237,9 +243,10 @@ void TPressuresForm::RenameScenarioButtonClick() {
       AskScenarioName("Rename scenario", QString::fromStdString(FScenario->ScenarioName(Index)));
   if (!Name)
     return;
+  const QString Before = ScenarioQuoted(Index);
   FScenario->SetScenarioName(Index, Name->toStdString());
   ShowScenario();
-  ScenarioCommandDone();
+  ScenarioCommandDone("renaming of scenario " + Before);
 }
 
 void TPressuresForm::ScenarioColorButtonClick() {
@@ -250,7 +257,7 @@ void TPressuresForm::ScenarioColorButtonClick() {
     return;
   FScenario->SetScenarioColor(Index, RGBColor(Chosen.red(), Chosen.green(), Chosen.blue()));
   ShowScenario();
-  ScenarioCommandDone();
+  ScenarioCommandDone("colour of scenario " + ScenarioQuoted(Index));
 }
 
 void TPressuresForm::DeleteScenarioButtonClick() {
@@ -266,7 +273,7 @@ void TPressuresForm::DeleteScenarioButtonClick() {
   CurrentScenario().SetLinkedSeries(nullptr);
   FScenario->DeleteScenario(Index);
   SetCurrentScenarioIndex(FScenario->CurrentScenarioIndex());
-  ScenarioCommandDone();
+  ScenarioCommandDone("deletion of scenario '" + Name + "'");
 }
 
 void TPressuresForm::SetFirstYear(int Value) {
@@ -322,6 +329,8 @@ void TPressuresForm::Button1Click() {
   }
   Curve.CreateSliders();
   FChart->viewport()->update();
+  if (OnDialogAccepted)
+    OnDialogAccepted(*this);
 }
 
 void TPressuresForm::AxisButtonClick() {
@@ -338,4 +347,6 @@ void TPressuresForm::AxisButtonClick() {
   FScenario->SetPressureAxisRange(Dialog->MinValue(), Dialog->MaxValue());
   ShowPressureAxis();
   FChart->viewport()->update();
+  if (OnDialogAccepted)
+    OnDialogAccepted(*this);
 }

@@ -53,6 +53,11 @@ public:
   // Raised by each scenario command (add, rename, recolour, delete, switch) just before
   // OnScenarioChanged, and by nothing else.
   std::function<void(TPressuresForm& Sender)> OnScenariosEdited;
+  // While those two events run for a scenario command: the step it made, as the undo history
+  // names it ("addition of scenario 'High'"); empty for a drag.
+  const QString& ScenarioStep() const { return FScenarioStep; }
+  // Raised after the "Values" or the "Axis" dialog was accepted.
+  std::function<void(TPressuresForm& Sender)> OnDialogAccepted;
 
   void Button1Click();
   void AxisButtonClick();
@@ -78,7 +83,9 @@ private:
   void ShowScenarioBar();
   void ShowOtherScenarios();
   // Every scenario command ends here.
-  void ScenarioCommandDone();
+  void ScenarioCommandDone(const QString& Step);
+  QString ScenarioQuoted(int Index) const;
+  QString FScenarioStep;
   // The name typed, or nothing on Cancel.
   std::optional<QString> AskScenarioName(const QString& Title, const QString& Proposal);
 

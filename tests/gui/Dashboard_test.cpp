@@ -403,8 +403,12 @@ void TDashboardTest::DashboardLeavesImpactsOutAtZeroExcess() {
 
 void TDashboardTest::SummaryChartsLeaveImpactsOutAtZeroExcess() {
   TImpactAtZeroExcess F;
-  F.Window->UpdateComparison();
+  // Its charts exist for the rows on screen: show the tab, which refreshes it.
+  F.Window->findChild<QTabWidget*>("PageControl1")
+      ->setCurrentWidget(F.Window->findChild<QWidget*>("SummaryTableSheet"));
+  QCoreApplication::processEvents();
   const TMiniChart* Chart = F.Window->SummaryForm()->Chart(1, TSummaryForm::ImpactColumn);
+  QVERIFY(Chart);
   for (const int Series : {TSummaryForm::PopulationImpactSeries, TSummaryForm::AssetsImpactSeries}) {
     const std::vector<QPointF>& Points = Chart->Series(Series).Points;
     QCOMPARE(int(Points.size()), 11);

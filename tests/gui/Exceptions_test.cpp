@@ -11,6 +11,7 @@ class TExceptionsTest : public QObject {
 private slots:
   void EscapingExceptionIsToldOnceAndTheProgramGoesOn();
   void WithoutAMainWindowAPlainMessageIsShown();
+  void AFailedCommandLeavesTheProjectAsBefore();
 };
 
 namespace {
@@ -75,6 +76,24 @@ void TExceptionsTest::EscapingExceptionIsToldOnceAndTheProgramGoesOn() {
   QVERIFY(None.Finish());
   QCOMPARE(Runs, 1);
   QCOMPARE(Restored, 3);
+  App()->SetMainWindow(nullptr);
+}
+
+void TExceptionsTest::AFailedCommandLeavesTheProjectAsBefore() {
+  auto Window = CreateProgramWindows();
+  App()->SetMainWindow(Window.get());
+  TAlternatives& Alternatives = Window->Document().Measures;
+  const std::string Before = Alternatives.AlternativeName(0);
+  TCommand Command([&Alternatives] {
+    Alternatives.SetAlternativeName(0, "half done");
+    throw std::runtime_error("disk on fire");
+  });
+  QString Message;
+  TModalScript Script({ReadMessage(&Message)});
+  Command.Run();
+  QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join(" | ")));
+  QCOMPARE(Alternatives.AlternativeName(0), Before);
+  QVERIFY(!Window->IsModified());
   App()->SetMainWindow(nullptr);
 }
 

@@ -34,6 +34,17 @@ void WriteBytes(const QString& FileName, const QByteArray& Bytes) {
   QCOMPARE(File.write(Bytes), Bytes.size());
 }
 
+// Answers the question about unsaved changes with Discard.
+TModalScript::TAction DiscardChanges() {
+  return [](QWidget* Dialog) {
+    auto* Box = qobject_cast<QMessageBox*>(Dialog);
+    if (!Box || !Box->button(QMessageBox::Discard))
+      return false;
+    Box->button(QMessageBox::Discard)->click();
+    return true;
+  };
+}
+
 void ClickButton(TForm1& Window, const char* Name) {
   auto* Button = Window.findChild<QPushButton*>(Name);
   QVERIFY2(Button, Name);
@@ -292,6 +303,7 @@ void TLifecycleTest::CancelledFileDialogsChangeAndWriteNothing() {
 
   TModalScript Script({
       Answer<QFileDialog>(false, [&](QFileDialog* D) { D->selectFile(Existing); }),
+      DiscardChanges(),
       Answer<QFileDialog>(false, [&](QFileDialog* D) { D->selectFile(Existing); }),
       Answer<QFileDialog>(false,
                           [&](QFileDialog* D) { D->selectFile(Dir.filePath("x.brenvoli")); }),
@@ -335,7 +347,9 @@ void TLifecycleTest::RefusedFileLeavesTheProjectAsItWas() {
   const TProjectView Shown = ViewOf(*Window);
 
   QString Opening, Error;
-  TModalScript Script({SelectFile(FileName), ReadMessage(&Opening), ReadMessage(&Error)});
+  // The project was changed: "Open..." asks first.
+  TModalScript Script(
+      {DiscardChanges(), SelectFile(FileName), ReadMessage(&Opening), ReadMessage(&Error)});
   ClickButton(*Window, "Button2");
   QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join('\n')));
   QVERIFY2(Error.contains(FileName), qPrintable(Error));

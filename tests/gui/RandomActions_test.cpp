@@ -1,0 +1,201 @@
+// Random user actions on the real forms, then the whole history undone and redone.
+//
+// BRENVOLI_RANDOM_SEED repeats a run; BRENVOLI_RANDOM_ACTIONS sets its length (300 by
+// default); BRENVOLI_RANDOM_TRACE=1 prints each action. Every failure names the seed and the
+// actions so far.
+
+#include "UserActions.h"
+#include "app/ProjectHistory.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+#include <random>
+
+using namespace UserActions;
+
+class TRandomActionsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void UndoAllAndRedoAllGiveTheBytesBack();
+
+private:
+  std::mt19937 FRandom;
+  quint32 FSeed = 0;
+  QStringList FLog;
+
+  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
+  double Real(double Low, double High) {
+    // Two decimals, as a user types them.
+    return std::round(std::uniform_real_distribution<double>(Low, High)(FRandom) * 100) / 100;
+  }
+  bool Chance(int Percent) { return Pick(1, 100) <= Percent; }
+  QString Context() const {
+    return QString("seed %1 (BRENVOLI_RANDOM_SEED=%1), after %2 actions; last: %3")
+        .arg(FSeed)
+        .arg(FLog.size())
+        .arg(FLog.mid(std::max<qsizetype>(0, FLog.size() - 8)).join(" | "));
+  }
+  // One random action; false when the window did not behave as a user would expect.
+  bool Act(TForm1& Window, int Number);
+};
+
+#define CHECK(Condition) QVERIFY2(Condition, qPrintable(Context()))
+
+bool TRandomActionsTest::Act(TForm1& Window, int Number) {
+  const bool Ok = Chance(75);
+  const QString Name = QString("N%1").arg(Number);
+  TAlternatives& Alternatives = Window.Document().Measures;
+  switch (Pick(0, 17)) {
+  case 0:
+    // A handle the axis left outside the chart cannot be grabbed: no action then.
+    FLog << "drag pressure";
+    DragPressure(Window, Pick(0, 2), {Pick(-60, 60), Pick(-80, 80)});
+    return true;
+  case 1:
+    FLog << "drag impact";
+    DragImpact(Window, Chance(50), Pick(0, 2), {Pick(-80, 80), Pick(-80, 80)});
+    return true;
+  case 2:
+    FLog << QString("values %1").arg(Ok);
+    return PressureValues(Window, Ok, Real(100, 3000));
+  case 3: {
+    FLog << QString("pressure axis %1").arg(Ok);
+    const double Min = Real(0, 500);
+    return PressureAxis(Window, Ok, Min, Min + Real(100, 5000));
+  }
+  case 4:
+    FLog << QString("impact axis %1").arg(Ok);
+    return ImpactAxis(Window, Chance(50), Ok, Real(100, 5000));
+  case 5:
+    FLog << QString("new %1").arg(Ok);
+    return NewCase(Window, Ok, Real(100, 5000), Window.FirstYear() + Pick(5, 150));
+  case 6:
+    FLog << QString("add alternative %1").arg(Ok);
+    return AddAlternative(Window, Ok, Name);
+  case 7:
+    FLog << "delete alternative";
+    return DeleteAlternative(Window);
+  case 8:
+    FLog << QString("rename alternative %1").arg(Ok);
+    return RenameAlternative(Window, Ok, Name);
+  case 9:
+    FLog << "select alternative";
+    return SelectAlternative(Window, Pick(0, Alternatives.AlternativesCount() - 1));
+  case 10:
+    FLog << QString("add measure %1").arg(Ok);
+    return AddMeasure(Window, Ok, Name);
+  case 11: {
+    FLog << "select measure";
+    const int Count = Window.TimeLinesForm()->MeasureCount();
+    return Count == 0 || SelectMeasure(Window, Pick(0, Count - 1));
+  }
+  case 12:
+    FLog << "delete measure";
+    return DeleteMeasure(Window);
+  case 13: {
+    if (!Window.CurrentMeasure())
+      return true;
+    using R = TMeasuresForm;
+    const int Row = Pick(R::RowName, R::RowCoBenefits);
+    if (Row == R::RowColor)
+      return true;
+    QString Text;
+    if (Row == R::RowName)
+      Text = Name;
+    else if (Row == R::RowStartYear || Row == R::RowEndYear)
+      Text = QString::number(Window.FirstYear() + Pick(-5, 100));
+    else if (Row == R::RowCoBenefits)
+      Text = QString::number(Pick(-5, 5));
+    else
+      Text = QString::number(Real(0, 900));
+    FLog << QString("edit row %1: %2").arg(Row).arg(Text);
+    return EditCell(Window, Row, Text);
+  }
+  case 14:
+    FLog << "drag bar";
+    // A bar squeezed to nothing cannot be grabbed: no action then.
+    DragCurrentBar(Window, Pick(-20, 20), Chance(60));
+    return true;
+  case 15:
+    FLog << QString("chart settings %1").arg(Ok);
+    return ChartSettings(Window, Ok, Name, Pick(1, 100));
+  case 16:
+    FLog << "undo";
+    return PressKey(Window, Qt::Key_Z, Qt::ControlModifier);
+  default:
+    FLog << "redo";
+    return PressKey(Window, Qt::Key_Y, Qt::ControlModifier);
+  }
+}
+
+void TRandomActionsTest::UndoAllAndRedoAllGiveTheBytesBack() {
+  bool Given = false;
+  FSeed = qEnvironmentVariable("BRENVOLI_RANDOM_SEED").toUInt(&Given);
+  if (!Given)
+    FSeed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+  const int Actions = qEnvironmentVariableIntValue("BRENVOLI_RANDOM_ACTIONS", &Given);
+  const int Count = Given && Actions > 0 ? Actions : 300;
+  FRandom.seed(FSeed);
+  qInfo("seed %u, %d actions", FSeed, Count);
+
+  QTemporaryDir Folder;
+  QVERIFY(Folder.isValid());
+  qputenv("BRENVOLI_RECOVERY_DIR", Folder.filePath("recovery").toUtf8());
+  auto Window = OpenProjectWindow();
+  QVERIFY(Window);
+  Window->History().SetLimits(1 << 30, std::size_t(1) << 40);
+  const std::string Start = WriteProjectBytes(Window->Document());
+  const QString FileName = Folder.filePath("random.brenvoli");
+
+  for (int Number = 0; Number < Count; ++Number) {
+    CHECK(Act(*Window, Number));
+    if (qEnvironmentVariableIsSet("BRENVOLI_RANDOM_TRACE"))
+      qInfo("%d: %s", Number, qPrintable(FLog.last()));
+    // Every change went into the history: nothing is live that a step did not record.
+    CHECK(Window->History().RecordedBytes() == WriteProjectBytes(Window->Document()));
+    if (Number % 25 != 24)
+      continue;
+    // An intermediate save, opened and saved again, is stable from then on. The first asks
+    // for a name; later ones are "Save" to the same file.
+    const bool Named = !Window->FileName().isEmpty();
+    CHECK(Run(Named ? QList<TModalScript::TAction>{}
+                    : QList<TModalScript::TAction>{SelectFile(FileName)},
+              [&] { CHECK(PressKey(*Window, Qt::Key_S, Qt::ControlModifier)); }));
+    CHECK(!Window->IsModified());
+    std::string Bytes;
+    TFileError Error;
+    CHECK(ReadWholeFile(FileName.toStdString(), Bytes, Error));
+    CHECK(Bytes == WriteProjectBytes(Window->Document()));
+    std::string Again = Bytes;
+    for (int Round = 0; Round < 3; ++Round) {
+      TProjectReadResult Read = ReadProjectBytes(TProjectDocument(), Again);
+      CHECK(Read.Project.has_value());
+      const std::string Next = WriteProjectBytes(*Read.Project);
+      // Reading may clamp once; after that the bytes hold.
+      if (Round > 0)
+        CHECK(Next == Again);
+      Again = Next;
+    }
+  }
+
+  QUndoStack& Stack = *Window->History().Stack();
+  while (Stack.canRedo())
+    Window->Redo();
+  const std::string End = WriteProjectBytes(Window->Document());
+  FLog << QString("undo all %1").arg(Stack.count());
+  while (Stack.canUndo())
+    Window->Undo();
+  CHECK(WriteProjectBytes(Window->Document()) == Start);
+  FLog << "redo all";
+  while (Stack.canRedo())
+    Window->Redo();
+  CHECK(WriteProjectBytes(Window->Document()) == End);
+  qInfo("%lld steps, %zu KiB of history", static_cast<long long>(Stack.count()),
+        Window->History().MemoryUse() / 1024);
+}
+
+QTEST_MAIN(TRandomActionsTest)
+#include "RandomActions_test.moc"

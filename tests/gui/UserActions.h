@@ -1,0 +1,264 @@
+#pragma once
+
+// What a user does to a project, through the real controls: drags with the mouse, buttons,
+// dialogs answered with OK or Cancel. Each returns false when the window did not show what
+// a user would have needed (a dialog that never came, a bar that is not there).
+
+#include "GuiTestSupport.h"
+#include "app/AppDialogs.h"
+#include "app/MainForm.h"
+#include "curves/CurveChartView.h"
+#include "impacts/ImpactsForm.h"
+#include "measures/MeasuresForm.h"
+#include "measures/TimeLinesForm.h"
+#include "measures/TimelineBar.h"
+#include "project/CaseInfoForm.h"
+#include "scenarios/PressuresForm.h"
+
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <cmath>
+
+namespace UserActions {
+
+inline bool Click(QWidget& Window, const char* Name) {
+  auto* Button = Window.findChild<QPushButton*>(Name);
+  if (!Button || !Button->isEnabled())
+    return false;
+  Button->click();
+  return true;
+}
+
+// Runs Command while Script answers its dialogs; true when every answer was used as meant.
+inline bool Run(QList<TModalScript::TAction> Answers, const std::function<void()>& Command) {
+  TModalScript Script(std::move(Answers));
+  Command();
+  return Script.Finish();
+}
+
+// The program on its project page, shown at a size where every control has room.
+inline std::unique_ptr<TForm1> OpenProjectWindow() {
+  auto Window = CreateProgramWindows();
+  if (!Run({Answer<TCaseInfoForm>(true)}, [&] { Click(*Window, "ButtonStartWithNewProject"); }))
+    return nullptr;
+  Window->showNormal();
+  Window->resize(1400, 900);
+  Window->show();
+  Window->activateWindow();
+  if (!QTest::qWaitForWindowExposed(Window.get()) || !QTest::qWaitForWindowActive(Window.get()))
+    return nullptr;
+  QCoreApplication::processEvents();
+  return Window;
+}
+
+// A key pressed in the main window, as after a click on it: a closed dialog leaves no
+// window active on the offscreen platform.
+inline bool PressKey(TForm1& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+  QApplication::setActiveWindow(&Window);
+  if (!QTest::qWaitForWindowActive(&Window))
+    return false;
+  QTest::keyClick(&Window, Key, Modifiers);
+  return true;
+}
+
+inline void ShowTab(TForm1& Window, const char* Tab) {
+  auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
+  Tabs->setCurrentWidget(Window.findChild<QWidget*>(Tab));
+  QCoreApplication::processEvents();
+}
+
+inline QPoint PixelOf(const TCurveChartView* Chart, const TSlider* Handle) {
+  return QPoint(static_cast<int>(std::lround(Chart->BottomValueToPixel(Handle->XValue()))),
+                static_cast<int>(std::lround(Chart->LeftValueToPixel(Handle->YValue()))));
+}
+
+// Press on a handle, several moves, release: one gesture. False when the handle lies
+// outside the chart, out of the mouse's reach.
+inline bool DragHandle(TCurveChartView* Chart, const TSlider* Handle, QPoint By) {
+  QWidget* View = Chart->viewport();
+  const QPoint From = PixelOf(Chart, Handle);
+  if (!View->rect().contains(From))
+    return false;
+  QTest::mousePress(View, Qt::LeftButton, {}, From);
+  for (int Step = 1; Step <= 4; ++Step)
+    QTest::mouseMove(View, From + By * Step / 4);
+  QTest::mouseRelease(View, Qt::LeftButton, {}, From + By);
+  return true;
+}
+
+// Handle: 0 first end, 1 bend, 2 last end.
+inline bool DragPressure(TForm1& Window, int Handle, QPoint By) {
+  ShowTab(Window, "TabSheet2");
+  TSugenoComplementFunction& Curve = Window.PressuresForm()->CurrentScenario();
+  const TSlider* Slider = Handle == 0   ? Curve.MySliderY0()
+                          : Handle == 1 ? Curve.MySliderParam()
+                                        : Curve.MySliderY1();
+  if (!Slider)
+    return false;
+  return DragHandle(Window.PressuresForm()->PressuresDefinitionChart(), Slider, By);
+}
+
+// Handle: 0 ParamA, 1 ParamB, 2 power.
+inline bool DragImpact(TForm1& Window, bool Population, int Handle, QPoint By) {
+  ShowTab(Window, Population ? "PopulationImpactSheet" : "AssetsImpactSheet");
+  TImpactsForm* Form = Population ? Window.PopulationImpactForm() : Window.AssetsImpactForm();
+  TSMFFunction* F =
+      (Population ? Window.Document().PopulationImpact : Window.Document().AssetsImpact)
+          .MyImpactFunction();
+  const TSlider* Slider = Handle == 0   ? F->MySliderParamA()
+                          : Handle == 1 ? F->MySliderParamB()
+                                        : F->MySliderParamPower();
+  if (!Slider)
+    return false;
+  return DragHandle(Form->ImpactDefinitionChart(), Slider, By);
+}
+
+// The pressure editor's "Values" dialog with a new first value.
+inline bool PressureValues(TForm1& Window, bool Ok, double First) {
+  ShowTab(Window, "TabSheet2");
+  return Run({Answer<TPressuresValueDialog>(
+                 Ok, [First](TPressuresValueDialog* D) { D->SetValue1(First); })},
+             [&] { Click(*Window.PressuresForm(), "Button1"); });
+}
+
+inline bool PressureAxis(TForm1& Window, bool Ok, double Min, double Max) {
+  ShowTab(Window, "TabSheet2");
+  return Run({Answer<TScenarioLeftAxisDialog>(Ok,
+                                              [Min, Max](TScenarioLeftAxisDialog* D) {
+                                                D->SetMinValue(Min);
+                                                D->SetMaxValue(Max);
+                                              })},
+             [&] { Click(*Window.PressuresForm(), "AxisButton"); });
+}
+
+inline bool ImpactAxis(TForm1& Window, bool Population, bool Ok, double Max) {
+  ShowTab(Window, Population ? "PopulationImpactSheet" : "AssetsImpactSheet");
+  TImpactsForm* Form = Population ? Window.PopulationImpactForm() : Window.AssetsImpactForm();
+  return Run({Answer<TImpactMaxXValueDialog>(
+                 Ok, [Max](TImpactMaxXValueDialog* D) { D->SetMaxValue(Max); })},
+             [&] { Click(*Form, "ImpactAxisButton"); });
+}
+
+// "New..." with another pressure range and last year.
+inline bool NewCase(TForm1& Window, bool Ok, double Range, int LastYear) {
+  return Run({Answer<TCaseInfoForm>(Ok,
+                                    [Range, LastYear](TCaseInfoForm* D) {
+                                      D->SetPressureRangeValue(Range);
+                                      D->SetLastYear(LastYear);
+                                    })},
+             [&] { Click(Window, "Button3"); });
+}
+
+inline TModalScript::TAction AnswerName(bool Ok, const QString& Name) {
+  return [Ok, Name](QWidget* Dialog) {
+    auto* Prompt = qobject_cast<QInputDialog*>(Dialog);
+    if (!Prompt || Prompt->objectName() != "AlternativeNamePrompt")
+      return false;
+    Prompt->setTextValue(Name);
+    QMetaObject::invokeMethod(Prompt, Ok ? "accept" : "reject");
+    return true;
+  };
+}
+
+inline bool AddAlternative(TForm1& Window, bool Ok, const QString& Name) {
+  ShowTab(Window, "DashboardPage");
+  return Run({AnswerName(Ok, Name)},
+             [&] { Click(*Window.MeasuresForm(), "AddAlternativeButton"); });
+}
+
+inline bool RenameAlternative(TForm1& Window, bool Ok, const QString& Name) {
+  ShowTab(Window, "DashboardPage");
+  return Run({AnswerName(Ok, Name)},
+             [&] { Click(*Window.MeasuresForm(), "RenameAlternativeButton"); });
+}
+
+inline bool DeleteAlternative(TForm1& Window) {
+  ShowTab(Window, "DashboardPage");
+  return Run({}, [&] { Click(*Window.MeasuresForm(), "DeleteAlternativeButton"); });
+}
+
+inline bool SelectAlternative(TForm1& Window, int Index) {
+  ShowTab(Window, "DashboardPage");
+  auto* List = Window.MeasuresForm()->findChild<QListWidget*>("AlternativesListBox");
+  if (Index < 0 || Index >= List->count())
+    return false;
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, {},
+                    List->visualItemRect(List->item(Index)).center());
+  return Window.Document().Measures.CurrentAlternativeIndex() == Index;
+}
+
+inline bool AddMeasure(TForm1& Window, bool Ok, const QString& Caption) {
+  ShowTab(Window, "DashboardPage");
+  return Run({Answer<TAddMeasureDialog>(
+                 Ok, [Caption](TAddMeasureDialog* D) { D->SetMeasureCaption(Caption); })},
+             [&] { Click(*Window.MeasuresForm(), "Button1"); });
+}
+
+// Clicks the bar of the measure at Index of the current alternative.
+inline bool SelectMeasure(TForm1& Window, int Index) {
+  ShowTab(Window, "DashboardPage");
+  const QList<TTimelineBar*> Bars = Window.TimeLinesForm()->TimeLines();
+  if (Index < 0 || Index >= Bars.size())
+    return false;
+  TTimelineBar* Bar = Bars[Index];
+  QTest::mouseClick(Bar, Qt::LeftButton, {}, QPoint(2, Bar->height() / 2));
+  return Window.CurrentMeasure() != nullptr;
+}
+
+inline bool DeleteMeasure(TForm1& Window) {
+  ShowTab(Window, "DashboardPage");
+  return Run({}, [&] { Click(*Window.MeasuresForm(), "Button2"); });
+}
+
+// Types Text into the grid cell of Row for the current measure and presses Enter.
+inline bool EditCell(TForm1& Window, int Row, const QString& Text) {
+  ShowTab(Window, "DashboardPage");
+  QTableWidget* Grid = Window.MeasuresForm()->PropertiesGrid();
+  if (!Window.CurrentMeasure())
+    return false;
+  Grid->setCurrentCell(0, 0);
+  const QModelIndex Index = Grid->model()->index(Row, 1);
+  Grid->scrollTo(Index);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Grid->visualRect(Index).center());
+  QWidget* Editor = Grid->indexWidget(Index);
+  if (!Editor)
+    return false;
+  TypeInto(Editor, Text);
+  QTest::keyClick(Editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  return true;
+}
+
+// Drags the body of the current measure's bar by Years.
+inline bool DragCurrentBar(TForm1& Window, double Years, bool Body = true) {
+  ShowTab(Window, "DashboardPage");
+  TTimelineBar* Bar = Window.TimeLinesForm()->TimeLineOf(Window.CurrentMeasure());
+  if (!Bar || Bar->width() < 50)
+    return false;
+  const QRectF Area = Body ? Bar->SectionRect() : Bar->EndHandleRect();
+  if (Area.width() < 1)
+    return false;
+  const QPoint From(static_cast<int>(std::lround(Area.center().x())), Bar->height() / 2);
+  const double Edge = Body ? Bar->SectionStart() : Bar->SectionEnd();
+  const int Shift = static_cast<int>(std::lround(Bar->XOfTime(Edge + Years) - Bar->XOfTime(Edge)));
+  QTest::mousePress(Bar, Qt::LeftButton, {}, From);
+  for (int Step = 1; Step <= 3; ++Step)
+    QTest::mouseMove(Bar, From + QPoint(Shift * Step / 3, 0));
+  QTest::mouseRelease(Bar, Qt::LeftButton, {}, From + QPoint(Shift, 0));
+  return true;
+}
+
+inline bool ChartSettings(TForm1& Window, bool Ok, const QString& PressureLabel, int Factor) {
+  return Run({Answer<TChartsColorForm>(Ok,
+                                       [PressureLabel, Factor](TChartsColorForm* D) {
+                                         D->SetPressureCaption(PressureLabel);
+                                         D->SetCummulativeCostFactor(Factor);
+                                       })},
+             [&] { Click(Window, "ButtonChartSettings"); });
+}
+
+} // namespace UserActions
