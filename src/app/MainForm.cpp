@@ -8,6 +8,7 @@
 #include "measures/TimeLinesForm.h"
 #include "pathways/Pathways.h"
 #include "pathways/PathwaysMapForm.h"
+#include "report/Report.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
 #include "results/Readout.h"
@@ -16,9 +17,15 @@
 #include "scenarios/PressuresForm.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -110,6 +117,13 @@ void TForm1::FormCreate() {
   // 1. The start page in front, "Dashboard" selected behind it.
   PageControl2->setCurrentWidget(IntroPage);
   PageControl1->setCurrentWidget(DashboardPage);
+  // The report commands; their own File menu only when no other code made one.
+  QMenu* FileMenu = findChild<QMenu*>("FileMenu");
+  if (!FileMenu) {
+    FileMenu = menuBar()->addMenu("&File");
+    FileMenu->setObjectName("FileMenu");
+  }
+  FileMenu->addActions(CreateReportActions());
 
   // 2. Start page.
   FAboutForm = new TAboutForm(IntroPage);
@@ -528,6 +542,7 @@ void TForm1::ShowProjectPage() {
 }
 
 void TForm1::AboutFormNewProjectClicked() {
+  FProjectFileName.clear();
   FCaseInfoForm->exec();
   ShowProjectPage();
   ApplyCaseSettings();
@@ -580,6 +595,7 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   }
   ReleaseMeasures();
   FDocument = std::move(*Read);
+  FProjectFileName = FileName;
   // Captions typed for another project's combinations are not this one's.
   FPathwaysMapForm->ClearUserCaptions();
   ShowDocument();
@@ -602,11 +618,101 @@ void TForm1::CommandFailed(const QString& Reason) {
 
 bool TForm1::WriteProjectFile(const QString& FileName) {
   TFileError Error;
-  if (::WriteProjectFile(FDocument, FileName.toStdString(), Error))
+  if (::WriteProjectFile(FDocument, FileName.toStdString(), Error)) {
+    FProjectFileName = FileName;
     return true;
+  }
   QMessageBox::critical(this, windowTitle(),
                         "Cannot save " + ToQString(Error.Message()));
   return false;
+}
+
+QList<QAction*> TForm1::CreateReportActions() {
+  auto* Report = new QAction("Report...", this);
+  Report->setObjectName("ReportAction");
+  auto* Print = new QAction("Print...", this);
+  Print->setObjectName("PrintAction");
+  Print->setShortcut(QKeySequence::Print);
+  connect(Report, &QAction::triggered, this, [this] { ReportClick(); });
+  connect(Print, &QAction::triggered, this, [this] { PrintClick(); });
+  auto Enable = [this, Report, Print] {
+    const bool OnProject = PageControl2->currentWidget() == ProjectPage;
+    Report->setEnabled(OnProject);
+    Print->setEnabled(OnProject);
+  };
+  connect(PageControl2, &QStackedWidget::currentChanged, this, Enable);
+  Enable();
+  return {Report, Print};
+}
+
+namespace {
+
+TReportInfo ReportInfo(const QString& ProjectFileName) {
+  TReportInfo Info;
+  Info.FileName = ProjectFileName;
+  Info.Colors = DashboardColors();
+  return Info;
+}
+
+// Shown only when the report takes longer than a moment.
+std::unique_ptr<QProgressDialog> ReportProgressDialog(QWidget* Parent) {
+  auto Dialog = std::make_unique<QProgressDialog>("Writing the report...", QString(), 0, 1, Parent);
+  Dialog->setObjectName("ReportProgressDialog");
+  Dialog->setWindowModality(Qt::WindowModal);
+  Dialog->setMinimumDuration(400);
+  Dialog->setCancelButton(nullptr);
+  return Dialog;
+}
+
+} // namespace
+
+void TForm1::ReportClick() {
+  if (!FReportDialog) {
+    FReportDialog = new QFileDialog(this);
+    FReportDialog->setObjectName("SaveReportDialog");
+    FReportDialog->setOption(QFileDialog::DontUseNativeDialog);
+    FReportDialog->setAcceptMode(QFileDialog::AcceptSave);
+    FReportDialog->setWindowTitle("Report");
+    FReportDialog->setNameFilter("PDF document (*.pdf)");
+    FReportDialog->setDefaultSuffix("pdf");
+  }
+  FReportDialog->selectFile(FProjectFileName.isEmpty()
+                                ? QString()
+                                : QFileInfo(FProjectFileName).completeBaseName() + ".pdf");
+  if (FReportDialog->exec() != QDialog::Accepted || FReportDialog->selectedFiles().isEmpty())
+    return;
+  WriteReport(FReportDialog->selectedFiles().front());
+}
+
+bool TForm1::WriteReport(const QString& FileName) {
+  const auto Progress = ReportProgressDialog(this);
+  const QByteArray Bytes =
+      ReportPdf(FDocument, ReportInfo(FProjectFileName), [&Progress](int Done, int Total) {
+        Progress->setMaximum(Total);
+        Progress->setValue(Done);
+      });
+  Progress->reset();
+  TFileError Error;
+  if (WriteFileSafely(FileName.toStdString(),
+                      std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
+                      Error))
+    return true;
+  QMessageBox::critical(this, windowTitle(), "Cannot save " + ToQString(Error.Message()));
+  return false;
+}
+
+void TForm1::PrintClick() {
+  QPrinter Printer(QPrinter::HighResolution);
+  Printer.setDocName("Brenvoli report");
+  QPrintDialog Dialog(&Printer, this);
+  Dialog.setObjectName("PrintDialog");
+  if (Dialog.exec() != QDialog::Accepted)
+    return;
+  const auto Progress = ReportProgressDialog(this);
+  DrawReport(Printer, FDocument, ReportInfo(FProjectFileName), [&Progress](int Done, int Total) {
+    Progress->setMaximum(Total);
+    Progress->setValue(Done);
+  });
 }
 
 std::unique_ptr<TForm1> CreateProgramWindows() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QFileDialog;
 class QPushButton;
 class QSplitter;
@@ -83,6 +84,17 @@ public:
   bool SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
                         const QStringList& CaptionList);
 
+  // "Report..." and "Print...", disabled while the start page shows; the caller puts them in
+  // a menu.
+  QList<QAction*> CreateReportActions();
+  void ReportClick();
+  void PrintClick();
+  // Writes the PDF report, with progress when it takes a while; on failure one message names
+  // the file and the reason.
+  bool WriteReport(const QString& FileName);
+  // The file the project was last opened from or saved to; empty for a new project.
+  QString ProjectFileName() const { return FProjectFileName; }
+
   // Gives the editors the shared dialogs they ask with, once these exist.
   void HandDialogsToForms();
   // A command stopped by an exception: one message tells the user, then OnCommandFailed runs.
@@ -114,6 +126,8 @@ private:
   QString AskFileToOpen();
 
   TProjectDocument FDocument;
+  QString FProjectFileName;
+  QFileDialog* FReportDialog = nullptr;
 
   QStackedWidget* PageControl2;
   QWidget* IntroPage;
