@@ -655,13 +655,17 @@ TReportInfo ReportInfo(const QString& ProjectFileName) {
 }
 
 // Shown only when the report takes longer than a moment.
-std::unique_ptr<QProgressDialog> ReportProgressDialog(QWidget* Parent) {
-  auto Dialog = std::make_unique<QProgressDialog>("Writing the report...", QString(), 0, 1, Parent);
-  Dialog->setObjectName("ReportProgressDialog");
-  Dialog->setWindowModality(Qt::WindowModal);
-  Dialog->setMinimumDuration(400);
-  Dialog->setCancelButton(nullptr);
-  return Dialog;
+TReportProgress ShowReportProgress(QProgressDialog& Dialog, QWidget* Parent) {
+  Dialog.setParent(Parent, Dialog.windowFlags());
+  Dialog.setObjectName("ReportProgressDialog");
+  Dialog.setLabelText("Writing the report...");
+  Dialog.setWindowModality(Qt::WindowModal);
+  Dialog.setMinimumDuration(400);
+  Dialog.setCancelButton(nullptr);
+  return [&Dialog](int Done, int Total) {
+    Dialog.setMaximum(Total);
+    Dialog.setValue(Done);
+  };
 }
 
 } // namespace
@@ -685,13 +689,10 @@ void TForm1::ReportClick() {
 }
 
 bool TForm1::WriteReport(const QString& FileName) {
-  const auto Progress = ReportProgressDialog(this);
+  QProgressDialog Progress;
   const QByteArray Bytes =
-      ReportPdf(FDocument, ReportInfo(FProjectFileName), [&Progress](int Done, int Total) {
-        Progress->setMaximum(Total);
-        Progress->setValue(Done);
-      });
-  Progress->reset();
+      ReportPdf(FDocument, ReportInfo(FProjectFileName), ShowReportProgress(Progress, this));
+  Progress.reset();
   TFileError Error;
   if (WriteFileSafely(FileName.toStdString(),
                       std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
@@ -708,11 +709,8 @@ void TForm1::PrintClick() {
   Dialog.setObjectName("PrintDialog");
   if (Dialog.exec() != QDialog::Accepted)
     return;
-  const auto Progress = ReportProgressDialog(this);
-  DrawReport(Printer, FDocument, ReportInfo(FProjectFileName), [&Progress](int Done, int Total) {
-    Progress->setMaximum(Total);
-    Progress->setValue(Done);
-  });
+  QProgressDialog Progress;
+  DrawReport(Printer, FDocument, ReportInfo(FProjectFileName), ShowReportProgress(Progress, this));
 }
 
 std::unique_ptr<TForm1> CreateProgramWindows() {

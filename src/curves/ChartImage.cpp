@@ -2,6 +2,7 @@
 
 #include "project/SafeFile.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
@@ -120,8 +121,16 @@ TChartImage WidgetImage(QWidget* Widget, std::function<void(bool Hide)> HideMark
       return;
     if (HideMarks)
       HideMarks(true);
-    Widget->render(&Painter, QPoint(), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // The chart and the labels over it, not the buttons some charts carry.
+    Widget->render(&Painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QWidget* Child : Widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (Child->isVisible() && !Child->isWindow() && !qobject_cast<QAbstractButton*>(Child)) {
+        Painter.save();
+        Painter.translate(Child->pos());
+        Child->render(&Painter, QPoint(), QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        Painter.restore();
+      }
     if (HideMarks)
       HideMarks(false);
   };

@@ -116,6 +116,16 @@ void TChartImageTest::SaveImageWritesTheChosenKind() {
     QVERIFY(Image.loadFromData(Bytes, "PNG"));
     // Twice the screen resolution, the chart's aspect.
     QCOMPARE(Image.size(), Chart->size() * 2);
+    // The handles are painted on screen (yellow) but left out of the picture.
+    auto CountYellow = [](const QImage& Picture) {
+      int Count = 0;
+      for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X)
+          Count += Picture.pixelColor(X, Y) == QColor(Qt::yellow);
+      return Count;
+    };
+    QVERIFY(CountYellow(Chart->grab().toImage()) > 50);
+    QCOMPARE(CountYellow(Image), 0);
   } else if (Suffix == "svg") {
     QXmlStreamReader Xml(Bytes);
     QVERIFY(Xml.readNextStartElement());
