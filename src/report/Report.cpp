@@ -144,7 +144,7 @@ void DrawPlot(QPainter& P, const QRectF& Box, const TPlotFrame& Frame,
   P.setFont(Small);
   const QFontMetricsF M = P.fontMetrics();
   const double YStep = NiceStep(Frame.YMax - Frame.YMin, 6);
-  const double XStep = Frame.XStep > 0 ? Frame.XStep : NiceStep(Frame.XMax - Frame.XMin, 8);
+  const double XStep = Frame.XStep > 0 ? Frame.XStep : NiceStep(Frame.XMax - Frame.XMin, 9);
   const double XFirst = Frame.XStep > 0 ? Frame.XFirst : std::ceil(Frame.XMin / XStep) * XStep;
   double LabelWidth = 0;
   for (double V = std::ceil(Frame.YMin / YStep) * YStep; V <= Frame.YMax + YStep * 1e-9; V += YStep)
