@@ -738,18 +738,46 @@ void TReport::PathwaysMap() {
   TMapStyle Style;
   Style.Width = 720;
   const TMapPlacement Placement = PlacePathwaysMap(Map, Style, QtMapTextWidths(Style));
-  // As wide as the page; a map taller than a page shrinks to fit one.
-  const double Scale = std::min(Body.width() / std::max(1.0, Placement.Width),
-                                (Body.height() - 40) / std::max(1.0, Placement.Height));
-  Need(Placement.Height * Scale + 40);
+  const double Scale = Body.width() / std::max(1.0, Placement.Width);
+  // The year axis and legend below the lanes go with every part of a map that runs over pages.
+  const double Foot = std::max(0.0, Placement.Height - Placement.LanesBottom);
+  auto Paint = [&](double Top, double Bottom, double At) {
+    const QRectF Part(0, Top, Placement.Width, Bottom - Top);
+    FPainter.save();
+    FPainter.translate(Margin, At);
+    FPainter.scale(Scale, Scale);
+    FPainter.translate(0, -Top);
+    FPainter.setClipRect(Part);
+    PaintPathwaysMap(FPainter, Map, Placement, &Part);
+    FPainter.restore();
+  };
+  Need(std::min(Placement.Height * Scale, Body.height() - 40) + 40);
   Heading("Adaptation pathways map");
-  FPainter.save();
-  FPainter.translate(Margin, FY);
-  FPainter.scale(Scale, Scale);
-  FPainter.setClipRect(QRectF(0, 0, Placement.Width, Placement.Height));
-  PaintPathwaysMap(FPainter, Map, Placement);
-  FPainter.restore();
-  FY += Placement.Height * Scale + 12;
+  if (FY + Placement.Height * Scale <= BodyBottom) {
+    Paint(0, Placement.Height, FY);
+    FY += Placement.Height * Scale + 12;
+    return;
+  }
+  // Lanes as many as each page holds, cut between lanes, never through one.
+  double Top = 0;
+  std::size_t Lane = 0;
+  while (Lane < Placement.Lanes.size()) {
+    const double Room = (BodyBottom - FY) / Scale - Foot;
+    std::size_t End = Lane;
+    while (End < Placement.Lanes.size() && Placement.Lanes[End].Bottom - Top <= Room)
+      ++End;
+    if (End == Lane)
+      ++End;
+    const double Bottom =
+        End < Placement.Lanes.size() ? Placement.Lanes[End].Top : Placement.LanesBottom;
+    Paint(Top, Bottom, FY);
+    Paint(Placement.LanesBottom, Placement.Height, FY + (Bottom - Top) * Scale);
+    FY += (Bottom - Top + Foot) * Scale + 12;
+    Top = Bottom;
+    Lane = End;
+    if (Lane < Placement.Lanes.size())
+      NewPage();
+  }
 }
 
 void TReport::ResultsTable() {
