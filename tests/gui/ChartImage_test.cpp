@@ -6,8 +6,10 @@
 #include "pathways/PathwaysMapView.h"
 #include "results/ChartsForm.h"
 #include "results/DashboardChartView.h"
+#include "results/MiniChart.h"
 #include "scenarios/PressuresForm.h"
 
+#include <QChartView>
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
@@ -76,6 +78,7 @@ class TChartImageTest : public QObject {
 private slots:
   void SaveImageWritesTheChosenKind_data();
   void SaveImageWritesTheChosenKind();
+  void CopyImagePutsTheChartOnTheClipboard_data();
   void CopyImagePutsTheChartOnTheClipboard();
   void RightClickOpensTheMenuOnlyInsideThePlot_data();
   void RightClickOpensTheMenuOnlyInsideThePlot();
@@ -142,12 +145,43 @@ void TChartImageTest::SaveImageWritesTheChosenKind() {
   }
 }
 
+void TChartImageTest::CopyImagePutsTheChartOnTheClipboard_data() {
+  QTest::addColumn<QString>("Kind");
+  QTest::newRow("dashboard") << "dashboard";
+  QTest::newRow("comparison by year") << "comparison";
+  QTest::newRow("summary's small chart") << "mini";
+}
+
 void TChartImageTest::CopyImagePutsTheChartOnTheClipboard() {
-  auto Window = ShowRiver("DashboardPage");
+  QFETCH(QString, Kind);
+  auto Window = ShowRiver(Kind == "comparison" ? "TabSheet1" : "DashboardPage");
   QVERIFY(Window);
-  TDashboardChartView* Chart = Window->ChartsForm()->PerformanceChart();
+  QWidget* Chart = nullptr;
+  QWidget* Target = nullptr;
+  QPoint At;
+  TMiniChart Mini;
+  if (Kind == "mini") {
+    Mini.SetBottomRange(0, 10);
+    Mini.SetLeftRange(0, 10);
+    TMiniSeries Line;
+    Line.Color = Qt::red;
+    Line.Points = {{0, 0}, {10, 10}};
+    Mini.AddSeries(Line);
+    Mini.resize(160, 60);
+    Mini.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Mini));
+    Chart = Target = &Mini;
+    At = Mini.PlotRect().center().toPoint();
+  } else {
+    auto* View = Kind == "dashboard" ? Window->ChartsForm()->PerformanceChart()
+                                     : Window->findChild<QChartView*>("SummaryChart5");
+    QVERIFY(View);
+    Chart = View;
+    Target = View->viewport();
+    At = InPlot(View);
+  }
   QApplication::clipboard()->clear();
-  RightClick(Chart->viewport(), InPlot(Chart));
+  RightClick(Target, At);
   QAction* Copy = MenuAction(OpenMenu(), "CopyImageAction");
   QVERIFY(Copy);
   QCOMPARE(Copy->text(), QString("Copy image"));
@@ -155,8 +189,6 @@ void TChartImageTest::CopyImagePutsTheChartOnTheClipboard() {
   const QImage Image = QApplication::clipboard()->image();
   QCOMPARE(Image.size(), Chart->size() * 2);
   QCOMPARE(Image.convertToFormat(QImage::Format_RGB32), ChartBitmap(WidgetImage(Chart)));
-  if (qEnvironmentVariableIsSet("BRENVOLI_KEEP_IMAGE"))
-    Image.save(qEnvironmentVariable("BRENVOLI_KEEP_IMAGE"));
   CloseMenus();
 }
 
