@@ -1,10 +1,12 @@
 #include "GuiTestSupport.h"
 #include "app/MainForm.h"
 #include "project/ProjectDocument.h"
+#include "report/Report.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -68,6 +70,7 @@ private slots:
   void HeadlessRefusals_data();
   void HeadlessRefusals();
   void ReportCommandWritesThePdf();
+  void PrinterGetsTheSamePages();
 };
 
 void TReportTest::initTestCase() {
@@ -170,6 +173,36 @@ void TReportTest::ReportCommandWritesThePdf() {
   const QString Text = PdfText(Out);
   for (const char* Expected : {"Bigger sewers", "Green-blue city", "2025", "2100", "urban.brenvoli"})
     QVERIFY2(Text.contains(Expected), Expected);
+}
+
+void TReportTest::PrinterGetsTheSamePages() {
+  TFileError Error;
+  const auto Project =
+      ReadProjectFile(TProjectDocument(), BRENVOLI_EXAMPLES_DIR "/river.brenvoli", Error);
+  QVERIFY(Project);
+  TReportInfo Info;
+  Info.FileName = "river.brenvoli";
+  QTemporaryDir Dir;
+  const QString ToFile = Dir.filePath("file.pdf");
+  QFile File(ToFile);
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(ReportPdf(*Project, Info));
+  File.close();
+  // A printer at another resolution than the PDF writer's, drawn by the same code.
+  QPrinter Printer(QPrinter::HighResolution);
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString ToPrinter = Dir.filePath("printer.pdf");
+  Printer.setOutputFileName(ToPrinter);
+  QList<int> Progress;
+  const int Pages = DrawReport(Printer, *Project, Info, [&](int Done, int Total) {
+    Progress << Done;
+    QCOMPARE(Total, 9);
+  });
+  QCOMPARE(Pages, PdfPages(ToFile));
+  QCOMPARE(PdfPages(ToPrinter), Pages);
+  QCOMPARE(Progress, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  for (int Page = 1; Page <= Pages; ++Page)
+    QCOMPARE(PdfText(ToPrinter, Page).simplified(), PdfText(ToFile, Page).simplified());
 }
 
 QTEST_MAIN(TReportTest)
