@@ -10,6 +10,7 @@
 #include "measures/TimeLinesForm.h"
 #include "pathways/Pathways.h"
 #include "pathways/PathwaysMapForm.h"
+#include "report/Report.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
 #include "results/Readout.h"
@@ -25,8 +26,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -896,6 +901,10 @@ void TForm1::BuildMenus() {
   Add(
       File, "Save as Pathways", "ActionSaveAsPathways", {}, [this] { Button4Click(); }, true);
   File->addSeparator();
+  const QList<QAction*> Reports = CreateReportActions();
+  File->addActions(Reports);
+  FProjectActions << Reports;
+  File->addSeparator();
   Add(
       File, "Quit", "ActionQuit", {QKeySequence("Ctrl+Q")}, [this] { Quit(); }, false);
   QMenu* Edit = menuBar()->addMenu("&Edit");
@@ -1039,6 +1048,85 @@ bool TForm1::OfferRecovery() {
     return true;
   }
   return false;
+}
+
+QList<QAction*> TForm1::CreateReportActions() {
+  auto* Report = new QAction("Report...", this);
+  Report->setObjectName("ReportAction");
+  auto* Print = new QAction("Print...", this);
+  Print->setObjectName("PrintAction");
+  Print->setShortcut(QKeySequence::Print);
+  connect(Report, &QAction::triggered, this, [this] { ReportClick(); });
+  connect(Print, &QAction::triggered, this, [this] { PrintClick(); });
+  return {Report, Print};
+}
+
+namespace {
+
+TReportInfo ReportInfo(const QString& ProjectFileName) {
+  TReportInfo Info;
+  Info.FileName = ProjectFileName;
+  Info.Colors = DashboardColors();
+  return Info;
+}
+
+// Shown only when the report takes longer than a moment.
+TReportProgress ShowReportProgress(QProgressDialog& Dialog, QWidget* Parent) {
+  Dialog.setParent(Parent, Dialog.windowFlags());
+  Dialog.setObjectName("ReportProgressDialog");
+  Dialog.setLabelText("Writing the report...");
+  Dialog.setWindowModality(Qt::WindowModal);
+  Dialog.setMinimumDuration(400);
+  Dialog.setCancelButton(nullptr);
+  return [&Dialog](int Done, int Total) {
+    Dialog.setMaximum(Total);
+    Dialog.setValue(Done);
+  };
+}
+
+} // namespace
+
+void TForm1::ReportClick() {
+  if (!FReportDialog) {
+    FReportDialog = new QFileDialog(this);
+    FReportDialog->setObjectName("SaveReportDialog");
+    FReportDialog->setOption(QFileDialog::DontUseNativeDialog);
+    FReportDialog->setAcceptMode(QFileDialog::AcceptSave);
+    FReportDialog->setWindowTitle("Report");
+    FReportDialog->setNameFilter("PDF document (*.pdf)");
+    FReportDialog->setDefaultSuffix("pdf");
+  }
+  FReportDialog->selectFile(FFileName.isEmpty()
+                                ? QString()
+                                : QFileInfo(FFileName).completeBaseName() + ".pdf");
+  if (FReportDialog->exec() != QDialog::Accepted || FReportDialog->selectedFiles().isEmpty())
+    return;
+  WriteReport(FReportDialog->selectedFiles().front());
+}
+
+bool TForm1::WriteReport(const QString& FileName) {
+  QProgressDialog Progress;
+  const QByteArray Bytes =
+      ReportPdf(FDocument, ReportInfo(FFileName), ShowReportProgress(Progress, this));
+  Progress.reset();
+  TFileError Error;
+  if (WriteFileSafely(FileName.toStdString(),
+                      std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
+                      Error))
+    return true;
+  QMessageBox::critical(this, windowTitle(), "Cannot save " + ToQString(Error.Message()));
+  return false;
+}
+
+void TForm1::PrintClick() {
+  QPrinter Printer(QPrinter::HighResolution);
+  Printer.setDocName("Brenvoli report");
+  QPrintDialog Dialog(&Printer, this);
+  Dialog.setObjectName("PrintDialog");
+  if (Dialog.exec() != QDialog::Accepted)
+    return;
+  QProgressDialog Progress;
+  DrawReport(Printer, FDocument, ReportInfo(FFileName), ShowReportProgress(Progress, this));
 }
 
 std::unique_ptr<TForm1> CreateProgramWindows() {

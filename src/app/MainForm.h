@@ -120,6 +120,16 @@ public:
   bool SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
                         const QStringList& CaptionList);
 
+  // "Report..." and "Print..."; the caller puts them in a menu.
+  QList<QAction*> CreateReportActions();
+  void ReportClick();
+  void PrintClick();
+  // Writes the PDF report, with progress when it takes a while; on failure one message names
+  // the file and the reason.
+  bool WriteReport(const QString& FileName);
+  // The file the project was last opened from or saved to; empty for a new project.
+  QString ProjectFileName() const { return FFileName; }
+
   // Gives the editors the shared dialogs they ask with, once these exist.
   void HandDialogsToForms();
   // A command stopped by an exception: one message tells the user, the project goes back to
@@ -169,6 +179,7 @@ private:
   TRecovery* FRecovery = nullptr;
   QString FFileName;
   std::string FSavedBytes;
+  QFileDialog* FReportDialog = nullptr;
 
   QStackedWidget* PageControl2;
   QWidget* IntroPage;

@@ -2,12 +2,17 @@
 #include "MainForm.h"
 #include "measures/MeasuresForm.h"
 #include "project/Colors.h"
+#include "report/Report.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <chrono>
+#include <string_view>
 
 int main(int argc, char** argv) {
+  // The report without a window; before any application object, which it makes itself.
+  if (argc >= 2 && std::string_view(argv[1]) == "--report")
+    return RunReportCommand(argc, argv);
   TApplication Application(argc, argv);
   QApplication::setApplicationName("Brenvoli");
   QApplication::setApplicationVersion(BRENVOLI_VERSION);

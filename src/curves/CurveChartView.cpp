@@ -1,5 +1,6 @@
 #include "CurveChartView.h"
 
+#include "ChartImage.h"
 #include "FiniteSeries.h"
 #include "project/Colors.h"
 
@@ -88,6 +89,15 @@ TCurveChartView::TCurveChartView(QWidget* Parent)
   setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   viewport()->setMouseTracking(true);
   setMouseTracking(true);
+  // Images leave the handles out; a right press on a handle drags it and opens no menu.
+  AddChartViewImageMenu(
+      this,
+      [this, Shown = static_cast<TFunction*>(nullptr)](bool Hide) mutable {
+        std::swap(Shown, FCurve);
+        if (!Hide)
+          viewport()->update();
+      },
+      [this] { return FCurve && FCurve->SliderDragging(); });
 }
 
 TCurveChartView::~TCurveChartView() = default;

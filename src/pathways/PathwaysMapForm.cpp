@@ -2,6 +2,7 @@
 
 #include "PathwaysMapSvg.h"
 #include "PathwaysMapView.h"
+#include "curves/ChartImage.h"
 #include "project/ProjectDocument.h"
 
 #include <QBuffer>
@@ -86,6 +87,9 @@ TPathwaysMapForm::TPathwaysMapForm(QWidget* Parent) : QWidget(Parent) {
 
   connect(MapCaptionsComboBox, &QComboBox::currentIndexChanged, this, [this] { UpdateMap(); });
   connect(SaveMapButton, &QPushButton::clicked, this, &TPathwaysMapForm::SaveMapButtonClick);
+  // The map's menu saves as "Save map..." does, keeping the map's own SVG.
+  AddChartImageMenu(
+      FView, [this] { return MapImage(); }, {}, [this] { SaveMapButtonClick(); });
 }
 
 TMapCaptions TPathwaysMapForm::Captions() const {
@@ -131,46 +135,16 @@ void TPathwaysMapForm::showEvent(QShowEvent* Event) {
   Rebuild();
 }
 
-QByteArray TPathwaysMapForm::MapPng() const {
-  const TPathwaysMap Map = BuildMap();
-  const TMapPlacement Placement = ReportPlacement(Map);
-  // Twice the pixels, so the picture stays sharp in a printed report.
-  constexpr int Scale = 2;
-  QImage Image(static_cast<int>(std::ceil(Placement.Width)) * Scale,
-               static_cast<int>(std::ceil(Placement.Height)) * Scale, QImage::Format_RGB32);
-  Image.fill(Qt::white);
-  {
-    QPainter Painter(&Image);
-    Painter.scale(Scale, Scale);
-    PaintPathwaysMap(Painter, Map, Placement);
-  }
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  Image.save(&Buffer, "PNG");
-  return Bytes;
+TChartImage TPathwaysMapForm::MapImage() const {
+  auto Map = std::make_shared<const TPathwaysMap>(BuildMap());
+  auto Placement = std::make_shared<const TMapPlacement>(ReportPlacement(*Map));
+  return {QSizeF(Placement->Width, Placement->Height),
+          [Map, Placement](QPainter& Painter) { PaintPathwaysMap(Painter, *Map, *Placement); }};
 }
 
-QByteArray TPathwaysMapForm::MapPdf() const {
-  const TPathwaysMap Map = BuildMap();
-  const TMapPlacement Placement = ReportPlacement(Map);
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter Writer(&Buffer);
-    Writer.setTitle("Adaptation pathways map");
-    Writer.setCreator("Brenvoli");
-    // One page the size of the map, a pixel being 1/96 inch.
-    Writer.setResolution(96);
-    Writer.setPageSize(QPageSize(QSizeF(Placement.Width * 0.75, Placement.Height * 0.75),
-                                 QPageSize::Point, "Map", QPageSize::ExactMatch));
-    Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter Painter(&Writer);
-    PaintPathwaysMap(Painter, Map, Placement);
-  }
-  return Bytes;
-}
+QByteArray TPathwaysMapForm::MapPng() const { return ChartImageBytes(MapImage(), "png"); }
+
+QByteArray TPathwaysMapForm::MapPdf() const { return ChartImageBytes(MapImage(), "pdf"); }
 
 std::string TPathwaysMapForm::MapSvg() const { return PathwaysMapSvg(BuildMap()); }
 

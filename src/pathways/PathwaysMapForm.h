@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PathwaysMap.h"
+#include "curves/ChartImage.h"
 
 #include <QWidget>
 #include <functional>
@@ -39,7 +40,8 @@ public:
   // the dialog); on failure one message names the file and the reason.
   bool SaveMap(const QString& FileName);
 
-  // The bytes of each kind of file, for the report size of the map.
+  // The map as files show it, and the bytes of each kind of file.
+  TChartImage MapImage() const;
   QByteArray MapPng() const;
   QByteArray MapPdf() const;
   std::string MapSvg() const;

@@ -1,5 +1,7 @@
 #include "DashboardChartView.h"
 
+#include "curves/ChartImage.h"
+
 #include <QGraphicsLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,6 +35,7 @@ TDashboardChartView::TDashboardChartView(QWidget* Parent)
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
+  AddChartViewImageMenu(this);
 }
 
 void TDashboardChartView::SetYears(int FirstYear, int LastYear) {

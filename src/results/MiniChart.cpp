@@ -1,5 +1,6 @@
 #include "MiniChart.h"
 
+#include "curves/ChartImage.h"
 #include "curves/FiniteSeries.h"
 
 #include <QPainter>
@@ -34,6 +35,9 @@ TMiniChart::TMiniChart(QWidget* Parent) : QWidget(Parent) {
   QFont Small = font();
   Small.setPixelSize(9);
   setFont(Small);
+  AddChartImageMenu(
+      this, [this] { return WidgetImage(this); },
+      [this](const QPoint& At) { return PlotRect().contains(At); });
 }
 
 void TMiniChart::SetBottomRange(double Min, double Max) {

@@ -1,6 +1,7 @@
 #include "SummaryTableForm.h"
 
 #include "ResultsTable.h"
+#include "curves/ChartImage.h"
 #include "curves/CurveChartView.h"
 #include "curves/FiniteSeries.h"
 #include "project/NumberEdit.h"
@@ -92,6 +93,7 @@ TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
     auto* View = new QChartView(Chart, FChartArea);
     View->setObjectName(QString("SummaryChart%1").arg(I));
     View->setRenderHint(QPainter::Antialiasing);
+    AddChartViewImageMenu(View);
     FCharts[I] = {View, Series, Bottom, Left};
   }
   FCharts[3].LeftAxis->setRange(-10, 10);

@@ -1,5 +1,6 @@
 #include "TippingPointsForm.h"
 
+#include "curves/ChartImage.h"
 #include "curves/CurveChartView.h"
 #include "project/ProjectDocument.h"
 
@@ -78,6 +79,7 @@ TTippingChart::TTippingChart(QWidget* Parent) : QWidget(Parent) {
   setObjectName("TippingPointsChart");
   setAutoFillBackground(true);
   setPalette(QPalette(Qt::white));
+  AddChartImageMenu(this, [this] { return WidgetImage(this); });
 }
 
 void TTippingChart::SetTable(const TTippingTable* Table) {

@@ -1,0 +1,209 @@
+#include "GuiTestSupport.h"
+#include "app/MainForm.h"
+#include "project/ProjectDocument.h"
+#include "report/Report.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  QString Error;
+};
+
+TRun Run(const QString& Program, const QStringList& Arguments,
+         const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment()) {
+  QProcess Process;
+  Process.setProcessEnvironment(Environment);
+  Process.start(Program, Arguments);
+  if (!Process.waitForFinished(60000))
+    return {};
+  return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
+          QString::fromUtf8(Process.readAllStandardError())};
+}
+
+// The text of one page of a PDF, or of all with Page 0.
+QString PdfText(const QString& FileName, int Page = 0) {
+  QStringList Arguments{"-layout"};
+  if (Page > 0)
+    Arguments << "-f" << QString::number(Page) << "-l" << QString::number(Page);
+  QProcess Process;
+  Process.start("pdftotext", Arguments << FileName << "-");
+  Process.waitForFinished(60000);
+  return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& FileName) {
+  QProcess Process;
+  Process.start("pdfinfo", {FileName});
+  Process.waitForFinished(60000);
+  const QString Info = QString::fromUtf8(Process.readAllStandardOutput());
+  const QRegularExpressionMatch Match = QRegularExpression("Pages:\\s+(\\d+)").match(Info);
+  return Match.hasMatch() ? Match.captured(1).toInt() : -1;
+}
+
+// Without a display, as on a server.
+QProcessEnvironment Headless() {
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.remove("DISPLAY");
+  Environment.remove("WAYLAND_DISPLAY");
+  Environment.remove("QT_QPA_PLATFORM");
+  return Environment;
+}
+
+} // namespace
+
+class TReportTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void HeadlessReportOfTheRiverExample();
+  void HeadlessRefusals_data();
+  void HeadlessRefusals();
+  void ReportCommandWritesThePdf();
+  void PrinterGetsTheSamePages();
+};
+
+void TReportTest::initTestCase() {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+    QFAIL("pdftotext (poppler-utils) is needed to read the report's text");
+}
+
+void TReportTest::HeadlessReportOfTheRiverExample() {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath("river.pdf");
+  const TRun Result =
+      Run(BRENVOLI_PROGRAM, {"--report", BRENVOLI_EXAMPLES_DIR "/river.brenvoli", Out}, Headless());
+  QCOMPARE(Result.ExitCode, 0);
+  QCOMPARE(Result.Error, QString());
+
+  // Title page; pressure development with both impact functions; one page per alternative;
+  // the comparison by year, running on with the pathways map; the results table.
+  const QStringList Alternatives{"Dike raising", "Room for the river", "Adaptive mix"};
+  const QList<QStringList> Pages = {
+      {"Adaptation report", "River discharge", "[m3/s]", "2020 .. 2100", "[MEuro]", "river.brenvoli"},
+      {"Pressure development", "Impact functions", "Impact on population", "Impact on assets"},
+      {"Alternative: Dike raising", "Existing dikes", "Costs", "Impact", "System performance"},
+      {"Alternative: Room for the river", "System performance"},
+      {"Alternative: Adaptive mix", "System performance"},
+      {"Comparison by year: 2100", "Coping Capacity", "Cumulative costs"},
+      {"Impact on assets", "Adaptation pathways map", "Tipping point"},
+      {"Results of the alternatives", "2020", "2030", "2090", "2100", "Asset Impact [actual]"},
+  };
+  QCOMPARE(PdfPages(Out), Pages.size());
+  for (int Page = 1; Page <= Pages.size(); ++Page) {
+    const QString Text = PdfText(Out, Page);
+    for (const QString& Expected : Pages[Page - 1])
+      QVERIFY2(Text.contains(Expected), qPrintable(QString("page %1: %2").arg(Page).arg(Expected)));
+    // The footer: the project's name and the page number.
+    QVERIFY(Text.contains("river"));
+    QVERIFY2(Text.contains(QString("Page %1").arg(Page)), qPrintable(QString::number(Page)));
+  }
+  // Every alternative in the comparison and in the results table.
+  for (const QString& Name : Alternatives) {
+    QVERIFY(PdfText(Out, 6).contains(Name));
+    QVERIFY(PdfText(Out, 8).contains(Name));
+  }
+}
+
+void TReportTest::HeadlessRefusals_data() {
+  QTest::addColumn<QStringList>("Arguments");
+  QTest::addColumn<int>("ExitCode");
+  QTest::addColumn<QString>("Message");
+  const QString River = BRENVOLI_EXAMPLES_DIR "/river.brenvoli";
+  QTest::newRow("missing input") << QStringList{"--report", "OUTDIR/none.brenvoli", "OUTDIR/a.pdf"}
+                                 << 1 << "none.brenvoli";
+  QTest::newRow("input is a folder") << QStringList{"--report", "OUTDIR", "OUTDIR/a.pdf"} << 1
+                                     << "directory";
+  QTest::newRow("output in a missing folder")
+      << QStringList{"--report", River, "OUTDIR/no/such/a.pdf"} << 1 << "a.pdf";
+  QTest::newRow("no output") << QStringList{"--report", River} << 2 << "usage";
+  QTest::newRow("one too many") << QStringList{"--report", River, "OUTDIR/a.pdf", "x"} << 2
+                                << "usage";
+}
+
+void TReportTest::HeadlessRefusals() {
+  QFETCH(QStringList, Arguments);
+  QFETCH(int, ExitCode);
+  QFETCH(QString, Message);
+  QTemporaryDir Dir;
+  Arguments.replaceInStrings("OUTDIR", Dir.path());
+  const TRun Result = Run(BRENVOLI_PROGRAM, Arguments, Headless());
+  QCOMPARE(Result.ExitCode, ExitCode);
+  QCOMPARE(Result.Error.count('\n'), 1);
+  QVERIFY2(Result.Error.contains(Message), qPrintable(Result.Error));
+  QVERIFY(!QFile::exists(Dir.filePath("a.pdf")));
+}
+
+void TReportTest::ReportCommandWritesThePdf() {
+  auto Window = CreateProgramWindows();
+  Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  auto* Report = Window->findChild<QAction*>("ReportAction");
+  auto* Print = Window->findChild<QAction*>("PrintAction");
+  QVERIFY(Report && Print);
+  auto* FileMenu = Window->findChild<QMenu*>("FileMenu");
+  QVERIFY(FileMenu);
+  QVERIFY(FileMenu->actions().contains(Report) && FileMenu->actions().contains(Print));
+  // Not while the start page shows.
+  QVERIFY(!Report->isEnabled() && !Print->isEnabled());
+
+  QVERIFY(Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/urban.brenvoli"));
+  Window->findChild<QStackedWidget*>("PageControl2")
+      ->setCurrentWidget(Window->findChild<QWidget*>("ProjectPage"));
+  QVERIFY(Report->isEnabled() && Print->isEnabled());
+
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath("urban.pdf");
+  TModalScript Script({SelectFile(Out)});
+  Report->trigger();
+  QVERIFY(Script.Finish());
+  QFile File(Out);
+  QVERIFY(File.open(QIODevice::ReadOnly));
+  QVERIFY(File.readAll().startsWith("%PDF"));
+  const QString Text = PdfText(Out);
+  for (const char* Expected : {"Bigger sewers", "Green-blue city", "2025", "2100", "urban.brenvoli"})
+    QVERIFY2(Text.contains(Expected), Expected);
+}
+
+void TReportTest::PrinterGetsTheSamePages() {
+  TFileError Error;
+  const auto Project =
+      ReadProjectFile(TProjectDocument(), BRENVOLI_EXAMPLES_DIR "/river.brenvoli", Error);
+  QVERIFY(Project);
+  TReportInfo Info;
+  Info.FileName = "river.brenvoli";
+  QTemporaryDir Dir;
+  const QString ToFile = Dir.filePath("file.pdf");
+  QFile File(ToFile);
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(ReportPdf(*Project, Info));
+  File.close();
+  // A printer at another resolution than the PDF writer's, drawn by the same code.
+  QPrinter Printer(QPrinter::HighResolution);
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString ToPrinter = Dir.filePath("printer.pdf");
+  Printer.setOutputFileName(ToPrinter);
+  QList<int> Progress;
+  const int Pages = DrawReport(Printer, *Project, Info, [&](int Done, int Total) {
+    Progress << Done;
+    QCOMPARE(Total, 9);
+  });
+  QCOMPARE(Pages, PdfPages(ToFile));
+  QCOMPARE(PdfPages(ToPrinter), Pages);
+  QCOMPARE(Progress, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  for (int Page = 1; Page <= Pages; ++Page)
+    QCOMPARE(PdfText(ToPrinter, Page).simplified(), PdfText(ToFile, Page).simplified());
+}
+
+QTEST_MAIN(TReportTest)
+#include "Report_test.moc"
