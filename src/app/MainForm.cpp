@@ -135,6 +135,8 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   connect(FRecovery, &TRecovery::StopRequested, this,
           [](int Signal) { QCoreApplication::exit(128 + Signal); });
   BuildMenus();
+  // The commands that need a project follow the page, however it changes.
+  connect(PageControl2, &QStackedWidget::currentChanged, this, [this] { UpdateCommands(); });
   MarkSaved(QString());
 }
 
