@@ -258,11 +258,20 @@ void PlaceTippings(const TPathwaysMap& Map, TMapPlacement& P) {
   }
 }
 
-void PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidth& TextWidth,
-                 double Y) {
+// Places the legend in rows that keep within the picture; the height the rows after the first
+// take.
+double PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidth& TextWidth,
+                   double Y) {
   const double Size = P.Style.LegendFontSize;
+  const double RowHeight = Size * 1.6;
+  const double Top = Y;
   double X = P.PlotLeft;
   auto Add = [&](TPlacedLegendItem::TKind Kind, TColor Color, const std::string& Label) {
+    const double LabelWidth = TextWidth(Label, TMapTextRole::Legend);
+    if (X > P.PlotLeft && X + 16 + LabelWidth > P.Width - 4) {
+      X = P.PlotLeft;
+      Y += RowHeight;
+    }
     TPlacedLegendItem Item;
     Item.Kind = Kind;
     Item.Color = Color;
@@ -271,7 +280,7 @@ void PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidth&
     Item.Y = Y;
     Item.TextX = X + 16;
     Item.Baseline = Y + Ascent(Size) / 2 - 1;
-    X = Item.TextX + TextWidth(Label, TMapTextRole::Legend) + 28;
+    X = Item.TextX + LabelWidth + 28;
     P.Legend.push_back(std::move(Item));
   };
   Add(TPlacedLegendItem::TKind::Station, clBlack, "Change of measures");
@@ -281,6 +290,7 @@ void PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidth&
     for (const TMapLegendEntry& Scenario : Map.Scenarios)
       Add(TPlacedLegendItem::TKind::Tipping, Scenario.Color, "Tipping point: " + Scenario.Name);
   }
+  return Y - Top;
 }
 
 } // namespace
@@ -355,8 +365,8 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
   P.TickLabelBaseline = P.AxisY + 5 + 4 + Ascent(Style.AxisFontSize);
   const double LegendY = P.TickLabelBaseline + Descent(Style.AxisFontSize) + 14 +
                          Style.LegendFontSize * 0.6;
-  PlaceLegend(Map, P, TextWidth, LegendY);
-  P.Height = std::max(Style.Height, P.LanesBottom + BelowLanes(Style));
+  const double ExtraLegendRows = PlaceLegend(Map, P, TextWidth, LegendY);
+  P.Height = std::max(Style.Height, P.LanesBottom + BelowLanes(Style) + ExtraLegendRows);
   return P;
 }
 

@@ -335,6 +335,28 @@ TEST(PathwaysMapPlacement, SameYearMarksStandSideBySide) {
   EXPECT_EQ(Placed.Legend[3].Label, "Tipping point: Wet");
 }
 
+TEST(PathwaysMapPlacement, LegendWrapsWithinThePicture) {
+  const TProjectDocument P = WithAlternatives(0, {});
+  TMapOptions Options;
+  for (int S = 1; S <= 6; ++S)
+    Options.OtherScenarios.push_back(
+        {S, "A future with a rather long name " + std::to_string(S), clBlue, {2050}});
+  const TPathwaysMap Map = BuildPathwaysMap(P, Options);
+  const auto Width = [](std::string_view Text, TMapTextRole) {
+    return 6.0 * static_cast<double>(Text.size());
+  };
+  const TMapPlacement One = PlacePathwaysMap(BuildPathwaysMap(P, {}), {.Width = 600}, Width);
+  const TMapPlacement Placed = PlacePathwaysMap(Map, {.Width = 600}, Width);
+  ASSERT_EQ(Placed.Legend.size(), 8u);
+  for (const TPlacedLegendItem& Item : Placed.Legend) {
+    EXPECT_LE(Item.TextX + Width(Item.Label, TMapTextRole::Legend), Placed.Width) << Item.Label;
+    EXPECT_LT(Item.Baseline, Placed.Height) << Item.Label;
+  }
+  // The rows below the first make the picture taller.
+  EXPECT_GT(Placed.Legend.back().Y, Placed.Legend.front().Y);
+  EXPECT_GT(Placed.Height, One.Height);
+}
+
 TEST(PathwaysMapPlacement, ShortenKeepsCharactersWhole) {
   const auto Width = [](std::string_view Text) {
     double W = 0;
