@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluation, opening and saving, each against a baseline timed in the same run.
 
 #include "BenchProjects.h"

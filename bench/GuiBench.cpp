@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging, refreshing and the summary of alternatives in the program's own windows, each
 // against one synchronous repaint of what the user sees change.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a generated project to a file: the large project by default, ALTERNATIVES
 // alternatives of MEASURES measures each, or with --wide the wide project.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pathways map of the large project, built and painted on its tab, against one repaint of
 // the dashboard in the same window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows with a project opened as the start page's "Open existing" opens it,
 // for measuring the program's memory: every tab is shown once, as a user looking through
 // the project would, then the dashboard stays in front until SECONDS have passed.

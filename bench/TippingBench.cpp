@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Tipping points" tab on a large project of many futures: computing the tipping year
 // of every alternative under every scenario and filling the tab's table and chart, against
 // one repaint of the filled tab.

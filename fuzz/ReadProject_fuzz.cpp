@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens arbitrary bytes as "Open..." does. A refused file must say why; an accepted one must
 // save, open again and be stable from the second save on, and the results views and the
 // pathways export must cope with whatever it holds.

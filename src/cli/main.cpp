@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brenvoli-cli: the project files and results of the desktop program, without a window.
 
 #include "pathways/Pathways.h"

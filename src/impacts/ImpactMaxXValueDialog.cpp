@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImpactMaxXValueDialog.h"
 
 #include "project/DialogLayout.h"

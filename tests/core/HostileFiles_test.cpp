@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files a planner may be sent: each one opens with the defaults of the reading rules, or is
 // refused with one short line that names the file and the reason.
 

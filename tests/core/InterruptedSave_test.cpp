@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed half-way (power cut, crash, kill -9) must leave the previous file whole.
 
 #include "project/ProjectDocument.h"

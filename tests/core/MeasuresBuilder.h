@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small builders shared by the tests of the per-year sums, the evaluation, the result tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and opening on the file system as it is: links, rights, files that are not files.
 
 #include "project/SafeFile.h"

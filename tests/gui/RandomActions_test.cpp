@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random user actions on the real forms, then the whole history undone and redone.
 //
 // BRENVOLI_RANDOM_SEED repeats a run; BRENVOLI_RANDOM_ACTIONS sets its length (300 by

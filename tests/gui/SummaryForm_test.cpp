@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../core/MeasuresBuilder.h"
 #include "GuiTestSupport.h"
 #include "app/AppDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserActions.h"
 #include "app/ProjectHistory.h"
 #include "results/ChartsForm.h"
