@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -225,11 +227,33 @@ void TSummaryTableForm::RefillYear() {
     }
 
   for (int I = 0; I < ChartCount; ++I) {
-    QBarSeries* Series = FCharts[I].Series;
+    const TBarChart& Chart = FCharts[I];
+    QBarSeries* Series = Chart.Series;
     QList<QBarSet*> Sets = Series->barSets();
     // Sets are kept while the number of alternatives stays, so moving the time bar only
     // replaces values.
-    if (Sets.size() != N) {
+    const bool Rebuild = Sets.size() != N;
+    std::vector<QString> Labels;
+    Labels.reserve(static_cast<std::size_t>(N));
+    bool Changed = Rebuild;
+    for (int A = 0; A < N; ++A) {
+      Labels.push_back(QString::fromStdString(Project->Measures.AlternativeName(A)));
+      if (!Changed) {
+        const double Value = ChartValue(I, Records[static_cast<std::size_t>(A)]);
+        Changed = Sets[A]->label() != Labels.back() ||
+                  Sets[A]->color() != ToQColor(AlternativeColor(A)) ||
+                  Sets[A]->at(0) != (std::isfinite(Value) ? Value : 0.0);
+      }
+    }
+    if (!Changed)
+      continue;
+    // The chart redraws every bar on each change of one set; while it is off the chart the
+    // sets change quietly and the chart lays them out once when it takes the series back.
+    QChart* Owner = Chart.View->chart();
+    const double Min = Chart.LeftAxis->min();
+    const double Max = Chart.LeftAxis->max();
+    Owner->removeSeries(Series);
+    if (Rebuild) {
       Series->clear();
       Sets.clear();
       for (int A = 0; A < N; ++A) {
@@ -242,10 +266,14 @@ void TSummaryTableForm::RefillYear() {
     }
     for (int A = 0; A < N; ++A) {
       QBarSet* Set = Sets[A];
-      Set->setLabel(QString::fromStdString(Project->Measures.AlternativeName(A)));
+      Set->setLabel(Labels[static_cast<std::size_t>(A)]);
       Set->setColor(ToQColor(AlternativeColor(A)));
       ReplaceFinite(Set, 0, ChartValue(I, Records[static_cast<std::size_t>(A)]));
     }
+    Owner->addSeries(Series);
+    Series->attachAxis(Chart.BottomAxis);
+    Series->attachAxis(Chart.LeftAxis);
+    Chart.LeftAxis->setRange(Min, Max);
   }
 }
 
