@@ -128,7 +128,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   FRecovery = new TRecovery(this);
   FRecovery->ContentProvider = [this]() -> std::optional<TRecovery::TContent> {
     std::string Bytes = WriteProjectBytes(FDocument);
-    if (Bytes == FSavedBytes)
+    if (Bytes == *FSavedBytes)
       return std::nullopt;
     return TRecovery::TContent{std::move(Bytes), FFileName};
   };
@@ -579,7 +579,7 @@ void TForm1::MeasuresAlternativeIndexChanged() {
   ShowCurrentMeasure();
   FTimeLinesForm->ShowTimeLines();
   UpdateDashboardCharts();
-  if (FHistory)
+  if (FHistory && !FOpening)
     FHistory->NoteSelection();
 }
 
@@ -595,7 +595,7 @@ void TForm1::MeasuresDeleteMeasureClicked() {
 
 void TForm1::TimeLinesCurrentMeasureChanged() {
   ShowCurrentMeasure();
-  if (FHistory)
+  if (FHistory && !FOpening)
     FHistory->NoteSelection();
 }
 
@@ -717,14 +717,16 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
                           "Cannot open " + ToQString(Error.Message()));
     return false;
   }
+  FOpening = true;
   ReleaseMeasures();
   FDocument = std::move(*Read);
   // Captions typed for another project's combinations are not this one's.
   FPathwaysMapForm->ClearUserCaptions();
   ShowDocument();
+  FOpening = false;
   // A new start: nothing to undo, nothing modified, nothing to recover.
-  MarkSaved(FileName);
   FHistory->Reset();
+  MarkSaved(FileName);
   FRecovery->Remove();
   return true;
 }
@@ -841,19 +843,25 @@ void TForm1::RestoreState(const TProjectDocument& Document, const TProjectSelect
 // Saved state, title and commands -----------------------------------------------------------
 
 bool TForm1::IsModified() const {
-  return WriteProjectBytes(FDocument) != FSavedBytes;
+  return WriteProjectBytes(FDocument) != *FSavedBytes;
 }
 
 void TForm1::MarkSaved(const QString& FileName) {
   FFileName = FileName;
-  FSavedBytes = WriteProjectBytes(FDocument);
+  std::string Bytes = WriteProjectBytes(FDocument);
+  // Most often the history's last step holds these very bytes: one copy serves both.
+  if (FHistory && FHistory->RecordedBytes() == Bytes)
+    FSavedBytes = FHistory->SharedRecordedBytes();
+  else
+    FSavedBytes = std::make_shared<const std::string>(std::move(Bytes));
   UpdateTitle();
 }
 
 void TForm1::UpdateTitle() {
   const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
   setWindowTitle("Tolvex Brenvoli Tool - " + Name + "[*]");
-  setWindowModified(FHistory->RecordedBytes() != FSavedBytes);
+  setWindowModified(FHistory->SharedRecordedBytes() != FSavedBytes &&
+                    FHistory->RecordedBytes() != *FSavedBytes);
 }
 
 void TForm1::UpdateCommands() {
@@ -1043,7 +1051,7 @@ bool TForm1::OfferRecovery() {
     UpdateDashboardCharts();
     // Restored work is unsaved work: modified until saved, under its own file's name.
     FFileName = Orphan.Content.FileName;
-    FSavedBytes.clear();
+    FSavedBytes = std::make_shared<const std::string>();
     FHistory->Reset();
     // Kept by this program from now on, before the old copy goes.
     FRecovery->WriteNow();

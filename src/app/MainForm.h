@@ -179,7 +179,10 @@ private:
   TProjectHistory* FHistory = nullptr;
   TRecovery* FRecovery = nullptr;
   QString FFileName;
-  std::string FSavedBytes;
+  // What the file holds as last saved or opened; often the very bytes of the history's step.
+  std::shared_ptr<const std::string> FSavedBytes = std::make_shared<const std::string>();
+  // While a file is being opened the history starts anew after it: selections need no note.
+  bool FOpening = false;
   QFileDialog* FReportDialog = nullptr;
 
   QStackedWidget* PageControl2;

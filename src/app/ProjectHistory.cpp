@@ -46,10 +46,10 @@ TProjectHistory::~TProjectHistory() {
 }
 
 std::shared_ptr<const TProjectSnapshot> TProjectHistory::Capture() const {
-  auto State =
-      std::make_shared<TProjectSnapshot>(TProjectSnapshot{FLive, WriteProjectBytes(FLive)});
+  auto State = std::make_shared<TProjectSnapshot>(TProjectSnapshot{
+      FLive, std::make_shared<const std::string>(WriteProjectBytes(FLive))});
   // The document holds about what its file says, twice over with the bytes kept here.
-  State->Cost = sizeof(TProjectSnapshot) + 2 * State->Bytes.size();
+  State->Cost = sizeof(TProjectSnapshot) + 2 * State->Bytes->size();
   return State;
 }
 
@@ -57,7 +57,8 @@ bool TProjectHistory::SameAsRecorded(const std::string& Bytes) const {
   // The pressure axis is not in the file but is the editor's to change.
   const TPressureScenario& Now = FLive.Pressures;
   const TPressureScenario& Then = FRecorded->Document.Pressures;
-  return Bytes == FRecorded->Bytes && Now.PressureAxisMinValue() == Then.PressureAxisMinValue() &&
+  return Bytes == *FRecorded->Bytes &&
+         Now.PressureAxisMinValue() == Then.PressureAxisMinValue() &&
          Now.PressureAxisMaxValue() == Then.PressureAxisMaxValue();
 }
 
@@ -77,7 +78,7 @@ bool TProjectHistory::RecordStep(const QString& Description) {
     return false;
   TState After = Capture();
   const TProjectSelection Selection = CurrentSelection();
-  if (SameAsRecorded(After->Bytes)) {
+  if (SameAsRecorded(*After->Bytes)) {
     FRestSelection = Selection;
     return false;
   }

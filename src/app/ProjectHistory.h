@@ -21,7 +21,8 @@ struct TProjectSelection {
 // One state of the project as a step left it, with the bytes "Save..." writes for it.
 struct TProjectSnapshot {
   TProjectDocument Document;
-  std::string Bytes;
+  // Shared with whoever keeps the same bytes (the window's saved state).
+  std::shared_ptr<const std::string> Bytes;
   std::size_t Cost = 0;
 };
 
@@ -57,7 +58,8 @@ public:
 
   // The state of the last step, and the bytes "Save..." would write for it.
   const TProjectDocument& RecordedDocument() const { return FRecorded->Document; }
-  const std::string& RecordedBytes() const { return FRecorded->Bytes; }
+  const std::string& RecordedBytes() const { return *FRecorded->Bytes; }
+  const std::shared_ptr<const std::string>& SharedRecordedBytes() const { return FRecorded->Bytes; }
   bool Restoring() const { return FRestoring; }
 
   // Oldest steps go first once there are more than MaxSteps or they take more than MaxBytes.
