@@ -395,8 +395,10 @@ std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch
 bool IsXmlElementNamed(const pugi::xml_node& Node, std::string_view Name) {
   // Without measuring the node's name first: most names differ early.
   const char* const Own = Node.name();
+  // Only elements have names in the trees read here (no declarations or processing
+  // instructions are kept), so a name that matches needs no look at the type.
   return std::strncmp(Own, Name.data(), Name.size()) == 0 && Own[Name.size()] == '\0' &&
-         Node.type() == pugi::node_element;
+         (!Name.empty() || Node.type() == pugi::node_element);
 }
 
 pugi::xml_node FindXmlChild(const pugi::xml_node& Parent, std::string_view Name) {
