@@ -315,6 +315,15 @@ TNumberChars IntToXMLChars(std::int64_t Value) {
 }
 
 std::optional<std::int32_t> TryXMLTextToInt(std::string_view Text) {
+  // Years, counts and flags: up to nine digits and nothing else fit in 32 bits as they stand.
+  if (!Text.empty() && Text.size() <= 9) {
+    std::int32_t Value = 0;
+    std::size_t I = 0;
+    for (; I < Text.size() && IsDigit(Text[I]); ++I)
+      Value = Value * 10 + (Text[I] - '0');
+    if (I == Text.size())
+      return Value;
+  }
   std::size_t I = 0;
   const std::size_t N = Text.size();
   while (I < N && Text[I] == ' ')
