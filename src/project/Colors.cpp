@@ -3,6 +3,7 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -129,10 +130,15 @@ std::string ColorToXMLText(TColor Color) {
   return Text;
 }
 
+static_assert(std::all_of(ColorNames.begin(), ColorNames.end(),
+                          [](const TColorName& Entry) { return Entry.Name.substr(0, 2) == "cl"; }));
+
 std::optional<TColor> TryXMLTextToColor(std::string_view Text) {
-  for (const auto& Entry : ColorNames)
-    if (EqualsIgnoringAsciiCase(Text, Entry.Name))
-      return static_cast<TColor>(Entry.Value);
+  // Every name begins with "cl"; most texts are numbers and need not be compared with each.
+  if (Text.size() > 2 && AsciiLower(Text[0]) == 'c' && AsciiLower(Text[1]) == 'l')
+    for (const auto& Entry : ColorNames)
+      if (EqualsIgnoringAsciiCase(Text, Entry.Name))
+        return static_cast<TColor>(Entry.Value);
   return TryXMLTextToInt(Text);
 }
 

@@ -175,7 +175,50 @@ TNumberChars FloatToXMLCharsRoundingAlways(double Value) {
 
 std::string FloatToXMLText(double Value) { return std::string(FloatToXMLChars(Value).View()); }
 
+namespace {
+
+// Exact doubles: a whole number below 2^53 scaled by one of them rounds correctly.
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Appends the decimal digits from P on to Mantissa (which wraps past 19 digits); returns
+// where they end.
+const char* AppendDigits(const char* P, const char* End, std::uint64_t& Mantissa) {
+  for (; P < End && static_cast<unsigned char>(*P - '0') < 10; ++P)
+    Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(*P - '0');
+  return P;
+}
+
+} // namespace
+
 double XMLTextToFloat(std::string_view Text, double Default) {
+  // Nearly every number in a file is digits with a sign and a separator at most: read in one
+  // tight pass, with the same whole number and power of ten as the general reading.
+  const char* P = Text.data();
+  const char* const End = P + Text.size();
+  const bool Negative = P < End && *P == '-';
+  P += Negative ? 1 : 0;
+  const char* const Digits = P;
+  std::uint64_t Mantissa = 0;
+  P = AppendDigits(P, End, Mantissa);
+  std::ptrdiff_t Count = P - Digits;
+  std::ptrdiff_t Fraction = 0;
+  if (P < End && (*P == '.' || *P == ',')) {
+    const char* const First = ++P;
+    P = AppendDigits(P, End, Mantissa);
+    Fraction = P - First;
+    Count += Fraction;
+  }
+  if (P == End && Count > 0 && Count <= 19 && Mantissa <= (std::uint64_t{1} << 53) &&
+      Fraction <= 22) {
+    const double Value = static_cast<double>(Mantissa) / PowersOfTen[Fraction];
+    return Negative ? -Value : Value;
+  }
+  return XMLTextToFloatGenerally(Text, Default);
+}
+
+double XMLTextToFloatGenerally(std::string_view Text, double Default) {
   std::size_t I = 0;
   const std::size_t N = Text.size();
   while (I < N && Text[I] == ' ')
@@ -225,12 +268,9 @@ double XMLTextToFloat(std::string_view Text, double Default) {
 
   // Most texts have few digits: the whole number and the power of ten are then exact
   // doubles, and one multiplication or division rounds correctly.
-  constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (MantissaDigits <= 19 && Mantissa <= (std::uint64_t{1} << 53) && Scale >= -22 && Scale <= 22) {
     double Value = static_cast<double>(Mantissa);
-    Value = Scale < 0 ? Value / Powers[-Scale] : Value * Powers[Scale];
+    Value = Scale < 0 ? Value / PowersOfTen[-Scale] : Value * PowersOfTen[Scale];
     return Negative ? -Value : Value;
   }
 
@@ -275,6 +315,15 @@ TNumberChars IntToXMLChars(std::int64_t Value) {
 }
 
 std::optional<std::int32_t> TryXMLTextToInt(std::string_view Text) {
+  // Years, counts and flags: up to nine digits and nothing else fit in 32 bits as they stand.
+  if (!Text.empty() && Text.size() <= 9) {
+    std::int32_t Value = 0;
+    std::size_t I = 0;
+    for (; I < Text.size() && IsDigit(Text[I]); ++I)
+      Value = Value * 10 + (Text[I] - '0');
+    if (I == Text.size())
+      return Value;
+  }
   std::size_t I = 0;
   const std::size_t N = Text.size();
   while (I < N && Text[I] == ' ')

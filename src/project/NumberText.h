@@ -23,6 +23,9 @@ TNumberChars FloatToXMLChars(double Value);
 TNumberChars FloatToXMLCharsRoundingAlways(double Value);
 // File text to real number; "." or "," as separator; Default for anything unreadable.
 double XMLTextToFloat(std::string_view Text, double Default);
+// The same reading without the shortcut for plain decimals: the reference that shortcut is
+// checked against.
+double XMLTextToFloatGenerally(std::string_view Text, double Default);
 
 std::string IntToXMLText(std::int64_t Value);
 TNumberChars IntToXMLChars(std::int64_t Value);

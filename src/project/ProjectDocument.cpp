@@ -496,12 +496,12 @@ TProjectReadResult ReadProjectBytes(const TProjectDocument& Current, std::string
 
 std::optional<TProjectDocument> ReadProjectFile(const TProjectDocument& Current,
                                                 const std::string& FileName, TFileError& Error) {
-  std::string Bytes;
+  TFileBuffer Bytes;
   if (!ReadWholeFile(FileName, Bytes, Error))
     return std::nullopt;
   // Parsed where it was read: a large file is not copied once more.
   pugi::xml_document XML;
-  if (auto Reason = ParseXmlInPlace(Bytes, XML)) {
+  if (auto Reason = ParseXmlInPlace(Bytes.Data.get(), Bytes.Size, XML)) {
     Error = {FileName, std::move(*Reason)};
     return std::nullopt;
   }

@@ -58,7 +58,13 @@ bool FollowLinks(std::string& Path, int& Code) {
 
 } // namespace
 
-bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& Error) {
+namespace {
+
+// Reads the whole file into a buffer that Resize(Size) makes hold at least Size bytes, keeping
+// those read so far, and returns the start of; Size is set to the bytes read.
+template <class TResize>
+bool ReadWholeFileInto(const std::string& FileName, TResize Resize, std::size_t& Size,
+                       TFileError& Error) {
   Error = {FileName, {}};
   // Only a regular file is opened: opening a FIFO would wait for a writer for ever.
   struct stat Info {};
@@ -77,17 +83,19 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
     Error.Reason = NotRegularReason(Info);
     return false;
   }
-  // Read straight into the string, sized for the usual file that does not grow while it is
+  // Read straight into the buffer, sized for the usual file that does not grow while it is
   // read (the extra byte lets the first read already see the end).
-  std::string Data(S_ISREG(Info.st_mode) && Info.st_size > 0
-                       ? static_cast<std::size_t>(Info.st_size) + 1
-                       : std::size_t{1} << 16,
-                   '\0');
-  std::size_t Size = 0;
+  std::size_t Capacity = S_ISREG(Info.st_mode) && Info.st_size > 0
+                             ? static_cast<std::size_t>(Info.st_size) + 1
+                             : std::size_t{1} << 16;
+  char* Data = Resize(Capacity);
+  Size = 0;
   for (;;) {
-    if (Size == Data.size())
-      Data.resize(Data.size() * 2);
-    const ssize_t Count = ::read(Fd, Data.data() + Size, Data.size() - Size);
+    if (Size == Capacity) {
+      Capacity *= 2;
+      Data = Resize(Capacity);
+    }
+    const ssize_t Count = ::read(Fd, Data + Size, Capacity - Size);
     if (Count < 0) {
       if (errno == EINTR)
         continue;
@@ -100,8 +108,40 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& 
     Size += static_cast<std::size_t>(Count);
   }
   ::close(Fd);
+  return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& Error) {
+  std::string Data;
+  std::size_t Size = 0;
+  const auto Resize = [&Data](std::size_t Capacity) {
+    Data.resize(Capacity);
+    return Data.data();
+  };
+  if (!ReadWholeFileInto(FileName, Resize, Size, Error))
+    return false;
   Data.resize(Size);
   Bytes = std::move(Data);
+  return true;
+}
+
+bool ReadWholeFile(const std::string& FileName, TFileBuffer& Bytes, TFileError& Error) {
+  TFileBuffer Read;
+  std::size_t Capacity = 0;
+  const auto Resize = [&Read, &Capacity](std::size_t NewCapacity) {
+    // One byte more than asked: room after the bytes however many they are.
+    std::unique_ptr<char[]> Larger(new char[NewCapacity + 1]);
+    if (Read.Data)
+      std::memcpy(Larger.get(), Read.Data.get(), Capacity);
+    Read.Data = std::move(Larger);
+    Capacity = NewCapacity;
+    return Read.Data.get();
+  };
+  if (!ReadWholeFileInto(FileName, Resize, Read.Size, Error))
+    return false;
+  Bytes = std::move(Read);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,15 @@ struct TFileError {
 
 // Reads the whole file; false with Error filled when it cannot be read.
 bool ReadWholeFile(const std::string& FileName, std::string& Bytes, TFileError& Error);
+
+// A file's bytes in a buffer of their own, not cleared before they were read, with room for
+// one byte more after them.
+struct TFileBuffer {
+  std::unique_ptr<char[]> Data;
+  std::size_t Size = 0;
+};
+// The same into such a buffer: a large file is neither cleared first nor copied.
+bool ReadWholeFile(const std::string& FileName, TFileBuffer& Bytes, TFileError& Error);
 
 // Writes a hidden temporary file beside the target and renames it over the target once it
 // is complete, so an interrupted save never destroys the previous file.

@@ -152,9 +152,31 @@ private:
   int FLimit;
 };
 
-bool NestsTooDeep(pugi::xml_node& Root, int Limit) {
-  TDepthWalker Walker(Limit);
-  return !Root.traverse(Walker);
+// Whether a node below Parent lies deeper than Limit, its children being at Depth and its
+// descendants' texts ending before the byte offset End. A node's descendants lie between its
+// own offset and the next sibling's, and each level of nesting takes at least two bytes (a
+// child's name or text comes after the parent's name and the '>' closing its start tag): a
+// subtree with too few bytes to nest past the limit is not walked. Only the few large
+// elements of a file are.
+bool NestsTooDeep(const pugi::xml_node& Parent, int Depth, std::ptrdiff_t End, int Limit) {
+  for (pugi::xml_node Child = Parent.first_child(); Child;) {
+    if (Depth > Limit)
+      return true;
+    const pugi::xml_node Next = Child.next_sibling();
+    const std::ptrdiff_t Offset = Child.offset_debug();
+    const std::ptrdiff_t ChildEnd = Next ? Next.offset_debug() : End;
+    if (Offset < 0 || ChildEnd < Offset) {
+      // No place in the bytes known: every node is walked.
+      TDepthWalker Walker(Limit - Depth - 1);
+      if (!Child.traverse(Walker))
+        return true;
+    } else if (Depth + (ChildEnd - Offset) / 2 > Limit &&
+               NestsTooDeep(Child, Depth + 1, ChildEnd, Limit)) {
+      return true;
+    }
+    Child = Next;
+  }
+  return false;
 }
 
 } // namespace
@@ -335,7 +357,7 @@ std::optional<std::string> Parse(std::string_view Bytes, char* Writable,
   if (!Result)
     return "the XML is not well formed (" + std::string(Result.description()) + " at byte " +
            std::to_string(Result.offset) + ")";
-  if (NestsTooDeep(Parsed, 1000))
+  if (NestsTooDeep(Parsed, 0, static_cast<std::ptrdiff_t>(Bytes.size()) + 1, 1000))
     return "the XML nests too deeply";
   for (const auto& Node : Parsed.children())
     if (Node.type() == pugi::node_element)
@@ -349,10 +371,10 @@ std::optional<std::string> ParseXml(std::string_view Bytes, pugi::xml_document& 
   return Parse(Bytes, nullptr, Parsed);
 }
 
-std::optional<std::string> ParseXmlInPlace(std::string& Bytes, pugi::xml_document& Parsed) {
-  const std::size_t Size = Bytes.size();
-  Bytes.push_back('\0');
-  return Parse(std::string_view(Bytes.data(), Size), Bytes.data(), Parsed);
+std::optional<std::string> ParseXmlInPlace(char* Bytes, std::size_t Size,
+                                           pugi::xml_document& Parsed) {
+  Bytes[Size] = '\0';
+  return Parse(std::string_view(Bytes, Size), Bytes, Parsed);
 }
 
 // The text between an element's start tag and the next tag.
@@ -373,8 +395,10 @@ std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch
 bool IsXmlElementNamed(const pugi::xml_node& Node, std::string_view Name) {
   // Without measuring the node's name first: most names differ early.
   const char* const Own = Node.name();
+  // Only elements have names in the trees read here (no declarations or processing
+  // instructions are kept), so a name that matches needs no look at the type.
   return std::strncmp(Own, Name.data(), Name.size()) == 0 && Own[Name.size()] == '\0' &&
-         Node.type() == pugi::node_element;
+         (!Name.empty() || Node.type() == pugi::node_element);
 }
 
 pugi::xml_node FindXmlChild(const pugi::xml_node& Parent, std::string_view Name) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,9 +80,11 @@ std::variant<TXmlDocument, std::string> ReadXmlDocument(std::string_view Bytes);
 // ReadXmlDocument (UTF-8, no binary data, well formed, nesting depth, an element at all);
 // on failure returns the reason.
 std::optional<std::string> ParseXml(std::string_view Bytes, pugi::xml_document& Parsed);
-// The same without a copy of the bytes: the parse keeps its texts inside Bytes, which it
-// changes (and ends with a '\0') and which must outlive Parsed.
-std::optional<std::string> ParseXmlInPlace(std::string& Bytes, pugi::xml_document& Parsed);
+// The same without a copy of the Size bytes at Bytes, which have room for one byte more: the
+// parse keeps its texts inside them, which it changes (and ends with a '\0') and which must
+// outlive Parsed.
+std::optional<std::string> ParseXmlInPlace(char* Bytes, std::size_t Size,
+                                           pugi::xml_document& Parsed);
 // An element's text as TXmlElement::Text holds it; Scratch keeps an unescaped copy when
 // one is needed, so the view lasts until Scratch is used again.
 std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch);

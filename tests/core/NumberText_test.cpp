@@ -166,6 +166,54 @@ TEST(NumberText, FloatTextFastWayEqualsFifteenDigitRounding) {
   EXPECT_EQ(Differing, 0) << "of " << Values.size();
 }
 
+// The shortcut for plain decimals must read every text exactly as the general reading does:
+// texts of the forms files hold (short and long decimals, either separator, a sign) and
+// near misses of them (spaces, exponents, a second separator, stray characters, too many
+// digits, nothing after the sign).
+TEST(NumberText, FloatReadingShortcutEqualsGeneralReading) {
+  std::mt19937_64 Random(20261214);
+  auto Pick = [&Random](std::string_view Choices) { return Choices[Random() % Choices.size()]; };
+  std::vector<std::string> Texts = {"", "-", "+", ".", ",", "-.", "-0", "0", "-0.0", "0,",
+                                    ",5", "9007199254740992", "9007199254740993",
+                                    "90071992547409.93", "1234567890123456789",
+                                    "12345678901234567890", "0.0000000000000000000001",
+                                    "0.00000000000000000000001", "1e5", "1.5 ", " 1.5", "1.5x"};
+  for (int I = 0; I < 300000; ++I) {
+    std::string Text;
+    if (Random() % 16 == 0)
+      Text += ' ';
+    if (const int Sign = static_cast<int>(Random() % 4); Sign > 0)
+      Text += Sign == 3 ? '+' : '-';
+    const auto Digits = static_cast<int>(Random() % 24);
+    const auto Point = static_cast<int>(Random() % (Digits + 2)) - 1;
+    for (int D = 0; D < Digits; ++D) {
+      if (D == Point)
+        Text += Pick(".,");
+      // Leading zeros now and then, as in 0.0035.
+      Text += Random() % 5 == 0 ? '0' : Pick("0123456789");
+    }
+    if (Point == Digits && Random() % 2 == 0)
+      Text += Pick(".,");
+    switch (Random() % 24) {
+    case 0: Text += 'E' + std::to_string(static_cast<int>(Random() % 50) - 25); break;
+    case 1: Text += ' '; break;
+    case 2: Text += Pick(".,x-+e"); break;
+    case 3: Text.insert(Random() % (Text.size() + 1), 1, Pick(".,x- ")); break;
+    default: break;
+    }
+    Texts.push_back(std::move(Text));
+  }
+  const double D = -12345.25;
+  int Differing = 0;
+  for (const std::string& Text : Texts) {
+    const double Quick = XMLTextToFloat(Text, D);
+    const double General = XMLTextToFloatGenerally(Text, D);
+    if (std::memcmp(&Quick, &General, sizeof Quick) != 0 && ++Differing <= 10)
+      ADD_FAILURE() << '"' << Text << "\": " << Quick << " != " << General;
+  }
+  EXPECT_EQ(Differing, 0) << "of " << Texts.size();
+}
+
 TEST(NumberText, WholeNumbersAsciiDigitsThirtyTwoBitsAndHexPatterns) {
   const struct {
     const char* Text;

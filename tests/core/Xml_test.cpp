@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/Xml.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,51 @@ TEST(Xml, TakesTextExactlyButBlankTextAsEmpty) {
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(TextOf(Case.Element), Case.Text) << Case.Element;
+}
+
+// Nodes may lie 1000 levels below a top-level element and no deeper, wherever the deep part
+// lies: alone, first, in the middle or last among many small siblings inside a large element,
+// ending in text, CDATA or an empty element, and with the tightest tags ("<a>").
+TEST(Xml, NestingLimitHoldsWhereverTheDeepPartLies) {
+  // Levels nested elements around Inner: the innermost element lies at depth Levels - 1.
+  auto Nest = [](int Levels, const std::string& Inner) {
+    std::string Out;
+    for (int I = 0; I < Levels; ++I)
+      Out += "<a>";
+    Out += Inner;
+    for (int I = 0; I < Levels; ++I)
+      Out += "</a>";
+    return Out;
+  };
+  std::string Siblings;
+  for (int I = 0; I < 2000; ++I)
+    Siblings += "<m id=\"1\"><f>1</f><g/></m>";
+  // The deepest node of Part lies one level deeper inside the large element.
+  const std::vector<std::function<std::string(const std::string&)>> Places = {
+      [](const std::string& Part) { return Part; },
+      [](const std::string& Part) { return "<v>1</v>" + Part + "<w/>"; },
+      [&](const std::string& Part) { return "<big>" + Part + Siblings + "</big>"; },
+      [&](const std::string& Part) { return "<big>" + Siblings + Part + Siblings + "</big>"; },
+      [&](const std::string& Part) { return "<big>" + Siblings + "x" + Part + "</big><c/>"; },
+      [&](const std::string& Part) {
+        return "<big><in>" + Siblings + Part + "</in>" + Siblings + "</big>";
+      },
+  };
+  const std::vector<int> Extra = {0, 0, 1, 1, 1, 2};
+  for (std::size_t P = 0; P < Places.size(); ++P)
+    // Text and CDATA lie one level below the innermost element.
+    for (const auto& [Inner, Below] : std::vector<std::pair<std::string, int>>{
+             {"", 0}, {"7", 1}, {"<![CDATA[7]]>", 1}, {"<e/>", 1}, {"<e>7</e>", 2}}) {
+      const int Deepest = 1000 - Extra[P] - Below + 1;
+      const std::string Fits = Places[P](Nest(Deepest, Inner));
+      const std::string TooDeep = Places[P](Nest(Deepest + 1, Inner));
+      EXPECT_TRUE(std::holds_alternative<TXmlDocument>(ReadXmlDocument(Fits)))
+          << "place " << P << ", " << Inner;
+      const auto Refused = ReadXmlDocument(TooDeep);
+      ASSERT_TRUE(std::holds_alternative<std::string>(Refused)) << "place " << P << ", " << Inner;
+      EXPECT_EQ(std::get<std::string>(Refused), "the XML nests too deeply")
+          << "place " << P << ", " << Inner;
+    }
 }
 
 TEST(Xml, RefusesWhatIsNotUtf8OrDoesNotNest) {
