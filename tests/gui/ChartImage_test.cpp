@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiTestSupport.h"
+#include "ShownWindow.h"
 #include "app/MainForm.h"
 #include "curves/ChartImage.h"
 #include "curves/CurveChartView.h"
@@ -28,20 +29,9 @@ std::unique_ptr<TForm1> ShowRiver(const char* Tab) {
   auto Window = CreateProgramWindows();
   if (!Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/river.brenvoli"))
     return nullptr;
-  Window->findChild<QStackedWidget*>("PageControl2")
-      ->setCurrentWidget(Window->findChild<QWidget*>("ProjectPage"));
-  Window->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(Window->findChild<QWidget*>(Tab));
-  Window->resize(1100, 760);
-  Window->show();
-  if (!QTest::qWaitForWindowExposed(Window.get()))
+  if (!ShowOnTab(*Window, Tab, {1100, 760}))
     return nullptr;
-  QCoreApplication::processEvents();
   return Window;
-}
-
-QPoint PixelOf(const TCurveChartView* Chart, double X, double Y) {
-  return QPoint(static_cast<int>(std::lround(Chart->BottomValueToPixel(X))),
-                static_cast<int>(std::lround(Chart->LeftValueToPixel(Y))));
 }
 
 // A point of a chart view's viewport inside its plot area, a quarter in from the left.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiTestSupport.h"
+#include "ShownWindow.h"
 #include "app/MainForm.h"
 #include "curves/CurveChartView.h"
 #include "impacts/ImpactsForm.h"
@@ -17,21 +18,9 @@ namespace {
 // The program's window, sized and shown on the project page with one editor's tab in front.
 std::unique_ptr<TForm1> ShowEditor(const char* Tab) {
   auto Window = CreateProgramWindows();
-  auto* Pages = Window->findChild<QStackedWidget*>("PageControl2");
-  Pages->setCurrentWidget(Window->findChild<QWidget*>("ProjectPage"));
-  auto* Tabs = Window->findChild<QTabWidget*>("PageControl1");
-  Tabs->setCurrentWidget(Window->findChild<QWidget*>(Tab));
-  Window->resize(1000, 700);
-  Window->show();
-  if (!QTest::qWaitForWindowExposed(Window.get()))
+  if (!ShowOnTab(*Window, Tab, {1000, 700}))
     return nullptr;
-  QCoreApplication::processEvents();
   return Window;
-}
-
-QPoint PixelOf(const TCurveChartView* Chart, double X, double Y) {
-  return QPoint(static_cast<int>(std::lround(Chart->BottomValueToPixel(X))),
-                static_cast<int>(std::lround(Chart->LeftValueToPixel(Y))));
 }
 
 QPoint PixelOf(const TCurveChartView* Chart, const TSlider* Handle) {
