@@ -2,6 +2,8 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,15 +14,20 @@ namespace {
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
-int HexDigitValue(char C) {
-  if (C >= '0' && C <= '9')
-    return C - '0';
-  if (C >= 'a' && C <= 'f')
-    return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F')
-    return C - 'A' + 10;
-  return -1;
-}
+// A table: colours are written as hex digits, letters and digits mixed at random, on which
+// comparisons mispredict.
+constexpr std::array<signed char, 256> HexDigitValues = [] {
+  std::array<signed char, 256> Table{};
+  for (int C = 0; C < 256; ++C)
+    Table[static_cast<std::size_t>(C)] = static_cast<signed char>(
+        C >= '0' && C <= '9'   ? C - '0'
+        : C >= 'a' && C <= 'f' ? C - 'a' + 10
+        : C >= 'A' && C <= 'F' ? C - 'A' + 10
+                               : -1);
+  return Table;
+}();
+
+int HexDigitValue(char C) { return HexDigitValues[static_cast<unsigned char>(C)]; }
 
 locale_t CLocale() {
   static locale_t Locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -94,6 +101,90 @@ bool RoundShortestTo15(double Magnitude, TDecimalDigits& D) {
   return true;
 }
 
+// Exact products of a 53-bit significand and a power of ten up to 10^19.
+__extension__ typedef unsigned __int128 TUint128;
+
+constexpr std::uint64_t WholePowersOfTen[] = {1u,
+                                              10u,
+                                              100u,
+                                              1000u,
+                                              10000u,
+                                              100000u,
+                                              1000000u,
+                                              10000000u,
+                                              100000000u,
+                                              1000000000u,
+                                              10000000000u,
+                                              100000000000u,
+                                              1000000000000u,
+                                              10000000000000u,
+                                              100000000000000u,
+                                              1000000000000000u,
+                                              10000000000000000u,
+                                              100000000000000000u,
+                                              1000000000000000000u,
+                                              10000000000000000000u};
+
+// The 15-digit rounding of a normal value from 1E-5 up to 1E15, where the amounts of a
+// project lie, in whole-number arithmetic: the value is m / 2^q, so m * 10^p / 2^q with
+// p = 14 - exponent is exact in 128 bits, and so is its rounding (halves to even, as the
+// digits of a given precision are rounded). Otherwise false.
+bool ExactFifteenDigits(double Magnitude, TDecimalDigits& D) {
+  if (!(Magnitude >= 1e-5 && Magnitude < 1e15))
+    return false;
+  std::uint64_t Bits;
+  std::memcpy(&Bits, &Magnitude, sizeof Bits);
+  const int Biased = static_cast<int>(Bits >> 52);
+  const std::uint64_t Significand = (Bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const int Shift = 1075 - Biased; // from 6 to 69 in this range
+  // log10(2) ~ 78913 / 2^18: the decimal exponent, or one below it.
+  int Exponent = ((Biased - 1023) * 78913) >> 18;
+  constexpr std::uint64_t Low = 100000000000000u, High = 1000000000000000u;
+  TUint128 Scaled;
+  std::uint64_t Whole;
+  for (;;) {
+    const int Power = 14 - Exponent;
+    if (Power < 0 || Power > 19)
+      return false;
+    Scaled = static_cast<TUint128>(Significand) * WholePowersOfTen[Power];
+    Whole = static_cast<std::uint64_t>(Scaled >> Shift);
+    if (Whole >= High)
+      ++Exponent;
+    else if (Whole < Low)
+      --Exponent;
+    else
+      break;
+  }
+  const TUint128 Rest = Scaled & ((TUint128{1} << Shift) - 1);
+  const TUint128 Half = TUint128{1} << (Shift - 1);
+  if (Rest > Half || (Rest == Half && (Whole & 1) != 0))
+    ++Whole;
+  if (Whole == High) {
+    Whole = Low;
+    ++Exponent;
+  }
+  // Two 32-bit halves, two digits at a time: one long chain of divisions by ten is slow.
+  static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
+                                  "25262728293031323334353637383940414243444546474849"
+                                  "50515253545556575859606162636465666768697071727374"
+                                  "75767778798081828384858687888990919293949596979899";
+  auto PutDigits = [&D](std::uint32_t Part, int Last, int Count) {
+    for (; Count >= 2; Count -= 2, Last -= 2) {
+      std::memcpy(D.Digits + Last - 1, Pairs + 2 * (Part % 100), 2);
+      Part /= 100;
+    }
+    if (Count == 1)
+      D.Digits[Last] = static_cast<char>('0' + Part);
+  };
+  PutDigits(static_cast<std::uint32_t>(Whole % 100000000u), 14, 8);
+  PutDigits(static_cast<std::uint32_t>(Whole / 100000000u), 6, 7);
+  D.Count = 15;
+  D.Exponent = Exponent;
+  while (D.Count > 1 && D.Digits[D.Count - 1] == '0')
+    --D.Count;
+  return true;
+}
+
 enum class TDigitsPath { Fast, Slow };
 
 TNumberChars XMLChars(double Value, TDigitsPath Path) {
@@ -115,12 +206,13 @@ TNumberChars XMLChars(double Value, TDigitsPath Path) {
     return Out;
   }
 
-  // The shortest round-trip digits are far cheaper than a 15-digit rounding, and when there
-  // are at most 15 of them they are that rounding: the value lies within half a unit of its
-  // last bit of them, far less than half a unit of the fifteenth digit. Subnormal values hold
-  // fewer bits, so that does not hold for them.
+  // Outside the range rounded exactly: the shortest round-trip digits are far cheaper than a
+  // 15-digit rounding, and when there are at most 15 of them they are that rounding: the
+  // value lies within half a unit of its last bit of them, far less than half a unit of the
+  // fifteenth digit. Subnormal values hold fewer bits, so that does not hold for them.
   TDecimalDigits D;
-  if (Path == TDigitsPath::Fast && std::isnormal(Value)) {
+  if (Path == TDigitsPath::Fast && !ExactFifteenDigits(std::fabs(Value), D) &&
+      std::isnormal(Value)) {
     D = ScientificDigits(std::fabs(Value), -1);
     if (D.Count > 15 && !RoundShortestTo15(std::fabs(Value), D))
       D.Count = 0;
@@ -182,9 +274,33 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Whether the eight bytes of Word (in memory order) are all decimal digits.
+bool EightDigits(std::uint64_t Word) {
+  // Each byte minus '0' must be below 10: no borrow out of a byte, as no byte is below '0'
+  // nor, after adding 6, above '9' + 6 < 0x80.
+  const std::uint64_t Low = Word - 0x3030303030303030u;
+  const std::uint64_t High = Word + 0x4646464646464646u;
+  return ((Low | High) & 0x8080808080808080u) == 0;
+}
+
+// The value of eight digits (in memory order, little-endian), three multiplications for all.
+std::uint64_t EightDigitsValue(std::uint64_t Word) {
+  Word -= 0x3030303030303030u;
+  Word = (Word * 10 + (Word >> 8)) & 0x00FF00FF00FF00FFu;
+  Word = (Word * 100 + (Word >> 16)) & 0x0000FFFF0000FFFFu;
+  return (Word * 10000 + (Word >> 32)) & 0xFFFFFFFFu;
+}
+
 // Appends the decimal digits from P on to Mantissa (which wraps past 19 digits); returns
-// where they end.
+// where they end. Long runs of digits go eight at a time.
 const char* AppendDigits(const char* P, const char* End, std::uint64_t& Mantissa) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t Word;
+    while (End - P >= 8 && (std::memcpy(&Word, P, 8), EightDigits(Word))) {
+      Mantissa = Mantissa * 100000000u + EightDigitsValue(Word);
+      P += 8;
+    }
+  }
   for (; P < End && static_cast<unsigned char>(*P - '0') < 10; ++P)
     Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(*P - '0');
   return P;

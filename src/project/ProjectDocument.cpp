@@ -3,10 +3,10 @@
 
 #include "Colors.h"
 #include "NumberText.h"
+#include "XmlTree.h"
 
 #include <array>
 #include <cstdint>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -169,37 +169,32 @@ std::string NotAnIntegerMessage(std::string_view Text) {
   return Message;
 }
 
-using TNode = pugi::xml_node;
+using TNode = TXmlNode;
 
-// Texts are used at once: a view may point into Scratch.
-std::optional<std::string_view> ChildText(const TNode& Parent, std::string_view Name,
-                                          std::string& Scratch) {
-  const TNode Child = FindXmlChild(Parent, Name);
+std::optional<std::string_view> ChildText(const TNode& Parent, std::string_view Name) {
+  const TNode Child = Parent.Child(Name);
   if (!Child)
     return std::nullopt;
-  return XmlElementText(Child, Scratch);
+  return Child.Text();
 }
 
 double RealOf(const TNode& Parent, std::string_view Name, double Default) {
-  std::string Scratch;
-  const auto Text = ChildText(Parent, Name, Scratch);
+  const auto Text = ChildText(Parent, Name);
   return Text ? XMLTextToFloat(*Text, Default) : Default;
 }
 
 int WholeOf(const TNode& Parent, std::string_view Name, int Default) {
-  std::string Scratch;
-  const auto Text = ChildText(Parent, Name, Scratch);
+  const auto Text = ChildText(Parent, Name);
   return Text ? XMLTextToInt(*Text, Default) : Default;
 }
 
 std::string TextOf(const TNode& Parent, std::string_view Name, const std::string& Default) {
-  std::string Scratch;
-  const auto Text = ChildText(Parent, Name, Scratch);
+  const auto Text = ChildText(Parent, Name);
   return Text ? std::string(*Text) : Default;
 }
 
 bool ReadCaseInfo(const TNode& XML, TCaseSettings& Case, std::string& Reason) {
-  const TNode Section = FindXmlChild(XML, "caseinfo");
+  const TNode Section = XML.Child("caseinfo");
   if (!Section)
     return true;
   const int First = WholeOf(Section, "firstyear", 2019);
@@ -235,10 +230,10 @@ double SeriesParamOf(const TNode& Scenario) {
 }
 
 bool ReadPressures(const TNode& XML, TPressureScenario& Pressures, std::string& Reason) {
-  const TNode Section = FindXmlChild(XML, "pressurescenarios");
+  const TNode Section = XML.Child("pressurescenarios");
   int Count = 0;
-  for (TNode Scenario = Section.first_child(); Scenario; Scenario = Scenario.next_sibling()) {
-    if (!IsXmlElementNamed(Scenario, "scenario"))
+  for (TNode Scenario = Section.FirstChild(); Scenario; Scenario = Scenario.NextSibling()) {
+    if (!Scenario.Is("scenario"))
       continue;
     TSugenoComplementFunction Read;
     TSugenoComplementFunction& Curve = Count == 0 ? Pressures.Scenario(0) : Read;
@@ -250,8 +245,7 @@ bool ReadPressures(const TNode& XML, TPressureScenario& Pressures, std::string& 
     const std::string Name =
         TextOf(Scenario, "scenarioname", TPressureScenario::DefaultScenarioName(Count));
     TColor Color = TPressureScenario::DefaultScenarioColor(Count);
-    std::string Scratch;
-    if (const auto ColorText = ChildText(Scenario, "scenariocolor", Scratch)) {
+    if (const auto ColorText = ChildText(Scenario, "scenariocolor")) {
       const auto Value = TryXMLTextToColor(*ColorText);
       if (!Value) {
         Reason = NotAnIntegerMessage(*ColorText);
@@ -278,7 +272,7 @@ bool ReadPressures(const TNode& XML, TPressureScenario& Pressures, std::string& 
 
 void ReadImpact(const TNode& XML, const std::string& Category, double PressureRange,
                 TImpactFunction& Impact) {
-  const TNode Element = FindXmlChild(FindXmlChild(XML, Category), "impact0");
+  const TNode Element = XML.Child(Category).Child("impact0");
   if (!Element)
     return;
   // The curve keeps the excess axis it was saved with.
@@ -312,10 +306,10 @@ constexpr std::array<std::string_view, MeasureFieldCount> MeasureFieldNames = {
 
 // The field Child holds, trying Expected first; MeasureFieldCount for none.
 std::size_t MeasureFieldOf(const TNode& Child, std::size_t Expected) {
-  if (IsXmlElementNamed(Child, MeasureFieldNames[Expected]))
+  if (Child.Is(MeasureFieldNames[Expected]))
     return Expected;
   for (std::size_t F = 0; F < MeasureFieldCount; ++F)
-    if (IsXmlElementNamed(Child, MeasureFieldNames[F]))
+    if (Child.Is(MeasureFieldNames[F]))
       return F;
   return MeasureFieldCount;
 }
@@ -327,7 +321,7 @@ bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasu
   // after the last one found is tried first.
   std::array<TNode, MeasureFieldCount> Fields;
   std::size_t Expected = 0;
-  for (TNode Child = Element.first_child(); Child; Child = Child.next_sibling()) {
+  for (TNode Child = Element.FirstChild(); Child; Child = Child.NextSibling()) {
     const std::size_t F = MeasureFieldOf(Child, Expected);
     if (F == MeasureFieldCount)
       continue;
@@ -335,8 +329,7 @@ bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasu
       Fields[F] = Child;
     Expected = (F + 1) % MeasureFieldCount;
   }
-  std::string Scratch;
-  const auto Text = [&](TMeasureField F) { return XmlElementText(Fields[F], Scratch); };
+  const auto Text = [&](TMeasureField F) { return Fields[F].Text(); };
 
   if (Fields[Caption])
     M.SetMeasureCaption(std::string(Text(Caption)));
@@ -372,14 +365,14 @@ bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasu
 
 bool ReadAlternatives(const TNode& XML, TAlternatives& Alternatives, std::string& Reason) {
   Alternatives.DeleteAllAlternatives();
-  if (const TNode Section = FindXmlChild(XML, "alternatives")) {
-    for (TNode Element = Section.first_child(); Element; Element = Element.next_sibling()) {
-      if (!IsXmlElementNamed(Element, "alternative"))
+  if (const TNode Section = XML.Child("alternatives")) {
+    for (TNode Element = Section.FirstChild(); Element; Element = Element.NextSibling()) {
+      if (!Element.Is("alternative"))
         continue;
       const int Index =
           Alternatives.AddAlternative(TextOf(Element, "alternativename", NoAlternativeName));
-      for (TNode Child = Element.first_child(); Child; Child = Child.next_sibling()) {
-        if (!IsXmlElementNamed(Child, "measure"))
+      for (TNode Child = Element.FirstChild(); Child; Child = Child.NextSibling()) {
+        if (!Child.Is("measure"))
           continue;
         auto Measure = std::make_unique<TMeasure>();
         if (!ReadMeasure(Child, Alternatives, *Measure, Reason))
@@ -445,11 +438,9 @@ std::string WriteProjectBytes(const TProjectDocument& Project) {
   std::size_t Measures = 0;
   for (int A = 0; A < Project.Measures.AlternativesCount(); ++A)
     Measures += static_cast<std::size_t>(Project.Measures.MeasureCount(A)) + 1;
-  std::string Bytes;
-  Bytes.reserve(4096 + 800 * Measures);
-  TXmlWriter Writer(Bytes);
+  TXmlWriter Writer(4096 + 800 * Measures);
   WriteProject(Project, Writer);
-  return Bytes;
+  return std::move(Writer).Take();
 }
 
 namespace {
@@ -488,10 +479,10 @@ TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNod
 } // namespace
 
 TProjectReadResult ReadProjectBytes(const TProjectDocument& Current, std::string_view Bytes) {
-  pugi::xml_document XML;
-  if (auto Reason = ParseXml(Bytes, XML))
+  TXmlTree XML;
+  if (auto Reason = ParseXmlTree(Bytes, XML))
     return {std::nullopt, std::move(*Reason)};
-  return ReadParsedProject(Current, XML);
+  return ReadParsedProject(Current, XML.Document());
 }
 
 std::optional<TProjectDocument> ReadProjectFile(const TProjectDocument& Current,
@@ -500,12 +491,12 @@ std::optional<TProjectDocument> ReadProjectFile(const TProjectDocument& Current,
   if (!ReadWholeFile(FileName, Bytes, Error))
     return std::nullopt;
   // Parsed where it was read: a large file is not copied once more.
-  pugi::xml_document XML;
-  if (auto Reason = ParseXmlInPlace(Bytes.Data.get(), Bytes.Size, XML)) {
+  TXmlTree XML;
+  if (auto Reason = ParseXmlTreeInPlace(Bytes.Data.get(), Bytes.Size, XML)) {
     Error = {FileName, std::move(*Reason)};
     return std::nullopt;
   }
-  TProjectReadResult Result = ReadParsedProject(Current, XML);
+  TProjectReadResult Result = ReadParsedProject(Current, XML.Document());
   if (!Result.Project)
     Error = {FileName, Result.Reason};
   return std::move(Result.Project);

@@ -2,6 +2,7 @@
 #include "Xml.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <pugixml.hpp>
@@ -206,42 +207,93 @@ const TXmlElement* TXmlDocument::Find(std::string_view Name) const {
 }
 
 std::string WriteXmlDocument(const TXmlDocument& Document) {
-  std::string Out;
-  TXmlWriter Writer(Out);
+  TXmlWriter Writer;
   for (const auto& Element : Document.Elements)
     WriteElement(Writer, Element);
-  return Out;
+  return std::move(Writer).Take();
 }
 
-TXmlWriter::TXmlWriter(std::string& Out) : FOut(Out) {
-  FOut += Bom;
-  FOut += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+namespace {
+
+// A line break and the deepest indent written in one fixed-size copy.
+constexpr std::size_t ShortIndent = 30;
+constexpr char BreakAndSpaces[] = "\r\n                              ";
+static_assert(sizeof BreakAndSpaces == LineBreak.size() + ShortIndent + 1);
+
+// Bytes a text must not hold as they stand.
+constexpr std::array<bool, 256> EscapedBytes = [] {
+  std::array<bool, 256> Table{};
+  for (const char C : {'&', '<', '>', '"', '\''})
+    Table[static_cast<unsigned char>(C)] = true;
+  return Table;
+}();
+
+bool NeedsEscaping(std::string_view Text) {
+  for (const char C : Text)
+    if (EscapedBytes[static_cast<unsigned char>(C)])
+      return true;
+  return false;
+}
+
+} // namespace
+
+TXmlWriter::TXmlWriter(std::size_t Capacity) {
+  FOut.resize(std::max<std::size_t>(Capacity, 256));
+  Append(Bom);
+  Append("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+}
+
+char* TXmlWriter::Room(std::size_t Size) {
+  if (FOut.size() - FUsed < Size)
+    FOut.resize(std::max(2 * FOut.size(), FUsed + Size));
+  return FOut.data() + FUsed;
+}
+
+void TXmlWriter::Append(std::string_view Part) {
+  std::memcpy(Room(Part.size()), Part.data(), Part.size());
+  FUsed += Part.size();
+}
+
+std::string TXmlWriter::Take() && {
+  FOut.resize(FUsed);
+  return std::move(FOut);
+}
+
+void TXmlWriter::Indent() {
+  const std::size_t Spaces = FOpen.size() * 2;
+  char* const P = Room(sizeof BreakAndSpaces + Spaces);
+  if (Spaces <= ShortIndent) {
+    std::memcpy(P, BreakAndSpaces, sizeof BreakAndSpaces);
+  } else {
+    std::memcpy(P, LineBreak.data(), LineBreak.size());
+    std::memset(P + LineBreak.size(), ' ', Spaces);
+  }
+  FUsed += LineBreak.size() + Spaces;
 }
 
 void TXmlWriter::Open(std::string_view Name) {
   if (FContent == TContent::None)
-    FOut += '>';
-  FOut += LineBreak;
-  FOut.append(FOpen.size() * 2, ' ');
-  FOut += '<';
-  FOut += Name;
+    Append(">");
+  Indent();
+  Append("<");
+  Append(Name);
   FOpen.push_back(Name);
   FContent = TContent::None;
 }
 
 void TXmlWriter::Attribute(std::string_view Name, std::string_view Value) {
-  FOut += ' ';
-  FOut += Name;
-  FOut += "=\"";
-  AppendEscaped(FOut, Value, false);
-  FOut += '"';
+  Append(" ");
+  Append(Name);
+  Append("=\"");
+  Append(EscapeXmlAttribute(Value));
+  Append("\"");
 }
 
 void TXmlWriter::Text(std::string_view Text) {
   if (Text.empty())
     return;
-  FOut += '>';
-  AppendEscaped(FOut, Text, true);
+  Append(">");
+  Append(NeedsEscaping(Text) ? std::string_view(EscapeXmlText(Text)) : Text);
   FContent = TContent::Text;
 }
 
@@ -249,63 +301,49 @@ void TXmlWriter::Close() {
   const std::string_view Name = FOpen.back();
   FOpen.pop_back();
   if (FContent == TContent::None) {
-    FOut += "/>";
+    Append("/>");
   } else {
-    if (FContent == TContent::Children) {
-      FOut += LineBreak;
-      FOut.append(FOpen.size() * 2, ' ');
-    }
-    FOut += "</";
-    FOut += Name;
-    FOut += '>';
+    if (FContent == TContent::Children)
+      Indent();
+    Append("</");
+    Append(Name);
+    Append(">");
   }
   // The parent, if any, now has a child.
   FContent = TContent::Children;
 }
 
-// Most elements are leaves: one whose text needs no escaping is written with one growth of
-// the output, the same bytes as Open, Text and Close give.
+// Most elements are leaves: one whose text needs no escaping is written straight into the
+// room, the same bytes as Open, Text and Close give.
 void TXmlWriter::Leaf(std::string_view Name, std::string_view Text) {
-  const bool Escaping = std::any_of(Text.begin(), Text.end(), [](char C) {
-    return C == '&' || C == '<' || C == '>' || C == '"' || C == '\'';
-  });
-  if (!Escaping) {
-    const bool CloseParent = FContent == TContent::None;
-    const std::size_t Indent = FOpen.size() * 2;
-    const std::size_t Size = (CloseParent ? 1 : 0) + LineBreak.size() + Indent + 1 + Name.size() +
-                             (Text.empty() ? 2 : 1 + Text.size() + 2 + Name.size() + 1);
-    // Put together on the stack: growing the output and filling it in place would first clear it.
-    char Small[256];
-    std::string Large;
-    char* const Begin = Size <= sizeof Small ? Small : (Large.resize(Size), Large.data());
-    char* P = Begin;
-    const auto Put = [&P](std::string_view Part) {
-      std::memcpy(P, Part.data(), Part.size());
-      P += Part.size();
-    };
-    if (CloseParent)
-      Put(">");
-    Put(LineBreak);
-    std::memset(P, ' ', Indent);
-    P += Indent;
-    Put("<");
-    Put(Name);
-    if (Text.empty()) {
-      Put("/>");
-    } else {
-      Put(">");
-      Put(Text);
-      Put("</");
-      Put(Name);
-      Put(">");
-    }
-    FOut.append(Begin, Size);
-    FContent = TContent::Children;
+  if (NeedsEscaping(Text)) {
+    Open(Name);
+    this->Text(Text);
+    Close();
     return;
   }
-  Open(Name);
-  this->Text(Text);
-  Close();
+  if (FContent == TContent::None)
+    Append(">");
+  Indent();
+  char* P = Room(2 * Name.size() + Text.size() + 5);
+  *P++ = '<';
+  std::memcpy(P, Name.data(), Name.size());
+  P += Name.size();
+  if (Text.empty()) {
+    std::memcpy(P, "/>", 2);
+    P += 2;
+  } else {
+    *P++ = '>';
+    std::memcpy(P, Text.data(), Text.size());
+    P += Text.size();
+    std::memcpy(P, "</", 2);
+    P += 2;
+    std::memcpy(P, Name.data(), Name.size());
+    P += Name.size();
+    *P++ = '>';
+  }
+  FUsed = static_cast<std::size_t>(P - FOut.data());
+  FContent = TContent::Children;
 }
 
 std::string EscapeXmlText(std::string_view Text) {
@@ -338,16 +376,12 @@ namespace {
 // place. pugixml parses a copy as the bytes followed by a '\0', so both read alike.
 std::optional<std::string> Parse(std::string_view Bytes, char* Writable,
                                  pugi::xml_document& Parsed) {
-  if (Bytes.substr(0, Bom.size()) == Bom) {
-    Bytes.remove_prefix(Bom.size());
-    if (Writable)
-      Writable += Bom.size();
-  }
-  switch (CheckText(Bytes)) {
-  case TTextCheck::NotUtf8: return "the file is not UTF-8 text";
-  case TTextCheck::Binary: return "the file holds binary data";
-  case TTextCheck::Text: break;
-  }
+  const std::string_view Text = WithoutXmlBom(Bytes);
+  if (Writable)
+    Writable += Bytes.size() - Text.size();
+  Bytes = Text;
+  if (auto Problem = XmlTextProblem(Bytes))
+    return Problem;
 
   const unsigned Options = pugi::parse_fragment | pugi::parse_cdata | pugi::parse_wconv_attribute;
   const pugi::xml_parse_result Result =
@@ -366,6 +400,19 @@ std::optional<std::string> Parse(std::string_view Bytes, char* Writable,
 }
 
 } // namespace
+
+std::string_view WithoutXmlBom(std::string_view Bytes) {
+  return Bytes.substr(0, Bom.size()) == Bom ? Bytes.substr(Bom.size()) : Bytes;
+}
+
+std::optional<std::string> XmlTextProblem(std::string_view Bytes) {
+  switch (CheckText(Bytes)) {
+  case TTextCheck::NotUtf8: return "the file is not UTF-8 text";
+  case TTextCheck::Binary: return "the file holds binary data";
+  case TTextCheck::Text: break;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> ParseXml(std::string_view Bytes, pugi::xml_document& Parsed) {
   return Parse(Bytes, nullptr, Parsed);
@@ -390,22 +437,6 @@ std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch
     return Text;
   Scratch = UnescapeXmlText(Text);
   return Scratch;
-}
-
-bool IsXmlElementNamed(const pugi::xml_node& Node, std::string_view Name) {
-  // Without measuring the node's name first: most names differ early.
-  const char* const Own = Node.name();
-  // Only elements have names in the trees read here (no declarations or processing
-  // instructions are kept), so a name that matches needs no look at the type.
-  return std::strncmp(Own, Name.data(), Name.size()) == 0 && Own[Name.size()] == '\0' &&
-         (!Name.empty() || Node.type() == pugi::node_element);
-}
-
-pugi::xml_node FindXmlChild(const pugi::xml_node& Parent, std::string_view Name) {
-  for (pugi::xml_node Child = Parent.first_child(); Child; Child = Child.next_sibling())
-    if (IsXmlElementNamed(Child, Name))
-      return Child;
-  return {};
 }
 
 std::variant<TXmlDocument, std::string> ReadXmlDocument(std::string_view Bytes) {

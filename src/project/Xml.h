@@ -43,13 +43,13 @@ struct TXmlDocument {
 // The exact byte layout: BOM, declaration, CR LF, two spaces per level, no final break.
 std::string WriteXmlDocument(const TXmlDocument& Document);
 
-// Writes that layout element by element straight into Out, without building a tree. An
+// Writes that layout element by element into a buffer of its own, without building a tree. An
 // element without children or text is written "<name/>"; an element's text goes before any
 // children are added, and only when it has none.
 class TXmlWriter {
 public:
-  // Starts Out with the BOM and the declaration.
-  explicit TXmlWriter(std::string& Out);
+  // Starts with the BOM and the declaration; Capacity is room made at once for what follows.
+  explicit TXmlWriter(std::size_t Capacity = 0);
 
   // Name must stay valid until the element is closed.
   void Open(std::string_view Name);
@@ -60,9 +60,21 @@ public:
   // An element holding only Text.
   void Leaf(std::string_view Name, std::string_view Text);
 
+  // The bytes written; the writer is done with.
+  std::string Take() &&;
+
 private:
   enum class TContent { None, Text, Children };
-  std::string& FOut;
+  // Room for Size more bytes at the end of what is written; Commit then counts them.
+  char* Room(std::size_t Size);
+  void Append(std::string_view Part);
+  // Line break and indent for the innermost open element's next child.
+  void Indent();
+
+  // Written up to FUsed; beyond lies room, grown by doubling: a string has no way to grow
+  // without clearing the new bytes first, and clearing them once per doubling is cheap.
+  std::string FOut;
+  std::size_t FUsed = 0;
   std::vector<std::string_view> FOpen;
   // What the innermost open element holds so far.
   TContent FContent = TContent::Children;
@@ -76,6 +88,11 @@ std::string UnescapeXmlText(std::string_view Text);
 // Parses a file's bytes; on failure returns the reason.
 std::variant<TXmlDocument, std::string> ReadXmlDocument(std::string_view Bytes);
 
+// The bytes after a byte order mark, if they begin with one.
+std::string_view WithoutXmlBom(std::string_view Bytes);
+// Why bytes (after any byte order mark) are not text to parse, if they are not.
+std::optional<std::string> XmlTextProblem(std::string_view Bytes);
+
 // For readers that take what they need straight from the parse: the same checks as
 // ReadXmlDocument (UTF-8, no binary data, well formed, nesting depth, an element at all);
 // on failure returns the reason.
@@ -88,7 +105,3 @@ std::optional<std::string> ParseXmlInPlace(char* Bytes, std::size_t Size,
 // An element's text as TXmlElement::Text holds it; Scratch keeps an unescaped copy when
 // one is needed, so the view lasts until Scratch is used again.
 std::string_view XmlElementText(const pugi::xml_node& Node, std::string& Scratch);
-// Whether Node is an element of that name (compared exactly).
-bool IsXmlElementNamed(const pugi::xml_node& Node, std::string_view Name);
-// The first child element of that name (names compared exactly), or an empty node.
-pugi::xml_node FindXmlChild(const pugi::xml_node& Parent, std::string_view Name);

@@ -143,6 +143,15 @@ TEST(NumberText, FloatTextFastWayEqualsFifteenDigitRounding) {
     AddAround(Read("9.99999999999999e" + std::to_string(Exponent)));
     AddAround(Read("9.999999999999995e" + std::to_string(Exponent)));
   }
+  // Exact halves at the sixteenth digit, which round to the even neighbour: 15 whole digits and
+  // a half, 14 and a quarter, 13 and an eighth.
+  for (int I = 0; I < 2000; ++I)
+    for (int Whole = 13; Whole <= 15; ++Whole) {
+      const double Low = std::pow(10.0, Whole - 1);
+      const double N = Low + static_cast<double>(Random() % static_cast<std::uint64_t>(9 * Low));
+      const double Step = std::ldexp(1.0, Whole - 16);
+      AddAround(N + Step * static_cast<double>(2 * (Random() % (1u << (15 - Whole))) + 1));
+    }
   // Values drawn at random over a range, as measured or computed amounts are: 16 or 17 digits.
   for (int I = 0; I < 200000; ++I) {
     const double Unit = static_cast<double>(Random() >> 11) * 0x1p-53;
