@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opens arbitrary bytes as "Open..." does. A refused file must say why; an accepted one must
-// save, open again and be stable from the second save on, and the results views and the
-// pathways export must cope with whatever it holds.
+// Opens arbitrary bytes as "Open..." does. The quick and the general parse agree; a refused
+// file must say why; an accepted one must save, open again and be stable from the second save
+// on, and the results views and the pathways export must cope with whatever it holds.
 
 #include "pathways/Pathways.h"
 #include "project/ProjectDocument.h"
+#include "project/XmlTree.h"
 #include "results/ResultsTable.h"
 
 #include <cstdint>
@@ -25,6 +26,12 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   static const TProjectDocument Fresh;
   const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
+
+  // The quick reading of files laid out as written gives what the general parser gives.
+  TXmlTree Quick, General;
+  const auto QuickReason = ParseXmlTree(Bytes, Quick);
+  if (QuickReason != ParseXmlTreeGenerally(Bytes, General) || (!QuickReason && !(Quick == General)))
+    Fail("the quick reading differs from the general parser's", QuickReason.value_or(""));
 
   const TProjectReadResult Read = ReadProjectBytes(Fresh, Bytes);
   if (!Read.Project) {

@@ -504,5 +504,12 @@ std::optional<TProjectDocument> ReadProjectFile(const TProjectDocument& Current,
 
 bool WriteProjectFile(const TProjectDocument& Project, const std::string& FileName,
                       TFileError& Error) {
-  return WriteFileSafely(FileName, WriteProjectBytes(Project), Error);
+  TSafeFileWriter File;
+  if (!File.Open(FileName, Error))
+    return false;
+  // Written as it is built, from a buffer that stays in the caches.
+  TXmlWriter Writer([&File](std::string_view Bytes) { File.Write(Bytes); }, 256 << 10);
+  WriteProject(Project, Writer);
+  Writer.Finish();
+  return File.Commit(Error);
 }

@@ -243,10 +243,24 @@ TXmlWriter::TXmlWriter(std::size_t Capacity) {
   Append("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
 }
 
+TXmlWriter::TXmlWriter(TSink Sink, std::size_t Chunk) : TXmlWriter(Chunk) {
+  FSink = std::move(Sink);
+}
+
 char* TXmlWriter::Room(std::size_t Size) {
+  if (FOut.size() - FUsed >= Size)
+    return FOut.data() + FUsed;
+  Finish();
   if (FOut.size() - FUsed < Size)
     FOut.resize(std::max(2 * FOut.size(), FUsed + Size));
   return FOut.data() + FUsed;
+}
+
+void TXmlWriter::Finish() {
+  if (FSink && FUsed > 0) {
+    FSink(std::string_view(FOut.data(), FUsed));
+    FUsed = 0;
+  }
 }
 
 void TXmlWriter::Append(std::string_view Part) {

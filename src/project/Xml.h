@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +49,14 @@ std::string WriteXmlDocument(const TXmlDocument& Document);
 // children are added, and only when it has none.
 class TXmlWriter {
 public:
+  // Where the bytes go piece by piece, in order.
+  using TSink = std::function<void(std::string_view)>;
+
   // Starts with the BOM and the declaration; Capacity is room made at once for what follows.
   explicit TXmlWriter(std::size_t Capacity = 0);
+  // The same handing the bytes to Sink whenever about Chunk of them are ready, and the rest
+  // on Finish: a large file is neither held in memory nor built in memory the caches miss.
+  TXmlWriter(TSink Sink, std::size_t Chunk);
 
   // Name must stay valid until the element is closed.
   void Open(std::string_view Name);
@@ -62,6 +69,8 @@ public:
 
   // The bytes written; the writer is done with.
   std::string Take() &&;
+  // Hands what is left to the sink.
+  void Finish();
 
 private:
   enum class TContent { None, Text, Children };
@@ -75,6 +84,7 @@ private:
   // without clearing the new bytes first, and clearing them once per doubling is cheap.
   std::string FOut;
   std::size_t FUsed = 0;
+  TSink FSink;
   std::vector<std::string_view> FOpen;
   // What the innermost open element holds so far.
   TContent FContent = TContent::Children;

@@ -38,37 +38,36 @@ bool operator==(const TXmlTree& A, const TXmlTree& B) {
 // Fills a tree element by element in file order.
 class TXmlTreeBuilder {
 public:
-  explicit TXmlTreeBuilder(TXmlTree& Tree) : FTree(Tree) {
+  explicit TXmlTreeBuilder(TXmlTree& Tree) : FTree(Tree), FOpen(1) {
     FTree.FEntries.assign(1, {});
     FTree.FTexts.clear();
   }
 
   // A child of the innermost open element, or of the document.
   void Add(std::string_view Name) {
-    const auto Index = static_cast<std::uint32_t>(FTree.FEntries.size());
-    FTree.FEntries.push_back({Name, {}, 0, 0});
-    TOpen& Parent = FOpen.empty() ? FDocument : FOpen.back();
-    if (Parent.LastChild != 0)
-      FTree.FEntries[Parent.LastChild].NextSibling = Index;
-    else
-      FTree.FEntries[Parent.Entry].FirstChild = Index;
+    std::vector<TEntry>& Entries = FTree.FEntries;
+    const auto Index = static_cast<std::uint32_t>(Entries.size());
+    Entries.push_back({Name, {}, 0, 0});
+    TOpen& Parent = FOpen.back();
+    (Parent.LastChild != 0 ? Entries[Parent.LastChild].NextSibling
+                           : Entries[Parent.Entry].FirstChild) = Index;
     Parent.LastChild = Index;
     Parent.Content = true;
-    FLastAdded = Index;
   }
   // Room for about that many elements, so that the entries are not moved as they grow.
   void Reserve(std::size_t Count) { FTree.FEntries.reserve(Count); }
   // The element just added gets children until Close.
-  void Open() { FOpen.push_back({FLastAdded, 0, false}); }
+  void Open() { FOpen.push_back({LastAdded(), 0, false}); }
   void Close() { FOpen.pop_back(); }
-  std::size_t Depth() const { return FOpen.size(); }
+  // Of open elements.
+  std::size_t Depth() const { return FOpen.size() - 1; }
   std::string_view OpenName() const { return FTree.FEntries[FOpen.back().Entry].Name; }
-  bool AnyElement() const { return FDocument.LastChild != 0; }
+  bool AnyElement() const { return FOpen.front().LastChild != 0; }
 
   // A text in the innermost open element: its text when nothing came before it. Blank
   // texts are not there at all.
   void AddText(std::string_view Text) {
-    if (FOpen.empty() || FOpen.back().Content)
+    if (FOpen.size() == 1 || FOpen.back().Content)
       return;
     FOpen.back().Content = true;
     FTree.FEntries[FOpen.back().Entry].Text = Keep(Text);
@@ -76,9 +75,13 @@ public:
   // An element's text as found, already unescaped (or kept as it stands).
   void SetText(std::uint32_t Entry, std::string_view Text) { FTree.FEntries[Entry].Text = Text; }
   std::string_view Store(std::string Text) { return FTree.FTexts.emplace_back(std::move(Text)); }
-  std::uint32_t LastAdded() const { return FLastAdded; }
+  std::uint32_t LastAdded() const {
+    return static_cast<std::uint32_t>(FTree.FEntries.size() - 1);
+  }
 
 private:
+  using TEntry = TXmlTree::TEntry;
+  // An open element, the document at the bottom.
   struct TOpen {
     std::uint32_t Entry = 0;
     std::uint32_t LastChild = 0;
@@ -91,9 +94,7 @@ private:
   }
 
   TXmlTree& FTree;
-  TOpen FDocument;
   std::vector<TOpen> FOpen;
-  std::uint32_t FLastAdded = 0;
 };
 
 namespace {
@@ -141,7 +142,7 @@ __m128i SpacesOf(__m128i Bytes) {
 
 // The first byte from P on that is not a name byte, or End. Names and indents are short and
 // of every length: sixteen bytes at a time spares a mispredicted branch per byte run.
-const char* NameEnd(const char* P, const char* End) {
+[[gnu::always_inline]] inline const char* NameEnd(const char* P, const char* End) {
 #ifdef __SSE2__
   for (; End - P >= 16; P += 16) {
     const auto In = static_cast<unsigned>(
@@ -156,7 +157,7 @@ const char* NameEnd(const char* P, const char* End) {
 }
 
 // The same for spaces, tabs and line breaks.
-const char* SpaceEnd(const char* P, const char* End) {
+[[gnu::always_inline]] inline const char* SpaceEnd(const char* P, const char* End) {
 #ifdef __SSE2__
   for (; End - P >= 16; P += 16) {
     const auto In = static_cast<unsigned>(
@@ -170,8 +171,25 @@ const char* SpaceEnd(const char* P, const char* End) {
   return P;
 }
 
+// The first '<' or '&' from P on, or End: where a text as written ends, or needs its
+// entities replaced.
+[[gnu::always_inline]] inline const char* TextEnd(const char* P, const char* End) {
+#ifdef __SSE2__
+  for (; End - P >= 16; P += 16) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    const auto Stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('&')))));
+    if (Stops != 0)
+      return P + __builtin_ctz(Stops);
+  }
+#endif
+  while (P < End && *P != '<' && *P != '&')
+    ++P;
+  return P;
+}
+
 // Whether the Size bytes at A and B are equal: short names, compared without a call.
-bool SameBytes(const char* A, const char* B, std::size_t Size) {
+[[gnu::always_inline]] inline bool SameBytes(const char* A, const char* B, std::size_t Size) {
   if (Size < 8) {
     for (std::size_t I = 0; I < Size; ++I)
       if (A[I] != B[I])
@@ -266,12 +284,25 @@ private:
     const char* const Name = FP;
     if (!SkipName())
       return false;
-    FBuild.Add(std::string_view(Name, static_cast<std::size_t>(FP - Name)));
+    const std::size_t NameSize = static_cast<std::size_t>(FP - Name);
+    FBuild.Add(std::string_view(Name, NameSize));
     for (;;) {
       if (FP == FEnd)
         return false;
       if (*FP == '>') {
         ++FP;
+        // Most elements are written as a text and at once the end tag: taken in one go.
+        if (FP < FEnd && *FP != '<' && !IsSpace(*FP)) {
+          const char* const Stop = TextEnd(FP, FEnd);
+          if (static_cast<std::size_t>(FEnd - Stop) >= NameSize + 3 && Stop[0] == '<' &&
+              Stop[1] == '/' && SameBytes(Stop + 2, Name, NameSize) &&
+              Stop[NameSize + 2] == '>') {
+            FBuild.SetText(FBuild.LastAdded(),
+                           std::string_view(FP, static_cast<std::size_t>(Stop - FP)));
+            FP = Stop + NameSize + 3;
+            return true;
+          }
+        }
         if (FBuild.Depth() >= QuickDepth)
           return false;
         FBuild.Open();

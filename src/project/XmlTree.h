@@ -62,6 +62,8 @@ public:
 
   // Same shape, names and texts.
   friend bool operator==(const TXmlTree& A, const TXmlTree& B);
+  // Whether the bytes needed the general parser.
+  bool ReadGenerally() const { return FParsed != nullptr; }
 
 private:
   friend class TXmlNode;
