@@ -42,7 +42,8 @@ namespace {
 // exponent, as std::to_chars writes it in scientific form: the shortest text that reads back
 // as the same value when Precision is negative, else Precision + 1 digits rounded.
 struct TDecimalDigits {
-  char Digits[24];
+  // Room beyond the digits for copies of a fixed size.
+  char Digits[48] = {};
   std::size_t Count = 0;
   int Exponent = 0;
 };
@@ -137,8 +138,13 @@ bool ExactFifteenDigits(double Magnitude, TDecimalDigits& D) {
   const int Biased = static_cast<int>(Bits >> 52);
   const std::uint64_t Significand = (Bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
   const int Shift = 1075 - Biased; // from 6 to 69 in this range
-  // log10(2) ~ 78913 / 2^18: the decimal exponent, or one below it.
+  // log10(2) ~ 78913 / 2^18: the decimal exponent, or one below it, which a comparison with
+  // the next power of ten mostly tells (the loop below settles it).
   int Exponent = ((Biased - 1023) * 78913) >> 18;
+  static constexpr double Tens[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3, 1e4, 1e5,
+                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (Exponent >= -5 && Exponent <= 14 && Magnitude >= Tens[Exponent + 5])
+    ++Exponent;
   constexpr std::uint64_t Low = 100000000000000u, High = 1000000000000000u;
   TUint128 Scaled;
   std::uint64_t Whole;
@@ -163,21 +169,24 @@ bool ExactFifteenDigits(double Magnitude, TDecimalDigits& D) {
     Whole = Low;
     ++Exponent;
   }
-  // Two 32-bit halves, two digits at a time: one long chain of divisions by ten is slow.
+  // Groups of four digits, two at a time, each group on its own: one long chain of divisions
+  // by ten is slow.
   static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
                                   "25262728293031323334353637383940414243444546474849"
                                   "50515253545556575859606162636465666768697071727374"
                                   "75767778798081828384858687888990919293949596979899";
-  auto PutDigits = [&D](std::uint32_t Part, int Last, int Count) {
-    for (; Count >= 2; Count -= 2, Last -= 2) {
-      std::memcpy(D.Digits + Last - 1, Pairs + 2 * (Part % 100), 2);
-      Part /= 100;
-    }
-    if (Count == 1)
-      D.Digits[Last] = static_cast<char>('0' + Part);
+  const auto PutFour = [&D](std::uint32_t Four, int At) {
+    std::memcpy(D.Digits + At, Pairs + 2 * (Four / 100), 2);
+    std::memcpy(D.Digits + At + 2, Pairs + 2 * (Four % 100), 2);
   };
-  PutDigits(static_cast<std::uint32_t>(Whole % 100000000u), 14, 8);
-  PutDigits(static_cast<std::uint32_t>(Whole / 100000000u), 6, 7);
+  const auto Low8 = static_cast<std::uint32_t>(Whole % 100000000u);
+  const auto High7 = static_cast<std::uint32_t>(Whole / 100000000u);
+  PutFour(Low8 % 10000, 11);
+  PutFour(Low8 / 10000, 7);
+  PutFour(High7 % 10000, 3);
+  const std::uint32_t Top = High7 / 10000;
+  D.Digits[0] = static_cast<char>('0' + Top / 100);
+  std::memcpy(D.Digits + 1, Pairs + 2 * (Top % 100), 2);
   D.Count = 15;
   D.Exponent = Exponent;
   while (D.Count > 1 && D.Digits[D.Count - 1] == '0')
@@ -192,6 +201,11 @@ TNumberChars XMLChars(double Value, TDigitsPath Path) {
   auto Put = [&Out](std::string_view Text) {
     std::memcpy(Out.Chars + Out.Size, Text.data(), Text.size());
     Out.Size += Text.size();
+  };
+  // Digits copied sixteen at a time, of which Count count: a call to copy a few is slow.
+  auto PutDigits = [&Out](const char* Digits, std::size_t Count) {
+    std::memcpy(Out.Chars + Out.Size, Digits, 16);
+    Out.Size += Count;
   };
   if (std::isnan(Value)) {
     Put("NAN");
@@ -221,7 +235,6 @@ TNumberChars XMLChars(double Value, TDigitsPath Path) {
     D = ScientificDigits(std::fabs(Value), 14);
   const std::size_t Count = D.Count;
   const int Exponent = D.Exponent;
-  const std::string_view Significant(D.Digits, Count);
 
   if (Value < 0)
     Put("-");
@@ -230,24 +243,24 @@ TNumberChars XMLChars(double Value, TDigitsPath Path) {
       Put("0.");
       for (int I = -1; I > Exponent; --I)
         Put("0");
-      Put(Significant);
+      PutDigits(D.Digits, Count);
     } else {
       const std::size_t IntegerDigits = static_cast<std::size_t>(Exponent) + 1;
       if (Count <= IntegerDigits) {
-        Put(Significant);
+        PutDigits(D.Digits, Count);
         for (std::size_t I = Count; I < IntegerDigits; ++I)
           Put("0");
       } else {
-        Put(Significant.substr(0, IntegerDigits));
+        PutDigits(D.Digits, IntegerDigits);
         Put(".");
-        Put(Significant.substr(IntegerDigits));
+        PutDigits(D.Digits + IntegerDigits, Count - IntegerDigits);
       }
     }
   } else {
-    Put(Significant.substr(0, 1));
+    PutDigits(D.Digits, 1);
     if (Count > 1) {
       Put(".");
-      Put(Significant.substr(1));
+      PutDigits(D.Digits + 1, Count - 1);
     }
     Put("E");
     Out.Size = static_cast<std::size_t>(

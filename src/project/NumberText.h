@@ -10,7 +10,8 @@
 
 // A number's file text held in place, for writers that append many numbers.
 struct TNumberChars {
-  char Chars[32];
+  // Room beyond the text for copies of a fixed size.
+  char Chars[48];
   std::size_t Size = 0;
   std::string_view View() const { return {Chars, Size}; }
 };

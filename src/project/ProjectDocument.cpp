@@ -507,8 +507,9 @@ bool WriteProjectFile(const TProjectDocument& Project, const std::string& FileNa
   TSafeFileWriter File;
   if (!File.Open(FileName, Error))
     return false;
-  // Written as it is built, from a buffer that stays in the caches.
-  TXmlWriter Writer([&File](std::string_view Bytes) { File.Write(Bytes); }, 256 << 10);
+  // Written as it is built, from a buffer that stays in the caches: a large project is not
+  // held in memory a second time.
+  TXmlWriter Writer([&File](std::string& Piece) { File.Write(Piece); }, 256 << 10);
   WriteProject(Project, Writer);
   Writer.Finish();
   return File.Commit(Error);

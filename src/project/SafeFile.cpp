@@ -166,7 +166,6 @@ void TSafeFileWriter::Discard() {
 bool TSafeFileWriter::Open(const std::string& FileName, TFileError& Error) {
   Discard();
   FWriteError = 0;
-  FWritten = FFlushing = 0;
   FFileName = FileName;
   Error = {FileName, {}};
   if (FileName.empty() || FileName.back() == '/') {
@@ -243,15 +242,6 @@ void TSafeFileWriter::Write(std::string_view Bytes) {
     }
     Data += Count;
     Left -= static_cast<std::size_t>(Count);
-    FWritten += static_cast<std::size_t>(Count);
-  }
-  // A file written piece by piece goes to the disk while the rest is made, so that the flush
-  // on Commit has little left to wait for. Only a request: failures show there.
-  constexpr std::size_t Step = std::size_t{1} << 20;
-  if (FWritten - FFlushing >= Step) {
-    ::sync_file_range(FFd, static_cast<off_t>(FFlushing), static_cast<off_t>(FWritten - FFlushing),
-                      SYNC_FILE_RANGE_WRITE);
-    FFlushing = FWritten;
   }
 }
 

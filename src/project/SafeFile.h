@@ -57,9 +57,6 @@ private:
   std::string FTemporary;
   int FFd = -1;
   int FWriteError = 0;
-  // Bytes written, and how many of them the disk was already asked to take.
-  std::size_t FWritten = 0;
-  std::size_t FFlushing = 0;
 };
 
 // An unnamed temporary file in the folder of a file being written, for bytes that must wait

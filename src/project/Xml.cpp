@@ -245,6 +245,7 @@ TXmlWriter::TXmlWriter(std::size_t Capacity) {
 
 TXmlWriter::TXmlWriter(TSink Sink, std::size_t Chunk) : TXmlWriter(Chunk) {
   FSink = std::move(Sink);
+  FChunk = Chunk;
 }
 
 char* TXmlWriter::Room(std::size_t Size) {
@@ -258,8 +259,11 @@ char* TXmlWriter::Room(std::size_t Size) {
 
 void TXmlWriter::Finish() {
   if (FSink && FUsed > 0) {
-    FSink(std::string_view(FOut.data(), FUsed));
+    FOut.resize(FUsed);
+    FSink(FOut);
     FUsed = 0;
+    // Storage handed back keeps its size: growing it again clears nothing.
+    FOut.resize(std::max<std::size_t>(FChunk, 256));
   }
 }
 

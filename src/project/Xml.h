@@ -49,8 +49,9 @@ std::string WriteXmlDocument(const TXmlDocument& Document);
 // children are added, and only when it has none.
 class TXmlWriter {
 public:
-  // Where the bytes go piece by piece, in order.
-  using TSink = std::function<void(std::string_view)>;
+  // Where the bytes go piece by piece, in order. The sink may take the piece's storage and
+  // leave other storage (or none) in its place.
+  using TSink = std::function<void(std::string& Piece)>;
 
   // Starts with the BOM and the declaration; Capacity is room made at once for what follows.
   explicit TXmlWriter(std::size_t Capacity = 0);
@@ -85,6 +86,7 @@ private:
   std::string FOut;
   std::size_t FUsed = 0;
   TSink FSink;
+  std::size_t FChunk = 0;
   std::vector<std::string_view> FOpen;
   // What the innermost open element holds so far.
   TContent FContent = TContent::Children;
