@@ -27,6 +27,7 @@ public:
     FOpen.back()->Attributes.emplace_back(Name, Value);
   }
   void Close() { FOpen.pop_back(); }
+  void Leaf(std::string_view Name, const TNumberChars& Number) { Leaf(Name, Number.View()); }
   void Leaf(std::string_view Name, std::string_view Text) {
     if (FOpen.empty())
       FDocument.Add(std::string(Name), std::string(Text));
@@ -41,11 +42,11 @@ private:
 };
 
 template <class TSink> void Real(TSink& Out, std::string_view Name, double Value) {
-  Out.Leaf(Name, FloatToXMLChars(Value).View());
+  Out.Leaf(Name, FloatToXMLChars(Value));
 }
 
 template <class TSink> void Whole(TSink& Out, std::string_view Name, std::int64_t Value) {
-  Out.Leaf(Name, IntToXMLChars(Value).View());
+  Out.Leaf(Name, IntToXMLChars(Value));
 }
 
 template <class TSink> void WriteCaseInfo(const TCaseSettings& Case, TSink& Out) {

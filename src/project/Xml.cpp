@@ -364,6 +364,31 @@ void TXmlWriter::Leaf(std::string_view Name, std::string_view Text) {
   FContent = TContent::Children;
 }
 
+void TXmlWriter::Leaf(std::string_view Name, const TNumberChars& Number) {
+  if (Number.Size == 0) {
+    Leaf(Name, Number.View());
+    return;
+  }
+  if (FContent == TContent::None)
+    Append(">");
+  Indent();
+  char* P = Room(2 * Name.size() + sizeof Number.Chars + 5);
+  *P++ = '<';
+  std::memcpy(P, Name.data(), Name.size());
+  P += Name.size();
+  *P++ = '>';
+  // The whole buffer in one copy of a fixed size, of which the text counts.
+  std::memcpy(P, Number.Chars, sizeof Number.Chars);
+  P += Number.Size;
+  std::memcpy(P, "</", 2);
+  P += 2;
+  std::memcpy(P, Name.data(), Name.size());
+  P += Name.size();
+  *P++ = '>';
+  FUsed = static_cast<std::size_t>(P - FOut.data());
+  FContent = TContent::Children;
+}
+
 std::string EscapeXmlText(std::string_view Text) {
   std::string Out;
   Out.reserve(Text.size());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "NumberText.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -67,6 +69,8 @@ public:
   void Close();
   // An element holding only Text.
   void Leaf(std::string_view Name, std::string_view Text);
+  // The same for a number's text, which never needs escaping.
+  void Leaf(std::string_view Name, const TNumberChars& Number);
 
   // The bytes written; the writer is done with.
   std::string Take() &&;
