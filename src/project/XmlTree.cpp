@@ -188,27 +188,6 @@ __m128i SpacesOf(__m128i Bytes) {
   return P;
 }
 
-// Whether the Size bytes at A and B are equal: short names, compared without a call.
-[[gnu::always_inline]] inline bool SameBytes(const char* A, const char* B, std::size_t Size) {
-  if (Size < 8) {
-    for (std::size_t I = 0; I < Size; ++I)
-      if (A[I] != B[I])
-        return false;
-    return true;
-  }
-  std::uint64_t X, Y;
-  for (std::size_t I = 0; I + 8 < Size; I += 8) {
-    std::memcpy(&X, A + I, 8);
-    std::memcpy(&Y, B + I, 8);
-    if (X != Y)
-      return false;
-  }
-  // The last eight, overlapping what was compared.
-  std::memcpy(&X, A + Size - 8, 8);
-  std::memcpy(&Y, B + Size - 8, 8);
-  return X == Y;
-}
-
 constexpr std::string_view Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 // Deeper than the files written ever nest; deeper input goes the general way.
 constexpr std::size_t QuickDepth = 64;
@@ -263,7 +242,7 @@ private:
     if (FBuild.Depth() == 0)
       return false;
     const std::string_view Name = FBuild.OpenName();
-    if (Left() < Name.size() + 1 || !SameBytes(FP, Name.data(), Name.size()) ||
+    if (Left() < Name.size() + 1 || !SameXmlBytes(FP, Name.data(), Name.size()) ||
         FP[Name.size()] != '>')
       return false;
     FP += Name.size() + 1;
@@ -295,7 +274,7 @@ private:
         if (FP < FEnd && *FP != '<' && !IsSpace(*FP)) {
           const char* const Stop = TextEnd(FP, FEnd);
           if (static_cast<std::size_t>(FEnd - Stop) >= NameSize + 3 && Stop[0] == '<' &&
-              Stop[1] == '/' && SameBytes(Stop + 2, Name, NameSize) &&
+              Stop[1] == '/' && SameXmlBytes(Stop + 2, Name, NameSize) &&
               Stop[NameSize + 2] == '>') {
             FBuild.SetText(FBuild.LastAdded(),
                            std::string_view(FP, static_cast<std::size_t>(Stop - FP)));

@@ -86,13 +86,9 @@ inline TXmlNode TXmlNode::At(std::uint32_t Index) const {
   return Index == 0 ? TXmlNode() : TXmlNode(FTree, FTree->FEntries.data() + Index);
 }
 
-// Names are short and a reader compares many: without a call, eight bytes at a time.
-inline bool TXmlNode::Is(std::string_view Other) const {
-  if (!FEntry || FEntry->Name.size() != Other.size())
-    return false;
-  const char* A = FEntry->Name.data();
-  const char* B = Other.data();
-  std::size_t Size = Other.size();
+// Whether the Size bytes at A and B are equal. Names are short and readers compare many:
+// without a call, eight bytes at a time.
+inline bool SameXmlBytes(const char* A, const char* B, std::size_t Size) {
   for (; Size >= 8; A += 8, B += 8, Size -= 8) {
     std::uint64_t X, Y;
     std::memcpy(&X, A, 8);
@@ -104,6 +100,11 @@ inline bool TXmlNode::Is(std::string_view Other) const {
     if (*A != *B)
       return false;
   return true;
+}
+
+inline bool TXmlNode::Is(std::string_view Other) const {
+  return FEntry && FEntry->Name.size() == Other.size() &&
+         SameXmlBytes(FEntry->Name.data(), Other.data(), Other.size());
 }
 
 // Parses a file's bytes with the checks and messages of ParseXml; on failure the reason. The
