@@ -435,13 +435,18 @@ TXmlDocument WriteProjectDocument(const TProjectDocument& Project) {
 }
 
 std::string WriteProjectBytes(const TProjectDocument& Project) {
-  // A measure takes about 700 bytes: room enough that the string need not grow and copy.
+  // A measure takes about 700 bytes: room enough that the string need not grow and copy. The
+  // room is only reserved, and the pieces built in a small buffer appended: room that is
+  // never written takes no memory, which the undo history's many copies would otherwise hold.
   std::size_t Measures = 0;
   for (int A = 0; A < Project.Measures.AlternativesCount(); ++A)
     Measures += static_cast<std::size_t>(Project.Measures.MeasureCount(A)) + 1;
-  TXmlWriter Writer(4096 + 800 * Measures);
+  std::string Bytes;
+  Bytes.reserve(4096 + 800 * Measures);
+  TXmlWriter Writer([&Bytes](std::string& Piece) { Bytes += Piece; }, 64 << 10);
   WriteProject(Project, Writer);
-  return std::move(Writer).Take();
+  Writer.Finish();
+  return Bytes;
 }
 
 namespace {
