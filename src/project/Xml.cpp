@@ -262,7 +262,7 @@ void TXmlWriter::Finish() {
     FOut.resize(FUsed);
     FSink(FOut);
     FUsed = 0;
-    // Storage handed back keeps its size: growing it again clears nothing.
+    // Room for the next piece again: only what this piece left unused is cleared.
     FOut.resize(std::max<std::size_t>(FChunk, 256));
   }
 }
