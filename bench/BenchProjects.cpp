@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchProjects.h"
 
-#include "project/Colors.h"
+#include "formats/Colors.h"
 
 #include <cstdlib>
 #include <filesystem>

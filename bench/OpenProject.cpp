@@ -4,7 +4,7 @@
 // the project would, then the dashboard stays in front until SECONDS have passed.
 
 #include "app/MainForm.h"
-#include "project/Colors.h"
+#include "formats/Colors.h"
 
 #include <QApplication>
 #include <QStackedWidget>

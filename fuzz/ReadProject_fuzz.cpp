@@ -3,9 +3,9 @@
 // file must say why; an accepted one must save, open again and be stable from the second save
 // on, and the results views and the pathways export must cope with whatever it holds.
 
+#include "formats/XmlTree.h"
 #include "pathways/Pathways.h"
 #include "project/ProjectDocument.h"
-#include "project/XmlTree.h"
 #include "results/ResultsTable.h"
 
 #include <cstdint>

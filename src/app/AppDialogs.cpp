@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppDialogs.h"
 
+#include "report/Report.h"
 
 TAppDialogs& AppDialogs() {
   static TAppDialogs Dialogs;
@@ -19,4 +20,14 @@ void CreateAppDialogs(QWidget* MainWindow) {
   D.PathWaysDialog = new TPathWaysDialog(MainWindow);
   D.PressuresValueDialog = new TPressuresValueDialog(MainWindow);
   D.ChartsColorForm = new TChartsColorForm(MainWindow);
+}
+
+TDashboardColors DashboardColors() {
+  const TChartsColorForm* Settings = AppDialogs().ChartsColorForm;
+  if (!Settings)
+    return DefaultDashboardColors();
+  return {Settings->ColorYearlyCosts(),       Settings->ColorCummulativeCost(),
+          Settings->ColorPopulationImpact(),  Settings->ColorAssetsImpact(),
+          Settings->ColorPressure(),          Settings->ColorSufficientSystemCapacity(),
+          Settings->ColorInsufficientSystemCapacity()};
 }

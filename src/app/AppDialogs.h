@@ -4,11 +4,12 @@
 #include "impacts/ImpactMaxXValueDialog.h"
 #include "measures/AddMeasureDialog.h"
 #include "pathways/PathWaysDialog.h"
-#include "project/FloatDialog.h"
 #include "results/ChartsColorForm.h"
+#include "results/ChartsForm.h"
 #include "results/FullScreenChartForm.h"
 #include "scenarios/PressuresValueDialog.h"
 #include "scenarios/ScenarioLeftAxisDialog.h"
+#include "widgets/FloatDialog.h"
 
 #include <QPointer>
 
@@ -26,5 +27,7 @@ struct TAppDialogs {
 };
 
 TAppDialogs& AppDialogs();
+// The colours chosen in the chart settings; their defaults before the dialog exists.
+TDashboardColors DashboardColors();
 // Creates them in their fixed order, owned by the main window.
 void CreateAppDialogs(QWidget* MainWindow);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Recovery.h"
 
-#include "project/SafeFile.h"
+#include "formats/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Application.h"
 #include "MainForm.h"
+#include "formats/Colors.h"
 #include "measures/MeasuresForm.h"
-#include "project/Colors.h"
 #include "report/Report.h"
 
 #include <QApplication>

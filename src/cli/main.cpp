@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brenvoli-cli: the project files and results of the desktop program, without a window.
 
+#include "formats/NumberText.h"
 #include "pathways/Pathways.h"
 #include "pathways/PathwaysMapSvg.h"
-#include "project/NumberText.h"
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
 #include "results/Tipping.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartImage.h"
 
-#include "project/SafeFile.h"
+#include "formats/SafeFile.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

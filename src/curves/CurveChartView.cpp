@@ -3,7 +3,7 @@
 
 #include "ChartImage.h"
 #include "FiniteSeries.h"
-#include "project/Colors.h"
+#include "formats/Colors.h"
 
 #include <QLineSeries>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImpactMaxXValueDialog.h"
 
-#include "project/DialogLayout.h"
-#include "project/NumberEdit.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/NumberEdit.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>

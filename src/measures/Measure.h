@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "project/Colors.h"
+#include "formats/Colors.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 #include "MeasuresForm.h"
 
 #include "curves/CurveChartView.h"
-#include "project/NumberEdit.h"
+#include "widgets/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -229,9 +229,11 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   ShowMeasureParams(nullptr);
 }
 
-void TMeasuresForm::SetAlternatives(TAlternatives* Alternatives, const TCaseSettings* Case) {
+void TMeasuresForm::SetAlternatives(TAlternatives* Alternatives, TUnitsText PressureUnits,
+                                    TUnitsText MoneyUnits) {
   FAlternatives = Alternatives;
-  FCase = Case;
+  FPressureUnits = std::move(PressureUnits);
+  FMoneyUnits = std::move(MoneyUnits);
   FMeasure = nullptr;
   ShowAlternatives();
   ShowMeasureParams(nullptr);
@@ -266,11 +268,11 @@ TMeasureList* TMeasuresForm::CurrentAlternativeMeasureList() const {
 }
 
 QString TMeasuresForm::PressureUnits() const {
-  return FCase ? QString::fromStdString(FCase->PressureUnits()) : QString();
+  return FPressureUnits ? FPressureUnits() : QString();
 }
 
 QString TMeasuresForm::MoneyUnitsLabel() const {
-  return FCase ? QString::fromStdString(FCase->CostUnits()) : QString();
+  return FMoneyUnits ? FMoneyUnits() : QString();
 }
 
 void TMeasuresForm::SetCellText(int Row, const QString& Text) { FGrid->item(Row, 1)->setText(Text); }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Alternatives.h"
-#include "project/CaseSettings.h"
 
 #include <QSpinBox>
 #include <QWidget>
@@ -50,8 +49,11 @@ public:
 
   explicit TMeasuresForm(QWidget* Parent = nullptr);
 
-  // Binds the editor to the alternatives it edits and the case whose units it shows.
-  void SetAlternatives(TAlternatives* Alternatives, const TCaseSettings* Case);
+  // The units the grid names its rows with, as the case settings hold them at the time.
+  using TUnitsText = std::function<QString()>;
+  // Binds the editor to the alternatives it edits and the units of the case it shows.
+  void SetAlternatives(TAlternatives* Alternatives, TUnitsText PressureUnits,
+                       TUnitsText MoneyUnits);
   // Refills the list of alternatives from the model and selects the current one.
   void ShowAlternatives();
 
@@ -105,7 +107,8 @@ private:
   void RaiseCountThenIndex();
 
   TAlternatives* FAlternatives = nullptr;
-  const TCaseSettings* FCase = nullptr;
+  TUnitsText FPressureUnits;
+  TUnitsText FMoneyUnits;
   TMeasure* FMeasure = nullptr;
   QListWidget* AlternativesListBox;
   QTableWidget* FGrid;

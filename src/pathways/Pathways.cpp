@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Pathways.h"
 
-#include "project/NumberText.h"
+#include "formats/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PathwaysMapSvg.h"
 
-#include "project/Xml.h"
+#include "formats/Xml.h"
 #include "results/Readout.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 #include "PathwaysMapView.h"
 
 #include "PathwaysMapSvg.h"
-#include "project/NumberEdit.h"
+#include "widgets/NumberEdit.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CaseInfoForm.h"
 
-#include "NumberEdit.h"
-#include "YearSpinEdit.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/YearSpinEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CaseSettings.h"
 
-#include "NumberText.h"
+#include "formats/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "formats/Years.h"
+
 #include <string>
 
 // The project-wide facts every editor takes its frame from, with the rules the case
 // settings dialog keeps: two-decimal range values, a pressure range of at least 0.01 and at
 // least five years between the first and the last year of analysis.
-// The years a project file may hold; a file with another is refused.
-inline constexpr int MinYear = 1;
-inline constexpr int MaxYear = 9999;
 
 class TCaseSettings {
 public:

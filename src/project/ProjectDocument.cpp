@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProjectDocument.h"
 
-#include "Colors.h"
-#include "NumberText.h"
-#include "XmlTree.h"
+#include "formats/Colors.h"
+#include "formats/NumberText.h"
+#include "formats/XmlTree.h"
 
 #include <array>
 #include <cstdint>

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "CaseSettings.h"
-#include "SafeFile.h"
-#include "Xml.h"
+#include "formats/SafeFile.h"
+#include "formats/Xml.h"
 #include "impacts/ImpactFunction.h"
 #include "measures/Alternatives.h"
-#include "results/Evaluation.h"
+#include "measures/EvaluationSource.h"
 #include "scenarios/PressureScenario.h"
 
 #include <optional>

@@ -2,8 +2,8 @@
 #include "ChartsColorForm.h"
 
 #include "curves/CurveChartView.h"
-#include "project/DialogLayout.h"
-#include "project/NumberEdit.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/NumberEdit.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -3,10 +3,10 @@
 
 #include "DashboardChartView.h"
 #include "Readout.h"
-#include "project/FloatDialog.h"
 #include "curves/CurveChartView.h"
 #include "curves/FiniteSeries.h"
-#include "project/NumberEdit.h"
+#include "widgets/FloatDialog.h"
+#include "widgets/NumberEdit.h"
 
 #include <QAreaSeries>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Evaluation.h"
-#include "project/Colors.h"
+#include "formats/Colors.h"
 
 #include <QList>
 #include <QPointF>

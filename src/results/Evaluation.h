@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "curves/Function.h"
-#include "measures/Alternatives.h"
+#include "measures/EvaluationSource.h"
 
 #include <vector>
 
@@ -27,25 +26,6 @@ struct TYearEvaluation {
 // Gated: impacts only where there is an excess (dashboard, summary of alternatives).
 // Ungated: impacts whatever the excess (comparison by year, dashboard readout).
 enum class TImpactRule { Gated, Ungated };
-
-// What the evaluation reads; all of it is owned elsewhere.
-struct TEvaluationSource {
-  const TAlternatives& Alternatives;
-  // The pressure scenario to evaluate under: the current one, or any other.
-  const TFunction& Scenario;
-  const TFunction* PopulationImpact; // none: 0 % everywhere
-  const TFunction* AssetsImpact;
-  int FirstYear;
-  int LastYear;
-};
-
-// The excess of pressure over capacity after the decrease of hazard, before it is limited
-// to 0: positive where the system does not cope.
-inline double ExcessBeyondCapacity(double Pressure, double DecreaseHazard,
-                                   double CopingCapacity) {
-  const double D = Pressure - DecreaseHazard;
-  return (D >= 0 ? D : 0) - CopingCapacity;
-}
 
 TYearEvaluation EvaluateYear(const TEvaluationSource& Source, int Alternative, int Year,
                              TImpactRule Rule);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Readout.h"
 
-#include "project/NumberText.h"
+#include "formats/NumberText.h"
 
 #include <charconv>
 #include <climits>

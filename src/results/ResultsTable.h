@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "project/NumberText.h"
+#include "Evaluation.h"
+#include "formats/NumberText.h"
 #include "project/ProjectDocument.h"
 
 #include <memory>

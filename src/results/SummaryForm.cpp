@@ -4,8 +4,8 @@
 #include "ChartsColorForm.h"
 #include "ResultsGridModel.h"
 #include "ResultsTable.h"
-#include "project/NumberEdit.h"
 #include "project/ProjectDocument.h"
+#include "widgets/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QEvent>

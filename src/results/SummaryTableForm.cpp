@@ -5,8 +5,8 @@
 #include "curves/ChartImage.h"
 #include "curves/CurveChartView.h"
 #include "curves/FiniteSeries.h"
-#include "project/NumberEdit.h"
 #include "project/ProjectDocument.h"
+#include "widgets/NumberEdit.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "curves/Function.h"
-#include "project/Colors.h"
+#include "formats/Colors.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brenvoli-cli as a user calls it: exit codes, files written or left alone, output bytes.
 
-#include "project/SafeFile.h"
+#include "formats/SafeFile.h"
 
 #include <gtest/gtest.h>
 

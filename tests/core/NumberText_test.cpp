@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "project/Colors.h"
-#include "project/NumberText.h"
+#include "formats/Colors.h"
+#include "formats/NumberText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and opening on the file system as it is: links, rights, files that are not files.
 
-#include "project/SafeFile.h"
+#include "formats/SafeFile.h"
 
 #include <gtest/gtest.h>
 

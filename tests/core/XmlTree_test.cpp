@@ -2,8 +2,8 @@
 // The quick reading of files laid out as written must give what the general parser gives, on
 // every input: the same tree or the same reason for refusing it.
 
+#include "formats/XmlTree.h"
 #include "project/ProjectDocument.h"
-#include "project/XmlTree.h"
 
 #include <gtest/gtest.h>
 

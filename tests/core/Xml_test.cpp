@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "project/Xml.h"
+#include "formats/Xml.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "measures/TimelineBar.h"
-#include "project/NumberEdit.h"
+#include "widgets/NumberEdit.h"
 
 #include <QLabel>
 #include <QPushButton>

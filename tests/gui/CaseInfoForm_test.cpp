@@ -3,10 +3,10 @@
 #include "app/AppDialogs.h"
 #include "app/MainForm.h"
 #include "project/CaseInfoForm.h"
-#include "project/FloatDialog.h"
-#include "project/NumberEdit.h"
-#include "project/YearSpinEdit.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/FloatDialog.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/YearSpinEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "curves/CurveChartView.h"
-#include "project/NumberEdit.h"
 #include "results/ChartsColorForm.h"
+#include "widgets/NumberEdit.h"
 
 #include <QColorDialog>
 #include <QGroupBox>

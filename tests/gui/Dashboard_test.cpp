@@ -4,7 +4,6 @@
 #include "app/AppDialogs.h"
 #include "app/MainForm.h"
 #include "measures/MeasuresForm.h"
-#include "project/FloatDialog.h"
 #include "results/ChartsColorForm.h"
 #include "results/ChartsForm.h"
 #include "results/DashboardChartView.h"
@@ -13,6 +12,7 @@
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/FloatDialog.h"
 
 #include <QAreaSeries>
 #include <QChartView>

@@ -4,9 +4,9 @@
 #include "curves/CurveChartView.h"
 #include "impacts/ImpactsForm.h"
 #include "project/CaseInfoForm.h"
-#include "project/NumberEdit.h"
-#include "project/YearSpinEdit.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/YearSpinEdit.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "curves/CurveChartView.h"
 #include "impacts/ImpactMaxXValueDialog.h"
 #include "impacts/ImpactsForm.h"
-#include "project/NumberEdit.h"
 #include "scenarios/PressuresForm.h"
 #include "scenarios/PressuresValueDialog.h"
 #include "scenarios/ScenarioLeftAxisDialog.h"
+#include "widgets/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiTestSupport.h"
 #include "app/MainForm.h"
+#include "formats/Colors.h"
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "measures/TimelineBar.h"
-#include "project/Colors.h"
 
 #include <QFile>
 #include <QListWidget>

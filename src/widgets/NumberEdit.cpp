@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberEdit.h"
 
-#include "NumberText.h"
+#include "formats/NumberText.h"
 
 #include <QLocale>
 #include <QRegularExpressionValidator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YearSpinEdit.h"
 
-#include "CaseSettings.h"
+#include "formats/Years.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

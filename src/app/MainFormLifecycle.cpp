@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The project's life: new, open and save, the unsaved-work question, start and recovery.
+#include "MainForm.h"
+
+#include "ProjectHistory.h"
+#include "Recovery.h"
+#include "pathways/PathwaysMapForm.h"
+#include "project/CaseInfoForm.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+void TForm1::AboutFormNewProjectClicked() {
+  FCaseInfoForm->exec();
+  ShowProjectPage();
+  ApplyCaseSettings();
+  UpdateDashboardCharts();
+  RecordStep("change of the case settings");
+}
+
+QString TForm1::AskFileToOpen() {
+  OpenBrenvoliDialog->selectFile(QString());
+  if (OpenBrenvoliDialog->exec() != QDialog::Accepted || OpenBrenvoliDialog->selectedFiles().isEmpty())
+    return {};
+  const QString FileName = OpenBrenvoliDialog->selectedFiles().front();
+  QMessageBox::information(this, windowTitle(), "Opening " + FileName);
+  return FileName;
+}
+
+void TForm1::AboutFormReadFromProjectFileClicked() {
+  const QString FileName = AskFileToOpen();
+  if (FileName.isEmpty() || !ReadProjectFile(FileName))
+    return;
+  ShowProjectPage();
+  UpdateDashboardCharts();
+}
+
+void TForm1::Button3Click() {
+  FCaseInfoForm->ShowSettings();
+  FCaseInfoForm->exec();
+  ApplyCaseSettings();
+  UpdateDashboardCharts();
+  RecordStep("change of the case settings");
+}
+
+void TForm1::Button2Click() {
+  if (!MaybeSaveChanges())
+    return;
+  const QString FileName = AskFileToOpen();
+  if (!FileName.isEmpty())
+    ReadProjectFile(FileName);
+}
+
+void TForm1::Button1Click() {
+  SaveAs();
+}
+
+bool TForm1::ReadProjectFile(const QString& FileName) {
+  TFileError Error;
+  std::optional<TProjectDocument> Read = ::ReadProjectFile(FDocument, FileName.toStdString(), Error);
+  if (!Read) {
+    QMessageBox::critical(this, windowTitle(),
+                          "Cannot open " + QString::fromStdString(Error.Message()));
+    return false;
+  }
+  FOpening = true;
+  ReleaseMeasures();
+  FDocument = std::move(*Read);
+  // Captions typed for another project's combinations are not this one's.
+  FPathwaysMapForm->ClearUserCaptions();
+  ShowDocument();
+  FOpening = false;
+  // A new start: nothing to undo, nothing modified, nothing to recover.
+  FHistory->Reset();
+  MarkSaved(FileName);
+  FRecovery->Remove();
+  return true;
+}
+
+bool TForm1::WriteProjectFile(const QString& FileName) {
+  TFileError Error;
+  if (::WriteProjectFile(FDocument, FileName.toStdString(), Error))
+    return true;
+  QMessageBox::critical(this, windowTitle(),
+                        "Cannot save " + QString::fromStdString(Error.Message()));
+  return false;
+}
+
+bool TForm1::IsModified() const {
+  return WriteProjectBytes(FDocument) != *FSavedBytes;
+}
+
+void TForm1::MarkSaved(const QString& FileName) {
+  FFileName = FileName;
+  std::string Bytes = WriteProjectBytes(FDocument);
+  // Most often the history's last step holds these very bytes: one copy serves both.
+  if (FHistory && FHistory->RecordedBytes() == Bytes)
+    FSavedBytes = FHistory->SharedRecordedBytes();
+  else
+    FSavedBytes = std::make_shared<const std::string>(std::move(Bytes));
+  UpdateTitle();
+}
+
+void TForm1::UpdateTitle() {
+  const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
+  setWindowTitle("Tolvex Brenvoli Tool - " + Name + "[*]");
+  setWindowModified(FHistory->SharedRecordedBytes() != FSavedBytes &&
+                    FHistory->RecordedBytes() != *FSavedBytes);
+}
+
+bool TForm1::MaybeSaveChanges() {
+  if (!IsModified())
+    return true;
+  const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
+  QMessageBox Box(QMessageBox::Warning, "Tolvex Brenvoli Tool", "Save the changes to " + Name + "?",
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  Box.setObjectName("SaveChangesQuestion");
+  Box.setInformativeText("Your changes are lost if you do not save them.");
+  Box.setDefaultButton(QMessageBox::Save);
+  switch (Box.exec()) {
+  case QMessageBox::Save:
+    return Save();
+  case QMessageBox::Discard:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TForm1::Save() {
+  if (FFileName.isEmpty())
+    return SaveAs();
+  if (!WriteProjectFile(FFileName))
+    return false;
+  MarkSaved(FFileName);
+  FRecovery->Remove();
+  return true;
+}
+
+bool TForm1::SaveAs() {
+  if (!FFileName.isEmpty()) {
+    const QFileInfo Current(FFileName);
+    SaveBrenvoliDialog->setDirectory(Current.absolutePath());
+    SaveBrenvoliDialog->selectFile(Current.fileName());
+  }
+  if (SaveBrenvoliDialog->exec() != QDialog::Accepted ||
+      SaveBrenvoliDialog->selectedFiles().isEmpty())
+    return false;
+  const QString FileName = SaveBrenvoliDialog->selectedFiles().front();
+  if (!WriteProjectFile(FileName))
+    return false;
+  MarkSaved(FileName);
+  FRecovery->Remove();
+  return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+  if (!MaybeSaveChanges()) {
+    Event->ignore();
+    return;
+  }
+  FRecovery->Remove();
+  Event->accept();
+}
+
+void TForm1::StartProgram(const QString& FileName) {
+  FRecovery->Start();
+  if (OfferRecovery() || FileName.isEmpty())
+    return;
+  if (ReadProjectFile(FileName)) {
+    ShowProjectPage();
+    UpdateDashboardCharts();
+  }
+}
+
+bool TForm1::OfferRecovery() {
+  std::vector<TRecovery::TOrphan> Orphans = FRecovery->FindOrphans();
+  for (TRecovery::TOrphan& Orphan : Orphans) {
+    const QString Name = Orphan.Content.FileName.isEmpty()
+                             ? QString("an untitled project")
+                             : "\"" + QFileInfo(Orphan.Content.FileName).fileName() + "\"";
+    QMessageBox Box(QMessageBox::Question, "Tolvex Brenvoli Tool",
+                    "Brenvoli stopped before the changes to " + Name + " were saved.", {}, this);
+    Box.setObjectName("RecoveryQuestion");
+    Box.setInformativeText("A copy was kept on " +
+                           QLocale().toString(Orphan.Written, QLocale::LongFormat) +
+                           ". Restore it?");
+    QPushButton* Restore = Box.addButton("Restore", QMessageBox::AcceptRole);
+    Box.addButton("Discard", QMessageBox::DestructiveRole);
+    Box.setDefaultButton(Restore);
+    Box.exec();
+    if (Box.clickedButton() != Restore) {
+      TRecovery::Discard(Orphan);
+      continue;
+    }
+    TProjectReadResult Read = ReadProjectBytes(FDocument, Orphan.Content.Bytes);
+    if (!Read.Project) {
+      QMessageBox::critical(this, "Tolvex Brenvoli Tool",
+                            "Cannot restore the kept copy: " + QString::fromStdString(Read.Reason));
+      TRecovery::Discard(Orphan);
+      continue;
+    }
+    ReleaseMeasures();
+    FDocument = std::move(*Read.Project);
+    ShowDocument();
+    ShowProjectPage();
+    UpdateDashboardCharts();
+    // Restored work is unsaved work: modified until saved, under its own file's name.
+    FFileName = Orphan.Content.FileName;
+    FSavedBytes = std::make_shared<const std::string>();
+    FHistory->Reset();
+    // Kept by this program from now on, before the old copy goes.
+    FRecovery->WriteNow();
+    TRecovery::Discard(Orphan);
+    return true;
+  }
+  return false;
+}
