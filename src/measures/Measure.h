@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// What starts a measure: its begin year, or the tipping point of the measures before it.
+enum class TMeasureTrigger { Year, Tipping };
+
 // One adaptation measure. Setters store what they are given: the editors limit values.
 class TMeasure {
 public:
@@ -31,6 +34,14 @@ public:
   void SetMeasureCoBenefits(std::int32_t Value) { FCoBenefits = Value; }
   bool MeasureActive() const { return FActive; }
   void SetMeasureActive(bool Value) { FActive = Value; }
+  // A tipping measure keeps its stored begin year (it returns to it when switched back), but
+  // begins where the resolution under a scenario puts it, a lead time before the tipping.
+  TMeasureTrigger MeasureTrigger() const { return FTrigger; }
+  void SetMeasureTrigger(TMeasureTrigger Value) { FTrigger = Value; }
+  bool IsTippingTriggered() const { return FTrigger == TMeasureTrigger::Tipping; }
+  std::int32_t MeasureLeadTime() const { return FLeadTime; }
+  void SetMeasureLeadTime(std::int32_t Value) { FLeadTime = Value; }
+
   // The time lines find the measure's bar by it; never saved.
   std::intptr_t Tag() const { return FTag; }
   void SetTag(std::intptr_t Value) { FTag = Value; }
@@ -49,5 +60,7 @@ private:
   double FOperationCosts = 0;
   std::int32_t FCoBenefits = 0;
   bool FActive = false;
+  TMeasureTrigger FTrigger = TMeasureTrigger::Year;
+  std::int32_t FLeadTime = 0;
   std::intptr_t FTag = 0;
 };
