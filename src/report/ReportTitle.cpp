@@ -3,6 +3,7 @@
 #include "ReportPages.h"
 
 #include "curves/CurveChartView.h"
+#include "formats/OneLine.h"
 
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
@@ -53,7 +54,8 @@ void TReport::PressureDevelopment() {
   const double Height = 300;
   Need(Height);
   TPlotFrame Frame;
-  Frame.Title = Count > 1 ? QString("Pressure scenarios") : Q(Pressures.ScenarioName(0));
+  Frame.Title =
+      Count > 1 ? QString("Pressure scenarios") : Q(NameOnOneLine(Pressures.ScenarioName(0)));
   Frame.XTitle = "Year";
   Frame.YTitle = Q(Case.PressureLabel()) + " " + Q(Case.PressureUnits());
   Frame.XMin = FProject.FirstYear();
@@ -64,7 +66,7 @@ void TReport::PressureDevelopment() {
   for (int S = 0; S < Count; ++S) {
     const QColor Color = Count > 1 ? ToQColor(Pressures.ScenarioColor(S))
                                    : ToQColor(FInfo.Colors.Pressure);
-    QString Name = Q(Pressures.ScenarioName(S));
+    QString Name = Q(NameOnOneLine(Pressures.ScenarioName(S)));
     if (Count > 1 && S == Current)
       Name += " (current)";
     Lines.push_back({Name, Color, S == Current ? 2.0 : 1.2,

@@ -3,6 +3,7 @@
 
 #include "curves/ChartImage.h"
 #include "curves/CurveChartView.h"
+#include "formats/OneLine.h"
 #include "project/ProjectDocument.h"
 
 #include <QAbstractTableModel>
@@ -49,9 +50,10 @@ public:
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
     if (!FTable || Role != Qt::DisplayRole)
       return {};
-    const auto& Names =
-        Orientation == Qt::Horizontal ? FTable->ScenarioNames : FTable->AlternativeNames;
-    return QString::fromStdString(Names[static_cast<std::size_t>(Section)]);
+    if (Orientation == Qt::Horizontal)
+      return QString::fromStdString(
+          NameOnOneLine(FTable->ScenarioNames[static_cast<std::size_t>(Section)]));
+    return QString::fromStdString(FTable->AlternativeNames[static_cast<std::size_t>(Section)]);
   }
 
 private:
@@ -204,7 +206,7 @@ void TTippingScale::paintEvent(QPaintEvent*) {
   for (std::size_t S = 0; S < FTable->ScenarioNames.size(); ++S) {
     Painter.fillRect(QRect(X, 4 + 2, 14, Metrics.height() - 4), ToQColor(FTable->ScenarioColors[S]));
     X += 18;
-    const QString Name = QString::fromStdString(FTable->ScenarioNames[S]).simplified();
+    const QString Name = QString::fromStdString(NameOnOneLine(FTable->ScenarioNames[S]));
     Painter.setPen(Qt::black);
     Painter.drawText(QPoint(X, LegendBase), Name);
     X += Metrics.horizontalAdvance(Name) + 14;

@@ -4,6 +4,7 @@
 #include "PressuresValueDialog.h"
 #include "ScenarioLeftAxisDialog.h"
 #include "curves/CurveChartView.h"
+#include "formats/OneLine.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -149,7 +150,7 @@ void TPressuresForm::ShowScenarioBar() {
   const QSignalBlocker Blocker(ScenarioComboBox);
   ScenarioComboBox->clear();
   for (int S = 0; S < FScenario->ScenarioCount(); ++S)
-    ScenarioComboBox->addItem(QString::fromStdString(FScenario->ScenarioName(S)));
+    ScenarioComboBox->addItem(ScenarioText(S));
   ScenarioComboBox->setCurrentIndex(FScenario->CurrentScenarioIndex());
   QPixmap Swatch(20, 14);
   Swatch.fill(ToQColor(FScenario->ScenarioColor(FScenario->CurrentScenarioIndex())));
@@ -181,7 +182,7 @@ void TPressuresForm::ShowOtherScenarios() {
     QPen Pen(ToQColor(FScenario->ScenarioColor(S)));
     Pen.setWidth(1);
     Series->setPen(Pen);
-    Series->setName(QString::fromStdString(FScenario->ScenarioName(S)));
+    Series->setName(ScenarioText(S));
     TQtLineSeries Link(Series);
     FScenario->Scenario(S).CalculateSeriesValues(Link);
   }
@@ -204,8 +205,12 @@ void TPressuresForm::ScenarioCommandDone(const QString& Step) {
   FScenarioStep.clear();
 }
 
+QString TPressuresForm::ScenarioText(int Index) const {
+  return QString::fromStdString(NameOnOneLine(FScenario->ScenarioName(Index)));
+}
+
 QString TPressuresForm::ScenarioQuoted(int Index) const {
-  return "'" + QString::fromStdString(FScenario->ScenarioName(Index)) + "'";
+  return "'" + ScenarioText(Index) + "'";
 }
 
 std::optional<QString> TPressuresForm::AskScenarioName(const QString& Title,
@@ -265,7 +270,7 @@ void TPressuresForm::DeleteScenarioButtonClick() {
   if (FScenario->ScenarioCount() <= 1)
     return;
   const int Index = CurrentScenarioIndex();
-  const QString Name = QString::fromStdString(FScenario->ScenarioName(Index));
+  const QString Name = ScenarioText(Index);
   if (QMessageBox::question(this, "Delete scenario", "Delete the scenario \"" + Name + "\"?") !=
       QMessageBox::Yes)
     return;

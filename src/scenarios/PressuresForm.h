@@ -85,6 +85,8 @@ private:
   void ShowOtherScenarios();
   // Every scenario command ends here.
   void ScenarioCommandDone(const QString& Step);
+  // A scenario's name on one line, as the drop-down, the legend and the messages show it.
+  QString ScenarioText(int Index) const;
   QString ScenarioQuoted(int Index) const;
   QString FScenarioStep;
   // The name typed, or nothing on Cancel.

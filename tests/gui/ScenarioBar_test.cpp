@@ -2,8 +2,11 @@
 #include "GuiTestSupport.h"
 #include "app/MainForm.h"
 #include "curves/CurveChartView.h"
+#include "pathways/PathwaysMapForm.h"
+#include "pathways/PathwaysMapView.h"
 #include "results/ChartsForm.h"
 #include "results/DashboardChartView.h"
+#include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
 
 #include <QColorDialog>
@@ -14,6 +17,10 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -81,6 +88,7 @@ private slots:
   void ShowsTheScenariosOfAFile();
   void SwitchingShowsTheOtherFutureEverywhere();
   void AddRenameRecolourAndDelete();
+  void NamesWithLineBreaksShowOnOneLine();
 };
 
 void TScenarioBarTest::ShowsTheScenariosOfAFile() {
@@ -203,6 +211,59 @@ void TScenarioBarTest::AddRenameRecolourAndDelete() {
   // The add, rename, recolour and delete that changed something raised the one event each.
   QCOMPARE(F.Edited.Count, 4);
   QCOMPARE(F.Changed.Count, 4);
+}
+
+void TScenarioBarTest::NamesWithLineBreaksShowOnOneLine() {
+  // The river's futures renamed in the file, with each kind of line break.
+  QFile Example(RiverScenarios);
+  QVERIFY(Example.open(QIODevice::ReadOnly));
+  QByteArray Bytes = Example.readAll();
+  Bytes.replace("Low discharge", "Low\ndischarge");
+  Bytes.replace("Middle discharge", "Middle\rdischarge");
+  Bytes.replace("High discharge", "High\r\nextreme");
+  QTemporaryDir Dir;
+  const QString FileName = Dir.filePath("breaks.brenvoli");
+  QFile Copy(FileName);
+  QVERIFY(Copy.open(QIODevice::WriteOnly) && Copy.write(Bytes) == Bytes.size());
+  Copy.close();
+
+  TFixture F;
+  F.Window->resize(1600, 1000);
+  F.Window->show();
+  QVERIFY(F.Window->ReadProjectFile(FileName));
+  QCOMPARE(F.Pressures.ScenarioName(2), "High\r\nextreme");
+  F.Window->findChild<QStackedWidget*>("PageControl2")
+      ->setCurrentWidget(F.Window->findChild<QWidget*>("ProjectPage"));
+  auto* Tabs = F.Window->findChild<QTabWidget*>("PageControl1");
+  F.Window->UpdateDashboardCharts();
+
+  QCOMPARE(F.Names(), (QStringList{"Low discharge", "Middle discharge", "High extreme"}));
+  QCOMPARE(F.ScenarioLabels(), QStringList(3, "Scenario: Middle discharge"));
+  QCOMPARE(F.Form->OtherScenarioSeries()[1]->name(), QString("High extreme"));
+  QCOMPARE(F.Window->ChartsForm()->OtherScenarioSeries()[0]->name(), QString("Low discharge"));
+  QCOMPARE(F.Window->ChartsForm()->OtherScenarioSeries()[1]->name(), QString("High extreme"));
+
+  Tabs->setCurrentWidget(F.Window->findChild<QWidget*>("TippingPointsSheet"));
+  const QAbstractItemModel* Tipping = F.Window->TippingPointsForm()->Grid()->model();
+  QCOMPARE(Tipping->headerData(2, Qt::Horizontal).toString(), QString("High extreme"));
+  Tabs->setCurrentWidget(F.Window->findChild<QWidget*>("PathwaysMapSheet"));
+  QStringList Legend;
+  for (const TPlacedLegendItem& Item : F.Window->PathwaysMapForm()->View()->Placement().Legend)
+    Legend << QString::fromStdString(Item.Label);
+  QVERIFY2(Legend.contains("Tipping point: High extreme"), qPrintable(Legend.join("|")));
+  QVERIFY2(Legend.contains("Tipping point: Low discharge"), qPrintable(Legend.join("|")));
+
+  // The undo button's tooltip names the step on one line.
+  F.Combo->setCurrentIndex(2);
+  emit F.Combo->activated(2);
+  QCOMPARE(F.ScenarioLabels(), QStringList(3, "Scenario: High extreme"));
+  const QString Tip = F.Window->findChild<QPushButton*>("ButtonUndo")->toolTip();
+  QVERIFY2(Tip.contains("'High extreme'"), qPrintable(Tip));
+
+  // The file keeps every name exactly.
+  const std::string Saved = WriteProjectBytes(F.Window->Document());
+  for (const char* Name : {"Low\ndischarge", "Middle\rdischarge", "High\r\nextreme"})
+    QVERIFY2(Saved.find(std::string(">") + Name + "<") != std::string::npos, Name);
 }
 
 QTEST_MAIN(TScenarioBarTest)
