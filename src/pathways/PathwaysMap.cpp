@@ -2,6 +2,8 @@
 #include "PathwaysMap.h"
 
 #include "Pathways.h"
+#include "formats/OneLine.h"
+#include "results/Tipping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +70,7 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
   TPathwaysMap Map;
   Map.FirstYear = Project.FirstYear();
   Map.LastYear = Project.LastYear();
+  Map.CurrentScenario = Options.Current.Scenario;
   Map.CapacityUnits = Project.CaseInfo.PressureUnits();
   const TAlternatives& Alternatives = Project.Measures;
   for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
@@ -91,10 +94,18 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
     }
     Lane.Segments.back().To = Walk.LastValidYear;
 
-    Lane.Tippings.push_back({Options.Current.Scenario, Walk.LastValidYear, Options.Current.Color});
-    for (const TMapScenarioMarks& Other : Options.OtherScenarios)
-      if (static_cast<std::size_t>(A) < Other.LastValidYears.size())
-        Lane.Tippings.push_back({Other.Scenario, Other.LastValidYears[A], Other.Color});
+    // A scenario under which the alternative holds gets an arrow, never a tipping mark.
+    if (!TippingYear(Project.EvaluationSource(), A))
+      Lane.Holds.push_back({Options.Current.Scenario, Options.Current.Color});
+    else
+      Lane.Tippings.push_back({Options.Current.Scenario, Walk.LastValidYear, Options.Current.Color});
+    for (const TMapScenarioMarks& Other : Options.OtherScenarios) {
+      const auto Index = static_cast<std::size_t>(A);
+      if (Index < Other.Holds.size() && Other.Holds[Index])
+        Lane.Holds.push_back({Other.Scenario, Other.Color});
+      else if (Index < Other.LastValidYears.size())
+        Lane.Tippings.push_back({Other.Scenario, Other.LastValidYears[Index], Other.Color});
+    }
     Map.Lanes.push_back(std::move(Lane));
   }
   if (!Options.OtherScenarios.empty()) {
@@ -118,8 +129,11 @@ void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options) {
                             {}};
     const TEvaluationSource Source = Project.EvaluationSource(S);
     Marks.LastValidYears.reserve(static_cast<std::size_t>(Count));
-    for (int A = 0; A < Count; ++A)
+    Marks.Holds.reserve(static_cast<std::size_t>(Count));
+    for (int A = 0; A < Count; ++A) {
       Marks.LastValidYears.push_back(GetLastValidYearForPathways(Source, A));
+      Marks.Holds.push_back(!TippingYear(Source, A));
+    }
     Options.OtherScenarios.push_back(std::move(Marks));
   }
 }
@@ -249,13 +263,38 @@ void PlaceTippings(const TPathwaysMap& Map, TMapPlacement& P) {
           Before += O < M;
           ++Same;
         }
-      const double Thickness = M == 0 ? 4 : 3;
-      const double Half = M == 0 ? 10 : 8;
+      const bool Current = Marks[M].Scenario == Map.CurrentScenario;
+      const double Thickness = Current ? 4 : 3;
+      const double Half = Current ? 10 : 8;
       const double Shift = (Before - (Same - 1) / 2.0) * 4.5;
       P.Tippings.push_back({static_cast<int>(L), static_cast<int>(M),
                             P.XOfYear(Marks[M].Year) + Shift, Y - Half, Y + Half, Thickness,
                             Marks[M].Color});
     }
+  }
+}
+
+// The arrows of the scenarios under which a lane's alternative holds: past the lane's end and
+// any tipping bar there, one above the other around the line.
+void PlaceHolds(const TPathwaysMap& Map, TMapPlacement& P) {
+  for (std::size_t L = 0; L < Map.Lanes.size(); ++L) {
+    const TMapLane& Lane = Map.Lanes[L];
+    if (Lane.Holds.empty())
+      continue;
+    const TPlacedLane& Placed = P.Lanes[L];
+    const double LaneEnd = P.XOfYear(Lane.Segments.back().To);
+    double Start = LaneEnd + LineWidth / 2 + 1;
+    for (const TPlacedTipping& Tipping : P.Tippings)
+      if (Tipping.Lane == static_cast<int>(L) && std::abs(Tipping.X - LaneEnd) < 12)
+        Start = std::max(Start, Tipping.X + Tipping.Thickness / 2);
+    Start += 3;
+    const double Count = static_cast<double>(Lane.Holds.size());
+    const double Step = std::min(14.0, (Placed.Bottom - Placed.Top - 8) / Count);
+    const double Half = std::clamp(Step / 2 - 1, 2.5, 6.0);
+    for (std::size_t M = 0; M < Lane.Holds.size(); ++M)
+      P.Holds.push_back({static_cast<int>(L), static_cast<int>(M), Start,
+                         Placed.Y + (static_cast<double>(M) - (Count - 1) / 2) * Step, Half,
+                         1.6 * Half, Lane.Holds[M].Color});
   }
 }
 
@@ -289,8 +328,10 @@ double PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
     Add(TPlacedLegendItem::TKind::Tipping, clBlack, "Tipping point");
   } else {
     for (const TMapLegendEntry& Scenario : Map.Scenarios)
-      Add(TPlacedLegendItem::TKind::Tipping, Scenario.Color, "Tipping point: " + Scenario.Name);
+      Add(TPlacedLegendItem::TKind::Tipping, Scenario.Color, "Tipping point: " + NameOnOneLine(Scenario.Name));
   }
+  if (!P.Holds.empty())
+    Add(TPlacedLegendItem::TKind::Holds, clBlack, "holds until the last year");
   return Y - Top;
 }
 
@@ -356,6 +397,7 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
   }
   PlaceCaptions(Map, P, TextWidth);
   PlaceTippings(Map, P);
+  PlaceHolds(Map, P);
 
   // Year labels need about twice their own width each.
   const double LabelWidth = std::max(LastLabel, 1.0);

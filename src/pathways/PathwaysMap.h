@@ -20,13 +20,15 @@ struct TMapUserCaptions {
   std::vector<std::string> Captions;
 };
 
-// One scenario's tipping marks: its index in the project, its name and colour, and the last
-// valid year of each alternative under it.
+// One scenario's tipping marks: its index in the project, its name and colour, the last
+// valid year of each alternative under it, and which alternatives hold under it until the
+// last year (those get no tipping mark; missing entries tip).
 struct TMapScenarioMarks {
   int Scenario = 0;
   std::string Name;
   TColor Color = clBlack;
   std::vector<int> LastValidYears;
+  std::vector<bool> Holds = {};
 };
 
 struct TMapSegment {
@@ -53,14 +55,23 @@ struct TMapTipping {
   TColor Color = clBlack;
 };
 
+// The alternative holds under this scenario until the last year: an arrow past the lane's end.
+struct TMapHolds {
+  int Scenario = 0;
+  TColor Color = clBlack;
+};
+
 struct TMapLane {
   int Alternative = 0;
   std::string Name;
   int LastValidYear = 0;
   std::vector<TMapSegment> Segments;
   std::vector<TMapStation> Stations;
-  // The current scenario's bar first, then the other scenarios' markers.
+  // The current scenario's bar first, then the other scenarios' markers; none for a
+  // scenario under which the alternative holds.
   std::vector<TMapTipping> Tippings;
+  // The scenarios under which it holds, the current one first.
+  std::vector<TMapHolds> Holds;
 };
 
 struct TMapLegendEntry {
@@ -72,6 +83,8 @@ struct TMapLegendEntry {
 struct TPathwaysMap {
   int FirstYear = 0;
   int LastYear = 0;
+  // Its bars are drawn heavier than the other scenarios' markers.
+  int CurrentScenario = 0;
   std::string CapacityUnits;
   std::vector<TMapLane> Lanes;
   // The scenarios named in the legend; empty when the project has only one.
@@ -84,7 +97,8 @@ constexpr TColor MapRootColor = RGBColor(150, 150, 150);
 struct TMapOptions {
   TMapCaptions Captions = TMapCaptions::ShortName;
   TMapUserCaptions UserCaptions;
-  // The scenario the project is computed with: its bar ends every lane.
+  // The scenario the project is computed with: its bar ends every lane whose alternative
+  // tips. Whether an alternative holds under it comes from the project, as the walk does.
   TMapScenarioMarks Current{0, "Scenario", clBlack, {}};
   // The other scenarios, each adding a marker per lane. Empty while a project has one
   // scenario; the several-scenarios work fills it.
@@ -92,7 +106,8 @@ struct TMapOptions {
 };
 
 // Fills the options' scenarios from the project: its current scenario's bar, and a marker
-// per other scenario at each alternative's last valid year under that scenario.
+// per other scenario at each alternative's last valid year under that scenario, or an arrow
+// where the alternative holds under it.
 void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options);
 
 // Builds the map of the project's current scenario.
@@ -166,13 +181,24 @@ struct TPlacedTipping {
   TColor Color = clBlack;
 };
 
+// An arrow pointing right, its base at X, its tip at X + Length.
+struct TPlacedHolds {
+  int Lane = 0;
+  int Mark = 0;
+  double X = 0;
+  double Y = 0;
+  double Half = 0; // half the base's height
+  double Length = 0;
+  TColor Color = clBlack;
+};
+
 struct TPlacedTick {
   int Year = 0;
   double X = 0;
 };
 
 struct TPlacedLegendItem {
-  enum class TKind { Station, Tipping };
+  enum class TKind { Station, Tipping, Holds };
   TKind Kind = TKind::Station;
   TColor Color = clBlack;
   std::string Label;
@@ -201,6 +227,7 @@ struct TMapPlacement {
   std::vector<TPlacedStation> Stations;
   std::vector<TPlacedCaption> Captions;
   std::vector<TPlacedTipping> Tippings;
+  std::vector<TPlacedHolds> Holds;
   std::vector<TPlacedTick> Ticks;
   std::vector<TPlacedLegendItem> Legend;
 

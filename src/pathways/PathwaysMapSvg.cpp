@@ -30,8 +30,11 @@ std::string Number(double Value) {
   std::string Text = Tenths < 0 ? "-" : "";
   const long long Abs = Tenths < 0 ? -Tenths : Tenths;
   Text += std::to_string(Abs / 10);
-  if (Abs % 10)
-    Text += "." + std::to_string(Abs % 10);
+  if (Abs % 10) {
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) at "literal" + std::string here.
+    Text += '.';
+    Text += std::to_string(Abs % 10);
+  }
   return Text;
 }
 
@@ -47,6 +50,12 @@ std::string XmlSafe(std::string_view Text) {
 
 std::string Attr(std::string_view Text) { return EscapeXmlAttribute(XmlSafe(Text)); }
 std::string Body(std::string_view Text) { return EscapeXmlText(XmlSafe(Text)); }
+
+// The three corners of an arrow pointing right: the base at X, the tip at X + Length.
+std::string HoldsArrowPoints(double X, double Y, double Half, double Length) {
+  return Number(X) + "," + Number(Y - Half) + " " + Number(X + Length) + "," + Number(Y) + " " +
+         Number(X) + "," + Number(Y + Half);
+}
 
 class TSvg {
 public:
@@ -207,6 +216,16 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
         .A("fill", MapColorHex(Placed.Color))
         .Titled("rect", Lane.Name + "\nTipping point " + std::to_string(Mark.Year));
   }
+  for (const TPlacedHolds& Placed : P.Holds) {
+    const TMapLane& Lane = Map.Lanes[Placed.Lane];
+    S.Open("polygon")
+        .A("class", "holds")
+        .A("data-alternative", std::to_string(Lane.Alternative))
+        .A("data-scenario", std::to_string(Lane.Holds[Placed.Mark].Scenario))
+        .A("points", HoldsArrowPoints(Placed.X, Placed.Y, Placed.Half, Placed.Length))
+        .A("fill", MapColorHex(Placed.Color))
+        .Titled("polygon", Lane.Name + "\nHolds until " + std::to_string(Map.LastYear));
+  }
   for (const TPlacedStation& Placed : P.Stations) {
     const TMapLane& Lane = Map.Lanes[Placed.Lane];
     const TMapStation& Station = Lane.Stations[Placed.Station];
@@ -275,6 +294,11 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
           .A("fill", "#ffffff")
           .A("stroke", "#262626")
           .A("stroke-width", 2)
+          .End();
+    else if (Item.Kind == TPlacedLegendItem::TKind::Holds)
+      S.Open("polygon")
+          .A("points", HoldsArrowPoints(Item.X - 4, Item.Y, 6, 9.6))
+          .A("fill", MapColorHex(Item.Color))
           .End();
     else
       S.Open("rect")

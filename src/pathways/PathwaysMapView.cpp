@@ -30,6 +30,14 @@ void DrawStroke(QPainter& Painter, double X1, double X2, double Y, double Width,
   Painter.drawRoundedRect(QRectF(X1 - R, Y - R, X2 - X1 + Width, Width), R, R);
 }
 
+// An arrow pointing right, its base at X, its tip at X + Length.
+void DrawArrow(QPainter& Painter, double X, double Y, double Half, double Length, const QColor& Color) {
+  const QPointF Corners[3] = {{X, Y - Half}, {X + Length, Y}, {X, Y + Half}};
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(Color);
+  Painter.drawPolygon(Corners, 3);
+}
+
 const QColor Ink(38, 38, 38);
 const QColor Soft(64, 64, 64);
 
@@ -115,6 +123,9 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
     Painter.setBrush(ToQColor(T.Color));
     Painter.drawRect(QRectF(T.X - T.Thickness / 2, T.Y1, T.Thickness, T.Y2 - T.Y1));
   }
+  for (const TPlacedHolds& H : P.Holds)
+    if (Seen(H.Lane))
+      DrawArrow(Painter, H.X, H.Y, H.Half, H.Length, ToQColor(H.Color));
   Painter.setPen(QPen(Ink, 2));
   Painter.setBrush(Qt::white);
   for (const TPlacedStation& S : P.Stations)
@@ -150,6 +161,8 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
       Painter.setPen(QPen(Ink, 2));
       Painter.setBrush(Qt::white);
       Painter.drawEllipse(QPointF(Item.X, Item.Y), P.StationRadius, P.StationRadius);
+    } else if (Item.Kind == TPlacedLegendItem::TKind::Holds) {
+      DrawArrow(Painter, Item.X - 4, Item.Y, 6, 9.6, ToQColor(Item.Color));
     } else {
       Painter.fillRect(QRectF(Item.X - 2, Item.Y - 9, 4, 18), ToQColor(Item.Color));
     }

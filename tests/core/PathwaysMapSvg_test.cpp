@@ -12,7 +12,7 @@ namespace {
 
 struct TParsedSvg {
   pugi::xml_document Document;
-  std::vector<pugi::xml_node> Segments, Stations, Captions, Tippings, Lanes;
+  std::vector<pugi::xml_node> Segments, Stations, Captions, Tippings, Holds, Lanes;
 };
 
 // Parses the picture and sorts its elements by class; fails on a class attribute found on
@@ -40,6 +40,10 @@ void Parse(const std::string& Svg, TParsedSvg& Parsed) {
       Parsed.Captions.push_back(E);
     } else if (Class == "tipping")
       Parsed.Tippings.push_back(E);
+    else if (Class == "holds") {
+      EXPECT_EQ(Name, "polygon");
+      Parsed.Holds.push_back(E);
+    }
     else if (Class == "lane") {
       EXPECT_EQ(Name, "text");
       Parsed.Lanes.push_back(E);
@@ -52,9 +56,10 @@ std::string Attribute(const pugi::xml_node& E, const char* Name) {
   return A ? A.value() : "<missing>";
 }
 
-// Every segment, station and tipping mark of the layout, in order, with its attributes.
+// Every segment, station, tipping mark and holds arrow of the layout, in order, with its
+// attributes.
 void ExpectMatchesLayout(const TPathwaysMap& Map, const TParsedSvg& Svg) {
-  std::size_t Seg = 0, Sta = 0, Tip = 0;
+  std::size_t Seg = 0, Sta = 0, Tip = 0, Hold = 0;
   for (const TMapLane& Lane : Map.Lanes) {
     for (const TMapSegment& S : Lane.Segments) {
       ASSERT_LT(Seg, Svg.Segments.size());
@@ -76,7 +81,15 @@ void ExpectMatchesLayout(const TPathwaysMap& Map, const TParsedSvg& Svg) {
       EXPECT_EQ(Attribute(E, "data-scenario"), std::to_string(T.Scenario));
       EXPECT_EQ(Attribute(E, "data-year"), std::to_string(T.Year));
     }
+    for (const TMapHolds& H : Lane.Holds) {
+      ASSERT_LT(Hold, Svg.Holds.size());
+      const pugi::xml_node E = Svg.Holds[Hold++];
+      EXPECT_EQ(Attribute(E, "data-alternative"), std::to_string(Lane.Alternative));
+      EXPECT_EQ(Attribute(E, "data-scenario"), std::to_string(H.Scenario));
+      EXPECT_EQ(Attribute(E, "fill"), MapColorHex(H.Color));
+    }
   }
+  EXPECT_EQ(Hold, Svg.Holds.size());
   EXPECT_EQ(Seg, Svg.Segments.size());
   EXPECT_EQ(Sta, Svg.Stations.size());
   EXPECT_EQ(Tip, Svg.Tippings.size());
@@ -141,6 +154,37 @@ TEST(PathwaysMapSvg, HandBuiltLayoutWithTwoMarksPerLane) {
   // The legend names the scenarios, and its swatches carry none of the classes above.
   EXPECT_NE(Text.find(">Tipping point: Wet</text>"), std::string::npos);
   EXPECT_NE(Text.find(">Tipping point: Middle</text>"), std::string::npos);
+}
+
+TEST(PathwaysMapSvg, HoldingAlternativesHaveAnArrowAndNoTippingElement) {
+  TFileError Error;
+  auto P = ReadProjectFile(
+      TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli", Error);
+  ASSERT_TRUE(P) << Error.Message();
+  // Every alternative holds under the low discharge: as the map's own scenario, and as another.
+  for (const int Current : {0, 1}) {
+    SCOPED_TRACE(Current);
+    P->Pressures.SetCurrentScenarioIndex(Current);
+    TMapOptions Options;
+    SetMapScenarios(*P, Options);
+    const TPathwaysMap Map = BuildPathwaysMap(*P, Options);
+    const std::string Text = PathwaysMapSvg(Map);
+    TParsedSvg Svg;
+    Parse(Text, Svg);
+    ExpectMatchesLayout(Map, Svg);
+    ASSERT_EQ(Svg.Holds.size(), 3u);
+    std::set<std::string> Holding;
+    for (const pugi::xml_node& E : Svg.Holds) {
+      EXPECT_EQ(Attribute(E, "data-scenario"), "0");
+      Holding.insert(Attribute(E, "data-alternative"));
+      EXPECT_NE(std::string(E.child_value("title")).find("\nHolds until 2100"), std::string::npos);
+    }
+    EXPECT_EQ(Holding, (std::set<std::string>{"0", "1", "2"}));
+    for (const pugi::xml_node& E : Svg.Tippings)
+      EXPECT_NE(Attribute(E, "data-scenario"), "0") << Attribute(E, "data-alternative");
+    EXPECT_EQ(Svg.Tippings.size(), 6u);
+    EXPECT_NE(Text.find(">holds until the last year</text>"), std::string::npos);
+  }
 }
 
 TEST(PathwaysMapSvg, ColoursAndTextWidths) {

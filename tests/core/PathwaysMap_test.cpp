@@ -2,8 +2,10 @@
 #include "MeasuresBuilder.h"
 #include "pathways/Pathways.h"
 #include "pathways/PathwaysMap.h"
+#include "results/Tipping.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,14 @@ TEST(PathwaysMapLayout, SegmentsFollowThePathwaysWalk) {
         EXPECT_EQ(Lane.Stations[S].Year, Lane.Segments[S + 1].From);
         EXPECT_EQ(Lane.Stations[S].Code, Lane.Segments[S + 1].Code);
       }
+      // Without pressure every alternative holds: an arrow at the lane's end, no bar.
+      if (C.Pressure == 0) {
+        EXPECT_TRUE(Lane.Tippings.empty());
+        ASSERT_EQ(Lane.Holds.size(), 1u);
+        EXPECT_EQ(Lane.Holds[0].Scenario, 0);
+        continue;
+      }
+      EXPECT_TRUE(Lane.Holds.empty());
       ASSERT_EQ(Lane.Tippings.size(), 1u);
       EXPECT_EQ(Lane.Tippings[0].Scenario, 0);
       EXPECT_EQ(Lane.Tippings[0].Year, Lane.LastValidYear);
@@ -210,8 +220,9 @@ TEST(PathwaysMapLayout, RootOfAnAlternativeWithoutMeasures) {
   EXPECT_EQ(Lane.Segments[0].ShortName, "(A1)");
   EXPECT_EQ(Lane.Segments[0].Color, MapRootColor);
   EXPECT_TRUE(Lane.Stations.empty());
-  ASSERT_EQ(Lane.Tippings.size(), 1u);
-  EXPECT_EQ(Lane.Tippings[0].Year, 2099);
+  // Nothing presses on it: it holds.
+  EXPECT_TRUE(Lane.Tippings.empty());
+  ASSERT_EQ(Lane.Holds.size(), 1u);
 }
 
 TEST(PathwaysMapLayout, CaptionChoices) {
@@ -248,14 +259,123 @@ TEST(PathwaysMapLayout, OtherScenariosAddMarkersAndALegend) {
   ASSERT_EQ(Map.Scenarios.size(), 3u);
   EXPECT_EQ(Map.Scenarios[0].Name, "Wet");
   EXPECT_EQ(Map.Scenarios[2].Color, clRed);
+  // Without pressure the alternative holds under the current scenario: an arrow, no bar.
   const TMapLane& Lane = Map.Lanes[1];
-  ASSERT_EQ(Lane.Tippings.size(), 3u);
-  EXPECT_EQ(Lane.Tippings[0].Scenario, 1);
-  EXPECT_EQ(Lane.Tippings[0].Year, 2099);
-  EXPECT_EQ(Lane.Tippings[1].Scenario, 0);
-  EXPECT_EQ(Lane.Tippings[1].Year, 2060);
-  EXPECT_EQ(Lane.Tippings[2].Year, 2099);
-  EXPECT_EQ(Lane.Tippings[2].Color, clRed);
+  ASSERT_EQ(Lane.Holds.size(), 1u);
+  EXPECT_EQ(Lane.Holds[0].Scenario, 1);
+  ASSERT_EQ(Lane.Tippings.size(), 2u);
+  EXPECT_EQ(Lane.Tippings[0].Scenario, 0);
+  EXPECT_EQ(Lane.Tippings[0].Year, 2060);
+  EXPECT_EQ(Lane.Tippings[1].Year, 2099);
+  EXPECT_EQ(Lane.Tippings[1].Color, clRed);
+}
+
+TEST(PathwaysMapLayout, AnArrowWhereTheTippingTableSaysHoldsAndAMarkElsewhere) {
+  for (const char* Name : {"river", "river-scenarios", "urban"}) {
+    TFileError Error;
+    const auto Read = ReadProjectFile(
+        TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli", Error);
+    ASSERT_TRUE(Read) << Error.Message();
+    // Each scenario in turn the map's own.
+    for (int K = 0; K < Read->Pressures.ScenarioCount(); ++K) {
+      SCOPED_TRACE(std::string(Name) + " scenario " + std::to_string(K));
+      TProjectDocument P = *Read;
+      P.Pressures.SetCurrentScenarioIndex(K);
+      TMapOptions Options;
+      SetMapScenarios(P, Options);
+      const TPathwaysMap Map = BuildPathwaysMap(P, Options);
+      const TTippingTable Table = BuildTippingTable(P);
+      bool AnyHolds = false;
+      for (std::size_t L = 0; L < Map.Lanes.size(); ++L) {
+        const TMapLane& Lane = Map.Lanes[L];
+        for (int S = 0; S < P.Pressures.ScenarioCount(); ++S) {
+          const bool Holds = !Table.Years[L][static_cast<std::size_t>(S)];
+          AnyHolds |= Holds;
+          const auto Of = [S](const auto& Mark) { return Mark.Scenario == S; };
+          EXPECT_EQ(std::count_if(Lane.Holds.begin(), Lane.Holds.end(), Of), Holds ? 1 : 0)
+              << Lane.Name << " " << S;
+          EXPECT_EQ(std::count_if(Lane.Tippings.begin(), Lane.Tippings.end(), Of), Holds ? 0 : 1)
+              << Lane.Name << " " << S;
+        }
+        // The map's own scenario comes first among the marks of its kind.
+        const bool OwnHolds = !Table.Years[L][static_cast<std::size_t>(K)];
+        EXPECT_EQ(OwnHolds ? Lane.Holds.at(0).Scenario : Lane.Tippings.at(0).Scenario, K);
+        // The lane itself is the walk's, whether the alternative holds or not.
+        EXPECT_EQ(Lane.Segments.back().To, GetLastValidYearForPathways(P, static_cast<int>(L)));
+      }
+      // Under the low discharge every alternative of the river holds.
+      if (std::string(Name) == "river-scenarios") {
+        EXPECT_TRUE(AnyHolds);
+      }
+    }
+  }
+}
+
+TEST(PathwaysMapPlacement, HoldsArrowsStandPastTheLaneEndOneAboveTheOther) {
+  // The first holds under every scenario; the second tips in the last year under the map's
+  // scenario and the dry one (bars at 2099 side by side) and holds under the wet one.
+  const TProjectDocument P =
+      WithAlternatives(5, {{{"Dike", 2019, 2100, 10}}, {{"Wall", 2019, 2099, 10}}});
+  TMapOptions Options;
+  Options.OtherScenarios = {{1, "Dry", clBlue, {2099, 2099}, {true, false}},
+                            {2, "Wet", clRed, {2099, 2099}, {true, true}}};
+  const TPathwaysMap Map = BuildPathwaysMap(P, Options);
+  ASSERT_EQ(Map.Lanes[0].Holds.size(), 3u);
+  EXPECT_TRUE(Map.Lanes[0].Tippings.empty());
+  EXPECT_EQ(Map.Lanes[0].Holds[2].Color, clRed);
+  ASSERT_EQ(Map.Lanes[1].Tippings.size(), 2u);
+  ASSERT_EQ(Map.Lanes[1].Holds.size(), 1u);
+
+  const auto Width = [](std::string_view Text, TMapTextRole) {
+    return 6.0 * static_cast<double>(Text.size());
+  };
+  for (const double Height : {0.0, 400.0}) {
+    SCOPED_TRACE(Height);
+    const TMapPlacement Placed = PlacePathwaysMap(Map, {.Width = 700, .Height = Height}, Width);
+    ASSERT_EQ(Placed.Holds.size(), 4u);
+    std::vector<double> Ys;
+    for (const TPlacedHolds& Arrow : Placed.Holds) {
+      const TPlacedLane& Lane = Placed.Lanes[static_cast<std::size_t>(Arrow.Lane)];
+      // Past the lane's rounded end and any bar there, within the lane and the picture.
+      EXPECT_GT(Arrow.X, Placed.XOfYear(2099) + Placed.LineWidth / 2);
+      for (const TPlacedTipping& Bar : Placed.Tippings)
+        if (Bar.Lane == Arrow.Lane) {
+          EXPECT_GT(Arrow.X, Bar.X + Bar.Thickness / 2);
+        }
+      EXPECT_LE(Arrow.X + Arrow.Length, Placed.Width);
+      EXPECT_GE(Arrow.Y - Arrow.Half, Lane.Top);
+      EXPECT_LE(Arrow.Y + Arrow.Half, Lane.Bottom);
+      if (Arrow.Lane == 0) {
+        Ys.push_back(Arrow.Y);
+      }
+    }
+    // One above the other, apart, around the line.
+    ASSERT_EQ(Ys.size(), 3u);
+    EXPECT_GE(Ys[1] - Ys[0], 2 * Placed.Holds[0].Half);
+    EXPECT_GE(Ys[2] - Ys[1], 2 * Placed.Holds[0].Half);
+    EXPECT_DOUBLE_EQ(Ys[1], Placed.Lanes[0].Y);
+    // The legend says once what an arrow means.
+    EXPECT_EQ(Placed.Legend.back().Kind, TPlacedLegendItem::TKind::Holds);
+    EXPECT_EQ(Placed.Legend.back().Label, "holds until the last year");
+  }
+  // A map where everything tips has no arrow in its legend.
+  const TMapPlacement Tipping = PlacePathwaysMap(BuildPathwaysMap(WithAlternatives(5, {{}})), {}, Width);
+  EXPECT_TRUE(Tipping.Holds.empty());
+  for (const TPlacedLegendItem& Item : Tipping.Legend)
+    EXPECT_NE(Item.Kind, TPlacedLegendItem::TKind::Holds);
+}
+
+TEST(PathwaysMapPlacement, ScenarioNamesInTheLegendStayOnOneLine) {
+  const TProjectDocument P = WithAlternatives(5, {});
+  TMapOptions Options;
+  Options.Current.Name = "High\r\nextreme";
+  Options.OtherScenarios = {{1, "Low\nflat\rdry", clBlue, {2050}}};
+  const TMapPlacement Placed = PlacePathwaysMap(
+      BuildPathwaysMap(P, Options), {},
+      [](std::string_view Text, TMapTextRole) { return 6.0 * static_cast<double>(Text.size()); });
+  ASSERT_EQ(Placed.Legend.size(), 3u);
+  EXPECT_EQ(Placed.Legend[1].Label, "Tipping point: High extreme");
+  EXPECT_EQ(Placed.Legend[2].Label, "Tipping point: Low flat dry");
 }
 
 TEST(PathwaysMapLayout, YearTicks) {
@@ -291,7 +411,9 @@ TEST(PathwaysMapPlacement, CaptionsNeverOverlapAndStayInside) {
     const TMapPlacement Placed = PlacePathwaysMap(Map, {.Width = MapWidth, .Height = 600}, Width);
     EXPECT_EQ(Placed.Segments.size(), 15u);
     EXPECT_EQ(Placed.Stations.size(), 13u);
-    EXPECT_EQ(Placed.Tippings.size(), 2u);
+    // Without pressure both hold.
+    EXPECT_EQ(Placed.Tippings.size(), 0u);
+    EXPECT_EQ(Placed.Holds.size(), 2u);
     EXPECT_GE(Placed.Height, 600);
     bool SomeShortened = false;
     for (std::size_t I = 0; I < Placed.Captions.size(); ++I) {
@@ -320,7 +442,8 @@ TEST(PathwaysMapPlacement, CaptionsNeverOverlapAndStayInside) {
 }
 
 TEST(PathwaysMapPlacement, SameYearMarksStandSideBySide) {
-  const TProjectDocument P = WithAlternatives(0, {});
+  // Its capacity ends with 2099: it tips in the last year, its bar stands at 2099.
+  const TProjectDocument P = WithAlternatives(5, {{{"Dike", 2019, 2099, 10}}});
   TMapOptions Options;
   Options.OtherScenarios = {{1, "Dry", clBlue, {2099}}, {2, "Wet", clRed, {2050}}};
   const TPathwaysMap Map = BuildPathwaysMap(P, Options);
@@ -348,7 +471,8 @@ TEST(PathwaysMapPlacement, LegendWrapsWithinThePicture) {
   };
   const TMapPlacement One = PlacePathwaysMap(BuildPathwaysMap(P, {}), {.Width = 600}, Width);
   const TMapPlacement Placed = PlacePathwaysMap(Map, {.Width = 600}, Width);
-  ASSERT_EQ(Placed.Legend.size(), 8u);
+  // The change of measures, seven scenarios, and the arrow of the current one, which holds.
+  ASSERT_EQ(Placed.Legend.size(), 9u);
   for (const TPlacedLegendItem& Item : Placed.Legend) {
     EXPECT_LE(Item.TextX + Width(Item.Label, TMapTextRole::Legend), Placed.Width) << Item.Label;
     EXPECT_LT(Item.Baseline, Placed.Height) << Item.Label;

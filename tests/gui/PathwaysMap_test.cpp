@@ -21,12 +21,13 @@
 
 namespace {
 
-// The river example open in a shown window, the map tab in front.
-std::unique_ptr<TForm1> RiverOnMapTab(QSize Size = {1600, 1000}) {
+// The river example (or another) open in a shown window, the map tab in front.
+std::unique_ptr<TForm1> RiverOnMapTab(QSize Size = {1600, 1000},
+                                      const QString& File = BRENVOLI_EXAMPLES_DIR "/river.brenvoli") {
   auto Window = CreateProgramWindows();
   Window->resize(Size);
   Window->show();
-  if (!Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/river.brenvoli"))
+  if (!Window->ReadProjectFile(File))
     return nullptr;
   Window->findChild<QStackedWidget*>("PageControl2")
       ->setCurrentWidget(Window->findChild<QWidget*>("ProjectPage"));
@@ -73,6 +74,7 @@ private slots:
   void UserCaptionsComeFromThePathwaysDialog();
   void HoverDescribesTheSegment();
   void DoubleClickSelectsTheAlternative();
+  void HoldingAlternativesEndInAnArrow();
   void FollowsChangesToTheProject();
   void SaveMapWritesPngSvgAndPdf();
   void SaveMapFailureSaysWhy();
@@ -100,6 +102,24 @@ void TPathwaysMapTest::ShowsEveryAlternativeAsALaneInTheLastTab() {
     QCOMPARE(Painted.rgb() & 0xFFFFFF, QColor(RedOf(Segment.Color), GreenOf(Segment.Color),
                                               BlueOf(Segment.Color)).rgb() & 0xFFFFFF);
   }
+}
+
+void TPathwaysMapTest::HoldingAlternativesEndInAnArrow() {
+  // Under the low discharge every alternative holds; under the others every one tips.
+  auto Window = RiverOnMapTab({1600, 1000}, BRENVOLI_EXAMPLES_DIR "/river-scenarios.brenvoli");
+  QVERIFY(Window);
+  const TMapPlacement& Placement = View(*Window)->Placement();
+  QCOMPARE(Placement.Holds.size(), std::size_t(3));
+  QCOMPARE(Placement.Tippings.size(), std::size_t(6));
+  QCOMPARE(QString::fromStdString(Placement.Legend.back().Label),
+           QString("holds until the last year"));
+  const QImage Image = View(*Window)->grab().toImage();
+  for (const TPlacedHolds& Arrow : Placement.Holds) {
+    const QColor Painted = Image.pixelColor(QPointF(Arrow.X + Arrow.Length / 3, Arrow.Y).toPoint());
+    QCOMPARE(Painted.rgb() & 0xFFFFFF, QColor(0, 128, 0).rgb() & 0xFFFFFF);
+  }
+  if (const QString Folder = qEnvironmentVariable("BRENVOLI_SCREENSHOTS"); !Folder.isEmpty())
+    Image.save(Folder + "/map-holds.png");
 }
 
 void TPathwaysMapTest::CaptionChoiceChangesThePaintedCaptions() {
