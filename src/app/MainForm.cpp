@@ -243,6 +243,7 @@ void TForm1::FormCreate() {
   // 10. Summary of alternatives.
   FSummaryForm = new TSummaryForm(SummaryTableSheet);
   Embed(FSummaryForm, SummaryTableSheet);
+  FSummaryForm->ProjectProvider = [this] { return &FDocument; };
   SummaryScenarioLabel = AddScenarioLabel("SummaryScenarioLabel", SummaryTableSheet);
 
   // 11. Comparison by year.

@@ -85,6 +85,4 @@ void TForm1::RestoreState(const TProjectDocument& Document, const TProjectSelect
   const TMeasureList* List = FMeasuresForm->CurrentAlternativeMeasureList();
   if (List && Selection.Measure >= 0 && Selection.Measure < static_cast<int>(List->size()))
     SetCurrentMeasure((*List)[Selection.Measure].get());
-  if (PageControl1->currentWidget() == SummaryTableSheet)
-    UpdateComparison();
 }

@@ -5,6 +5,7 @@
 
 #include "AppDialogs.h"
 #include "ProjectHistory.h"
+#include "formats/OneLine.h"
 #include "impacts/ImpactsForm.h"
 #include "measures/AddMeasureDialog.h"
 #include "measures/MeasuresForm.h"
@@ -81,7 +82,7 @@ void TForm1::UpdateDashboardCharts() {
     if (S == Pressures.CurrentScenarioIndex())
       continue;
     TScenarioPressureLine& Line = Others.emplace_back();
-    Line.Name = QString::fromStdString(Pressures.ScenarioName(S));
+    Line.Name = QString::fromStdString(NameOnOneLine(Pressures.ScenarioName(S)));
     Line.Color = Pressures.ScenarioColor(S);
     for (const TYearEvaluation& E :
          EvaluateAlternative(FDocument.EvaluationSource(S), Alternative, TImpactRule::Gated))
@@ -96,6 +97,10 @@ void TForm1::UpdateDashboardCharts() {
   if (TOverallPerformanceFullScreenForm* Performance = AppDialogs().OverallPerformanceFullScreenForm)
     Performance->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
   FPathwaysMapForm->UpdateMap();
+  // The comparison table in front follows every change (an undo, the case dialog); behind
+  // its tab it is refreshed when shown.
+  if (PageControl1->currentWidget() == SummaryTableSheet)
+    UpdateComparison();
 }
 
 void TForm1::UpdateComparison() {
@@ -124,8 +129,8 @@ void TForm1::CurveChanged() { UpdateDashboardCharts(); }
 void TForm1::ShowScenarioLabels() {
   const TPressureScenario& Pressures = FDocument.Pressures;
   const bool Several = Pressures.ScenarioCount() > 1;
-  const QString Text =
-      "Scenario: " + QString::fromStdString(Pressures.ScenarioName(Pressures.CurrentScenarioIndex()));
+  const QString Text = "Scenario: " + QString::fromStdString(NameOnOneLine(
+                                          Pressures.ScenarioName(Pressures.CurrentScenarioIndex())));
   for (QLabel* Label : {DashboardScenarioLabel, ComparisonScenarioLabel, SummaryScenarioLabel}) {
     Label->setText(Text);
     Label->setVisible(Several);

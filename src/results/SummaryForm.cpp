@@ -145,6 +145,15 @@ void TSummaryForm::SetFirstLastYear(int FirstYear, int LastYear) {
 }
 
 void TSummaryForm::Reshape(int Alternatives, int FirstYear, int LastYear) {
+  // Cells are asked of the table when painted: one of the old shape's values would show
+  // nothing, or the wrong rows, until the next refresh.
+  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  if (Project && Project->Measures.AlternativesCount() == Alternatives &&
+      Project->FirstYear() == FirstYear && Project->LastYear() == LastYear) {
+    SetTable(std::make_shared<TResultsTable>(std::make_shared<const TProjectDocument>(*Project),
+                                             UserDecimalSeparator()));
+    return;
+  }
   const TResultsTable& Old = *FResults->Table();
   auto Table = std::make_shared<TResultsTable>(Alternatives, FirstYear, LastYear);
   for (int A = 0; A < std::min(Alternatives, Old.AlternativeCount()); ++A)

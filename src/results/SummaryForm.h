@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -33,6 +34,9 @@ class TSummaryForm : public QWidget, public TSummaryChartLayout {
 public:
   explicit TSummaryForm(QWidget* Parent = nullptr);
   ~TSummaryForm() override;
+
+  // The project the views show; a change of shape takes its values from there at once.
+  std::function<const TProjectDocument*()> ProjectProvider;
 
   int AlternativeCount() const;
   void SetAlternativeCount(int Value);
@@ -94,7 +98,8 @@ protected:
 
 private:
   TSummaryColors& Colors() { return AdvStringGrid1->Colors(); }
-  // A table of the current shape without values, keeping the names it can.
+  // A table of the new shape: the project's when it has that shape, else one without values
+  // that keeps the names it can.
   void Reshape(int Alternatives, int FirstYear, int LastYear);
   void SetTable(std::shared_ptr<TResultsTable> Table);
   void GroupResults();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../core/MeasuresBuilder.h"
 #include "GuiTestSupport.h"
+#include "UserActions.h"
 #include "app/AppDialogs.h"
 #include "app/MainForm.h"
 #include "results/ChartsColorForm.h"
@@ -8,6 +9,7 @@
 #include "results/MiniChart.h"
 #include "results/ResultsTable.h"
 #include "results/SummaryForm.h"
+#include "widgets/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -80,6 +82,28 @@ TProjectDocument ManyAlternatives(int Count) {
   return Project;
 }
 
+// Every cell of the results grid as its view gets it, the years from its header, against the
+// core's table of the project as it is now; the first difference found.
+QString GridDiffersFromProject(TForm1& Window) {
+  const TTextTable Table = BuildResultsTable(Window.Document(), UserDecimalSeparator());
+  const QAbstractItemModel* Model = Window.SummaryForm()->ResultsGrid()->model();
+  if (Model->rowCount() != static_cast<int>(Table.size()) - 1)
+    return QString("rows %1, table %2").arg(Model->rowCount()).arg(Table.size() - 1);
+  for (std::size_t Row = 0; Row < Table.size(); ++Row) {
+    if (static_cast<int>(Table[Row].size()) - 1 != Model->columnCount())
+      return QString("columns %1, table %2").arg(Model->columnCount()).arg(Table[Row].size() - 1);
+    for (int Column = 0; Column < Model->columnCount(); ++Column) {
+      const QString Shown =
+          Row == 0 ? Model->headerData(Column, Qt::Horizontal).toString()
+                   : Model->index(static_cast<int>(Row) - 1, Column).data().toString();
+      const QString Expected = QString::fromStdString(Table[Row][static_cast<std::size_t>(Column) + 1]);
+      if (Shown != Expected)
+        return QString("row %1 column %2: '%3', table '%4'").arg(Row).arg(Column).arg(Shown, Expected);
+    }
+  }
+  return {};
+}
+
 } // namespace
 
 class TSummaryFormTest : public QObject {
@@ -98,6 +122,7 @@ private slots:
   void SaveForExcel();
   void SaveForExcelCancelledOrFailedWritesNothing();
   void MainWindowKeepsTheSummaryInStep();
+  void GridShowsCurrentValuesAfterEveryChangeOfShape();
 };
 
 void TSummaryFormTest::RowsFollowTheAlternativeCount() {
@@ -365,6 +390,51 @@ void TSummaryFormTest::MainWindowKeepsTheSummaryInStep() {
   QVERIFY(Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/urban.brenvoli"));
   QCOMPARE(Summary->AlternativeCount(), 2);
   QVERIFY(!Summary->Chart(3, TSummaryForm::ImpactColumn));
+}
+
+void TSummaryFormTest::GridShowsCurrentValuesAfterEveryChangeOfShape() {
+  using namespace UserActions;
+  // The user's decimal comma, so that a stale copy could not pass for the project's numbers.
+  QLocale::setDefault(QLocale(QLocale::German));
+  auto Window = OpenProjectWindow();
+  QVERIFY(Window);
+  QVERIFY(Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/river.brenvoli"));
+  const int Years = Window->LastYear() - Window->FirstYear() + 1;
+  ShowTab(*Window, "SummaryTableSheet");
+  QCOMPARE(GridDiffersFromProject(*Window), QString());
+
+  // Each change and its undo with the table behind another tab, then with it in front (adding
+  // and deleting bring the dashboard to the front themselves): no refresh in between but the
+  // ones the change and the undo make.
+  const struct {
+    const char* Name;
+    std::function<bool()> Change;
+    int Alternatives;
+    int YearCount;
+  } Changes[] = {
+      {"add an alternative", [&] { return AddAlternative(*Window, true, "Fourth"); }, 4, Years},
+      {"delete one", [&] { return DeleteAlternative(*Window); }, 2, Years},
+      {"change the last year",
+       [&] { return NewCase(*Window, true, Window->PressureRangeValue(), 2090); }, 3, Years - 10},
+  };
+  for (const bool InFront : {false, true}) {
+    for (const auto& C : Changes) {
+      const QString Step = QString("%1, table %2").arg(C.Name, InFront ? "in front" : "behind");
+      ShowTab(*Window, InFront ? "SummaryTableSheet" : "DashboardPage");
+      QVERIFY2(C.Change(), qPrintable(Step));
+      QCOMPARE(Window->Document().Measures.AlternativesCount(), C.Alternatives);
+      QCOMPARE(Window->SummaryForm()->ResultsColumnCount(), C.YearCount + 3);
+      QVERIFY2(GridDiffersFromProject(*Window).isEmpty(),
+               qPrintable(Step + ": " + GridDiffersFromProject(*Window)));
+
+      ShowTab(*Window, InFront ? "SummaryTableSheet" : "DashboardPage");
+      QVERIFY2(Click(*Window, "ButtonUndo"), qPrintable(Step));
+      QCOMPARE(Window->Document().Measures.AlternativesCount(), 3);
+      QCOMPARE(Window->SummaryForm()->ResultsColumnCount(), Years + 3);
+      QVERIFY2(GridDiffersFromProject(*Window).isEmpty(),
+               qPrintable(Step + ", undone: " + GridDiffersFromProject(*Window)));
+    }
+  }
 }
 
 QTEST_MAIN(TSummaryFormTest)
