@@ -2,7 +2,6 @@
 #include "Application.h"
 #include "MainForm.h"
 #include "formats/Colors.h"
-#include "measures/MeasuresForm.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -32,14 +31,5 @@ int main(int argc, char** argv) {
   Application.SetMainWindow(MainWindow.get());
   MainWindow->show();
   MainWindow->StartProgram(Parser.positionalArguments().value(0));
-  // For the recovery tests, which stop a running program: one change, made as the rename
-  // command makes it.
-  const QString TestEdit = qEnvironmentVariable("BRENVOLI_TEST_EDIT");
-  if (!TestEdit.isEmpty()) {
-    TAlternatives& Alternatives = MainWindow->Document().Measures;
-    Alternatives.SetAlternativeName(Alternatives.CurrentAlternativeIndex(), TestEdit.toStdString());
-    MainWindow->MeasuresForm()->ShowAlternatives();
-    MainWindow->RecordStep("renaming of alternative '" + TestEdit + "'");
-  }
   return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserActions.h"
+#include "app/Application.h"
 #include "app/Recovery.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <string_view>
 
 using namespace UserActions;
 
@@ -34,7 +36,24 @@ bool WaitFor(const std::function<bool()>& Done, int Seconds = 30) {
   return true;
 }
 
-// The real program, started on a copy of the river example, with one change made.
+// This test's executable, started with this first argument, runs as the program does.
+constexpr std::string_view ProgramMode = "--run-program";
+
+// The program in a process of its own, as a user runs it: started on Project, one change made
+// through its window, then its event loop until it is stopped.
+int RunProgram(int Argc, char** Argv) {
+  TApplication Application(Argc, Argv);
+  QApplication::setApplicationName("Brenvoli");
+  auto Window = CreateProgramWindows();
+  Application.SetMainWindow(Window.get());
+  Window->show();
+  Window->StartProgram(QString::fromLocal8Bit(Argv[2]));
+  if (!RenameAlternative(*Window, true, "Changed before the crash"))
+    return 3;
+  return QApplication::exec();
+}
+
+// The program, started on a copy of the river example, with one change made.
 struct TChild {
   QProcess Process;
   TChild(const QString& Folder, const QString& Project, const QString& Interval) {
@@ -42,9 +61,8 @@ struct TChild {
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
     Environment.insert("BRENVOLI_RECOVERY_DIR", Folder);
     Environment.insert("BRENVOLI_RECOVERY_INTERVAL", Interval);
-    Environment.insert("BRENVOLI_TEST_EDIT", "Changed before the crash");
     Process.setProcessEnvironment(Environment);
-    Process.start(BRENVOLI_PROGRAM, {Project});
+    Process.start(QCoreApplication::applicationFilePath(), {QString(ProgramMode.data()), Project});
   }
   ~TChild() {
     if (Process.state() != QProcess::NotRunning) {
@@ -199,5 +217,13 @@ void TRecoveryTest::SaveOpenAndCleanCloseRemoveTheFile() {
   QVERIFY(!QFile::exists(Kept));
 }
 
-QTEST_MAIN(TRecoveryTest)
+int main(int argc, char** argv) {
+  if (argc == 3 && argv[1] == ProgramMode)
+    return RunProgram(argc, argv);
+  QApplication Application(argc, argv);
+  Application.setAttribute(Qt::AA_Use96Dpi, true);
+  TRecoveryTest Test;
+  return QTest::qExec(&Test, argc, argv);
+}
+
 #include "Recovery_test.moc"
