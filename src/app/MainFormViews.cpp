@@ -129,8 +129,9 @@ void TForm1::CurveChanged() { UpdateDashboardCharts(); }
 void TForm1::ShowScenarioLabels() {
   const TPressureScenario& Pressures = FDocument.Pressures;
   const bool Several = Pressures.ScenarioCount() > 1;
-  const QString Text = "Scenario: " + QString::fromStdString(NameOnOneLine(
-                                          Pressures.ScenarioName(Pressures.CurrentScenarioIndex())));
+  const QString Text =
+      "Scenario: " + QString::fromStdString(
+                         NameOnOneLine(Pressures.ScenarioName(Pressures.CurrentScenarioIndex())));
   for (QLabel* Label : {DashboardScenarioLabel, ComparisonScenarioLabel, SummaryScenarioLabel}) {
     Label->setText(Text);
     Label->setVisible(Several);

@@ -98,7 +98,8 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
     if (!TippingYear(Project.EvaluationSource(), A))
       Lane.Holds.push_back({Options.Current.Scenario, Options.Current.Color});
     else
-      Lane.Tippings.push_back({Options.Current.Scenario, Walk.LastValidYear, Options.Current.Color});
+      Lane.Tippings.push_back(
+          {Options.Current.Scenario, Walk.LastValidYear, Options.Current.Color});
     for (const TMapScenarioMarks& Other : Options.OtherScenarios) {
       const auto Index = static_cast<std::size_t>(A);
       if (Index < Other.Holds.size() && Other.Holds[Index])
@@ -328,7 +329,8 @@ double PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
     Add(TPlacedLegendItem::TKind::Tipping, clBlack, "Tipping point");
   } else {
     for (const TMapLegendEntry& Scenario : Map.Scenarios)
-      Add(TPlacedLegendItem::TKind::Tipping, Scenario.Color, "Tipping point: " + NameOnOneLine(Scenario.Name));
+      Add(TPlacedLegendItem::TKind::Tipping, Scenario.Color,
+          "Tipping point: " + NameOnOneLine(Scenario.Name));
   }
   if (!P.Holds.empty())
     Add(TPlacedLegendItem::TKind::Holds, clBlack, "holds until the last year");

@@ -31,7 +31,8 @@ void DrawStroke(QPainter& Painter, double X1, double X2, double Y, double Width,
 }
 
 // An arrow pointing right, its base at X, its tip at X + Length.
-void DrawArrow(QPainter& Painter, double X, double Y, double Half, double Length, const QColor& Color) {
+void DrawArrow(QPainter& Painter, double X, double Y, double Half, double Length,
+               const QColor& Color) {
   const QPointF Corners[3] = {{X, Y - Half}, {X + Length, Y}, {X, Y + Half}};
   Painter.setPen(Qt::NoPen);
   Painter.setBrush(Color);

@@ -43,8 +43,7 @@ void Parse(const std::string& Svg, TParsedSvg& Parsed) {
     else if (Class == "holds") {
       EXPECT_EQ(Name, "polygon");
       Parsed.Holds.push_back(E);
-    }
-    else if (Class == "lane") {
+    } else if (Class == "lane") {
       EXPECT_EQ(Name, "text");
       Parsed.Lanes.push_back(E);
     }
@@ -158,8 +157,8 @@ TEST(PathwaysMapSvg, HandBuiltLayoutWithTwoMarksPerLane) {
 
 TEST(PathwaysMapSvg, HoldingAlternativesHaveAnArrowAndNoTippingElement) {
   TFileError Error;
-  auto P = ReadProjectFile(
-      TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli", Error);
+  auto P = ReadProjectFile(TProjectDocument(),
+                           std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli", Error);
   ASSERT_TRUE(P) << Error.Message();
   // Every alternative holds under the low discharge: as the map's own scenario, and as another.
   for (const int Current : {0, 1}) {

@@ -359,7 +359,8 @@ TEST(PathwaysMapPlacement, HoldsArrowsStandPastTheLaneEndOneAboveTheOther) {
     EXPECT_EQ(Placed.Legend.back().Label, "holds until the last year");
   }
   // A map where everything tips has no arrow in its legend.
-  const TMapPlacement Tipping = PlacePathwaysMap(BuildPathwaysMap(WithAlternatives(5, {{}})), {}, Width);
+  const TMapPlacement Tipping =
+      PlacePathwaysMap(BuildPathwaysMap(WithAlternatives(5, {{}})), {}, Width);
   EXPECT_TRUE(Tipping.Holds.empty());
   for (const TPlacedLegendItem& Item : Tipping.Legend)
     EXPECT_NE(Item.Kind, TPlacedLegendItem::TKind::Holds);
@@ -370,9 +371,10 @@ TEST(PathwaysMapPlacement, ScenarioNamesInTheLegendStayOnOneLine) {
   TMapOptions Options;
   Options.Current.Name = "High\r\nextreme";
   Options.OtherScenarios = {{1, "Low\nflat\rdry", clBlue, {2050}}};
-  const TMapPlacement Placed = PlacePathwaysMap(
-      BuildPathwaysMap(P, Options), {},
-      [](std::string_view Text, TMapTextRole) { return 6.0 * static_cast<double>(Text.size()); });
+  const TMapPlacement Placed =
+      PlacePathwaysMap(BuildPathwaysMap(P, Options), {}, [](std::string_view Text, TMapTextRole) {
+        return 6.0 * static_cast<double>(Text.size());
+      });
   ASSERT_EQ(Placed.Legend.size(), 3u);
   EXPECT_EQ(Placed.Legend[1].Label, "Tipping point: High extreme");
   EXPECT_EQ(Placed.Legend[2].Label, "Tipping point: Low flat dry");

@@ -22,8 +22,9 @@
 namespace {
 
 // The river example (or another) open in a shown window, the map tab in front.
-std::unique_ptr<TForm1> RiverOnMapTab(QSize Size = {1600, 1000},
-                                      const QString& File = BRENVOLI_EXAMPLES_DIR "/river.brenvoli") {
+std::unique_ptr<TForm1>
+RiverOnMapTab(QSize Size = {1600, 1000},
+              const QString& File = QString(BRENVOLI_EXAMPLES_DIR) + "/river.brenvoli") {
   auto Window = CreateProgramWindows();
   Window->resize(Size);
   Window->show();

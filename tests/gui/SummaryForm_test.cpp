@@ -93,12 +93,16 @@ QString GridDiffersFromProject(TForm1& Window) {
     if (static_cast<int>(Table[Row].size()) - 1 != Model->columnCount())
       return QString("columns %1, table %2").arg(Model->columnCount()).arg(Table[Row].size() - 1);
     for (int Column = 0; Column < Model->columnCount(); ++Column) {
-      const QString Shown =
-          Row == 0 ? Model->headerData(Column, Qt::Horizontal).toString()
-                   : Model->index(static_cast<int>(Row) - 1, Column).data().toString();
-      const QString Expected = QString::fromStdString(Table[Row][static_cast<std::size_t>(Column) + 1]);
+      const QString Shown = Row == 0
+                                ? Model->headerData(Column, Qt::Horizontal).toString()
+                                : Model->index(static_cast<int>(Row) - 1, Column).data().toString();
+      const QString Expected =
+          QString::fromStdString(Table[Row][static_cast<std::size_t>(Column) + 1]);
       if (Shown != Expected)
-        return QString("row %1 column %2: '%3', table '%4'").arg(Row).arg(Column).arg(Shown, Expected);
+        return QString("row %1 column %2: '%3', table '%4'")
+            .arg(Row)
+            .arg(Column)
+            .arg(Shown, Expected);
     }
   }
   return {};
