@@ -95,6 +95,8 @@ bool TForm1::IsModified() const {
 
 void TForm1::MarkSaved(const QString& FileName) {
   FFileName = FileName;
+  if (!FileName.isEmpty())
+    AddRecentFile(FileName);
   std::string Bytes = WriteProjectBytes(FDocument);
   // Most often the history's last step holds these very bytes: one copy serves both.
   if (FHistory && FHistory->RecordedBytes() == Bytes)
@@ -163,6 +165,7 @@ void TForm1::closeEvent(QCloseEvent* Event) {
     return;
   }
   FRecovery->Remove();
+  SaveWindowSettings();
   Event->accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <chrono>
 #include <string_view>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--report")
     return RunReportCommand(argc, argv);
   TApplication Application(argc, argv);
+  QApplication::setOrganizationName("Brenvoli");
   QApplication::setApplicationName("Brenvoli");
   QApplication::setApplicationVersion(BRENVOLI_VERSION);
   QCommandLineParser Parser;
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
       static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   auto MainWindow = CreateProgramWindows();
   Application.SetMainWindow(MainWindow.get());
+  MainWindow->RememberIn(new QSettings);
   MainWindow->show();
   MainWindow->StartProgram(Parser.positionalArguments().value(0));
   // For the recovery tests, which stop a running program: one change, made as the rename
