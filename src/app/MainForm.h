@@ -157,8 +157,9 @@ private:
   void BuildMenus();
   void UpdateTitle();
   void UpdateCommands();
-  // The file is saved as it is now (or opened): the project is not modified.
-  void MarkSaved(const QString& FileName);
+  // The file is saved as it is now (or opened): the project is not modified. Current, when
+  // given, holds the bytes the document writes now.
+  void MarkSaved(const QString& FileName, std::shared_ptr<const std::string> Current = nullptr);
   TProjectSelection CurrentSelection() const;
   void RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection);
   // "measure 'Dike'", as steps name it.
