@@ -306,6 +306,6 @@ int main(int Argc, char** Argv) {
                      {"refreshing", Refreshing, RefreshingBaseline, 1},
                      {"summary", Summary, SummaryBaseline, 1},
                      {"wide summary", WideSummary, WideSummaryBaseline, 3, TClock::Cpu, 5, 300},
-                     {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline, 0,
-                      TClock::Cpu, 3, 400}});
+                     {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline, 2,
+                      TClock::Cpu, 3, 250}});
 }

@@ -18,18 +18,18 @@
 #include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -84,9 +84,6 @@ void ShowWindowInFront(QWidget* Window) {
 
 TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("Form1");
-  resize(679, 551);
-  if (const QScreen* Screen = QGuiApplication::primaryScreen())
-    move(Screen->availableGeometry().center() - rect().center());
   FormCreate();
   // The history and the saved state start from the project as the program starts.
   FHistory = new TProjectHistory(FDocument, this);
@@ -110,6 +107,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   // The commands that need a project follow the page, however it changes.
   connect(PageControl2, &QStackedWidget::currentChanged, this, [this] { UpdateCommands(); });
   MarkSaved(QString());
+  PlaceAtFirstStart();
 }
 
 TForm1::~TForm1() {
@@ -282,7 +280,10 @@ void TForm1::BuildProjectPage() {
   auto AddButton = [&](const QString& Caption, const QString& Name) {
     auto* Button = new QPushButton(Caption, Panel1);
     Button->setObjectName(Name);
-    Button->setFixedSize(105, 29);
+    // Never narrower than its caption: the bar's width is the window's least width.
+    Button->setFixedHeight(29);
+    Button->setMinimumWidth(std::max(105, Button->sizeHint().width()));
+    Button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Bar->addWidget(Button);
     return Button;
   };
@@ -300,8 +301,6 @@ void TForm1::BuildProjectPage() {
   connect(ButtonUndo, &QPushButton::clicked, this, &TForm1::Undo);
   connect(ButtonRedo, &QPushButton::clicked, this, &TForm1::Redo);
   Bar->addStretch(1);
-  // The bar shows only on the maximised project page; it must not widen the start window.
-  Panel1->setMinimumWidth(1);
 
   PageControl1 = new QTabWidget(ProjectPage);
   PageControl1->setObjectName("PageControl1");

@@ -11,7 +11,9 @@
 class QAction;
 class QFileDialog;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QSettings;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
@@ -137,6 +139,16 @@ public:
   // the last state the undo history recorded, then OnCommandFailed runs.
   void CommandFailed(const QString& Reason);
   std::function<void()> OnCommandFailed;
+
+  // The window, its splitters, its tab and the recent files are kept in Settings (owned from
+  // now on) and restored from it; without it (tests, benchmarks) nothing is kept.
+  void RememberIn(QSettings* Settings);
+  void SaveWindowSettings();
+  // The newest first; "Open Recent" in the File menu.
+  QStringList RecentFiles() const { return FRecentFiles; }
+  void OpenRecentFile(const QString& FileName);
+  static constexpr int RecentFileCount = 8;
+
 protected:
   void closeEvent(QCloseEvent* Event) override;
 
@@ -145,8 +157,9 @@ private:
   void BuildMenus();
   void UpdateTitle();
   void UpdateCommands();
-  // The file is saved as it is now (or opened): the project is not modified.
-  void MarkSaved(const QString& FileName);
+  // The file is saved as it is now (or opened): the project is not modified. Current, when
+  // given, holds the bytes the document writes now.
+  void MarkSaved(const QString& FileName, std::shared_ptr<const std::string> Current = nullptr);
   TProjectSelection CurrentSelection() const;
   void RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection);
   // "measure 'Dike'", as steps name it.
@@ -174,6 +187,10 @@ private:
   void ShowProjectPage();
   // Runs the open dialog and says which file is being opened; empty when cancelled.
   QString AskFileToOpen();
+  void PlaceAtFirstStart();
+  void AddRecentMenu(QMenu* File);
+  void AddRecentFile(const QString& FileName);
+  void SetRecentFiles(QStringList Files);
 
   TProjectDocument FDocument;
   TProjectHistory* FHistory = nullptr;
@@ -184,6 +201,11 @@ private:
   // While a file is being opened the history starts anew after it: selections need no note.
   bool FOpening = false;
   QFileDialog* FReportDialog = nullptr;
+  QSettings* FSettings = nullptr;
+  // A remembered window is shown as it was left, not maximised as a first start is.
+  bool FPlacementRestored = false;
+  QStringList FRecentFiles;
+  QMenu* FRecentMenu = nullptr;
 
   QStackedWidget* PageControl2;
   QWidget* IntroPage;
@@ -227,6 +249,10 @@ private:
   TTippingPointsForm* FTippingPointsForm;
   TPathwaysMapForm* FPathwaysMapForm;
 };
+
+// Where the window opens at first start: the size its content needs, at least 1280 x 800
+// but within 90 % of the screen's available area, centred on it.
+QRect FirstStartGeometry(QSize Needed, const QRect& Available);
 
 // Creates the main window, then the shared dialogs, as the program starts.
 std::unique_ptr<TForm1> CreateProgramWindows();

@@ -133,6 +133,7 @@ void TForm1::BuildMenus() {
         OnProjectPage() ? Button2Click() : AboutFormReadFromProjectFileClicked();
       },
       false);
+  AddRecentMenu(File);
   Add(
       File, "Save", "ActionSave", {QKeySequence("Ctrl+S")}, [this] { Save(); }, true);
   Add(

@@ -73,9 +73,10 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   FPathwaysMapForm->ClearUserCaptions();
   ShowDocument();
   FOpening = false;
-  // A new start: nothing to undo, nothing modified, nothing to recover.
+  // A new start: nothing to undo, nothing modified, nothing to recover. The history has just
+  // written the document's bytes; a large project is not written twice.
   FHistory->Reset();
-  MarkSaved(FileName);
+  MarkSaved(FileName, FHistory->SharedRecordedBytes());
   FRecovery->Remove();
   return true;
 }
@@ -93,8 +94,15 @@ bool TForm1::IsModified() const {
   return WriteProjectBytes(FDocument) != *FSavedBytes;
 }
 
-void TForm1::MarkSaved(const QString& FileName) {
+void TForm1::MarkSaved(const QString& FileName, std::shared_ptr<const std::string> Current) {
   FFileName = FileName;
+  if (!FileName.isEmpty())
+    AddRecentFile(FileName);
+  if (Current) {
+    FSavedBytes = std::move(Current);
+    UpdateTitle();
+    return;
+  }
   std::string Bytes = WriteProjectBytes(FDocument);
   // Most often the history's last step holds these very bytes: one copy serves both.
   if (FHistory && FHistory->RecordedBytes() == Bytes)
@@ -163,6 +171,7 @@ void TForm1::closeEvent(QCloseEvent* Event) {
     return;
   }
   FRecovery->Remove();
+  SaveWindowSettings();
   Event->accept();
 }
 

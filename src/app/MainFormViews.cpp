@@ -241,7 +241,8 @@ void TForm1::PageControl1Change(int Index) {
 }
 
 void TForm1::ShowProjectPage() {
-  showMaximized();
+  if (!FPlacementRestored)
+    showMaximized();
   PageControl2->setCurrentWidget(ProjectPage);
   UpdateCommands();
 }

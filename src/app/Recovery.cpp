@@ -33,7 +33,9 @@ QString RecoveryFolder() {
   const QString Folder = qEnvironmentVariable("BRENVOLI_RECOVERY_DIR");
   if (!Folder.isEmpty())
     return Folder;
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/recovery";
+  // Beside the program's other data, whatever organisation name its settings go under.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
+         QCoreApplication::applicationName() + "/recovery";
 }
 
 int RecoveryIntervalMs() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <chrono>
 #include <string_view>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--report")
     return RunReportCommand(argc, argv);
   TApplication Application(argc, argv);
+  QApplication::setOrganizationName("Brenvoli");
   QApplication::setApplicationName("Brenvoli");
   QApplication::setApplicationVersion(BRENVOLI_VERSION);
   QCommandLineParser Parser;
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
       static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   auto MainWindow = CreateProgramWindows();
   Application.SetMainWindow(MainWindow.get());
+  MainWindow->RememberIn(new QSettings);
   MainWindow->show();
   MainWindow->StartProgram(Parser.positionalArguments().value(0));
   return QApplication::exec();

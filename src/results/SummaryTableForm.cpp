@@ -1,26 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SummaryTableForm.h"
 
+#include "ComparisonBarChart.h"
 #include "ResultsTable.h"
-#include "curves/ChartImage.h"
 #include "curves/CurveChartView.h"
-#include "curves/FiniteSeries.h"
 #include "project/ProjectDocument.h"
 #include "widgets/NumberEdit.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChartView>
-#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QLocale>
 #include <QScrollBar>
-#include <QBarSeries>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
 #include <vector>
@@ -34,6 +25,8 @@ const char* const RowLabels[10] = {"",           "BarColor",         "Pressure",
                                    "Reduced Pressure", "Coping Capacity", "Yearly Costs",
                                    "Cumulative Costs", "Impact Population", "Impact Assets",
                                    "Co-Benefits"};
+// The table row that holds each chart's numbers.
+const int ChartRows[TSummaryTableForm::ChartCount] = {2, 3, 4, 9, 5, 6, 7, 8};
 double ChartValue(int Chart, const TYearEvaluation& E) {
   switch (Chart) {
   case 0: return E.Pressure;
@@ -47,8 +40,8 @@ double ChartValue(int Chart, const TYearEvaluation& E) {
   }
 }
 
-void SetAxisMax(QValueAxis* Axis, double Max) {
-  Axis->setRange(std::min(0.0, Max), std::max(0.0, Max));
+void SetAxisMax(TComparisonBarChart* Chart, double Max) {
+  Chart->SetRange(std::min(0.0, Max), std::max(0.0, Max));
 }
 
 } // namespace
@@ -69,39 +62,13 @@ TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
 
   FChartArea = new QWidget(this);
   for (int I = 0; I < ChartCount; ++I) {
-    auto* Chart = new QChart;
-    Chart->setTitle(ChartTitles[I]);
-    Chart->legend()->hide();
-    // Room for labels that grow after the layout was made, such as a widened cost axis.
-    Chart->setMargins(QMargins(16, 2, 2, 2));
-    Chart->setBackgroundRoundness(0);
-    // One category holding one bar set per alternative: each bar has its own colour and
-    // the series stays as small as the number of alternatives.
-    auto* Series = new QBarSeries;
-    Series->setBarWidth(0.8);
-    Chart->addSeries(Series);
-    auto* Bottom = new QBarCategoryAxis;
-    Bottom->setCategories({"1"});
-    Bottom->setLabelsVisible(false);
-    Chart->addAxis(Bottom, Qt::AlignBottom);
-    Series->attachAxis(Bottom);
-    auto* Left = new QValueAxis;
-    QFont Small = Left->labelsFont();
-    Small.setPointSize(7);
-    Left->setLabelsFont(Small);
-    Left->setLabelFormat("%.0f");
-    Left->setTruncateLabels(false);
-    Chart->addAxis(Left, Qt::AlignLeft);
-    Series->attachAxis(Left);
-    auto* View = new QChartView(Chart, FChartArea);
-    View->setObjectName(QString("SummaryChart%1").arg(I));
-    View->setRenderHint(QPainter::Antialiasing);
-    AddChartViewImageMenu(View);
-    FCharts[I] = {View, Series, Bottom, Left};
+    auto* Chart = new TComparisonBarChart(ChartTitles[I], FChartArea);
+    Chart->setObjectName(QString("SummaryChart%1").arg(I));
+    FCharts[static_cast<std::size_t>(I)] = Chart;
   }
-  FCharts[3].LeftAxis->setRange(-10, 10);
-  FCharts[6].LeftAxis->setRange(0, 100);
-  FCharts[7].LeftAxis->setRange(0, 100);
+  FCharts[3]->SetRange(-10, 10);
+  FCharts[6]->SetRange(0, 100);
+  FCharts[7]->SetRange(0, 100);
   SetPressureAxisMaxValue(1500);
   SetYearlyCostsAxisMaxValue(100);
 
@@ -134,16 +101,16 @@ TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
 
 void TSummaryTableForm::SetPressureAxisMaxValue(double Value) {
   for (int I = 0; I < 3; ++I)
-    SetAxisMax(FCharts[I].LeftAxis, Value);
+    SetAxisMax(FCharts[static_cast<std::size_t>(I)], Value);
 }
 
 void TSummaryTableForm::SetYearlyCostsAxisMaxValue(double Value) {
-  SetAxisMax(FCharts[4].LeftAxis, Value);
+  SetAxisMax(FCharts[4], Value);
 }
 
-double TSummaryTableForm::YearlyCostsAxisMaxValue() const { return FCharts[4].LeftAxis->max(); }
+double TSummaryTableForm::YearlyCostsAxisMaxValue() const { return FCharts[4]->Max(); }
 
-double TSummaryTableForm::CumulativeCostsAxisMaxValue() const { return FCharts[5].LeftAxis->max(); }
+double TSummaryTableForm::CumulativeCostsAxisMaxValue() const { return FCharts[5]->Max(); }
 
 void TSummaryTableForm::SetBeginYearEndYear(int BeginYear, int EndYear) {
   const QSignalBlocker Quiet(ScrollBarTimeAxis);
@@ -179,18 +146,13 @@ void TSummaryTableForm::UpdateScreen() {
   FStale = false;
   const int N = Project->Measures.AlternativesCount();
   AdvStringGridSummary->setColumnCount(N + 2);
-  SetAxisMax(FCharts[5].LeftAxis,
-             Project->CaseInfo.CummCostsFactor() * FCharts[4].LeftAxis->max());
+  SetAxisMax(FCharts[5], Project->CaseInfo.CummCostsFactor() * FCharts[4]->Max());
   AdvStringGridSummary->setColumnWidth(0, 120);
   AdvStringGridSummary->setColumnWidth(1, 120);
   for (int Column = 2; Column < N + 2; ++Column)
     AdvStringGridSummary->setColumnWidth(Column, 128);
   ArrangeCharts();
   RefillYear();
-  // A new axis range may need wider labels than the layout made room for.
-  for (const TBarChart& Chart : FCharts)
-    if (QGraphicsLayout* ChartLayout = Chart.View->chart()->layout())
-      ChartLayout->invalidate();
 }
 
 void TSummaryTableForm::RefillYear() {
@@ -227,66 +189,32 @@ void TSummaryTableForm::RefillYear() {
     }
 
   for (int I = 0; I < ChartCount; ++I) {
-    const TBarChart& Chart = FCharts[I];
-    QBarSeries* Series = Chart.Series;
-    QList<QBarSet*> Sets = Series->barSets();
-    // Sets are kept while the number of alternatives stays, so moving the time bar only
-    // replaces values.
-    const bool Rebuild = Sets.size() != N;
-    std::vector<QString> Labels;
-    Labels.reserve(static_cast<std::size_t>(N));
-    bool Changed = Rebuild;
+    const std::vector<std::string>& Row = Table[static_cast<std::size_t>(ChartRows[I])];
+    const QString Units = QString::fromStdString(Row[1]);
+    std::vector<TComparisonBar> Bars(static_cast<std::size_t>(N));
     for (int A = 0; A < N; ++A) {
-      Labels.push_back(QString::fromStdString(Project->Measures.AlternativeName(A)));
-      if (!Changed) {
-        const double Value = ChartValue(I, Records[static_cast<std::size_t>(A)]);
-        Changed = Sets[A]->label() != Labels.back() ||
-                  Sets[A]->color() != ToQColor(AlternativeColor(A)) ||
-                  Sets[A]->at(0) != (std::isfinite(Value) ? Value : 0.0);
-      }
+      TComparisonBar& Bar = Bars[static_cast<std::size_t>(A)];
+      const double Value = ChartValue(I, Records[static_cast<std::size_t>(A)]);
+      // A value that is not finite draws no bar.
+      Bar.Value = std::isfinite(Value) ? Value : 0.0;
+      Bar.Color = ToQColor(AlternativeColor(A));
+      Bar.Readout = QString::fromStdString(Table[0][static_cast<std::size_t>(A) + 2]) + ": " +
+                    QString::fromStdString(Row[static_cast<std::size_t>(A) + 2]) +
+                    (Units.isEmpty() ? QString() : " " + Units);
     }
-    if (!Changed)
-      continue;
-    // The chart redraws every bar on each change of one set; while it is off the chart the
-    // sets change quietly and the chart lays them out once when it takes the series back.
-    QChart* Owner = Chart.View->chart();
-    const double Min = Chart.LeftAxis->min();
-    const double Max = Chart.LeftAxis->max();
-    Owner->removeSeries(Series);
-    if (Rebuild) {
-      Series->clear();
-      Sets.clear();
-      for (int A = 0; A < N; ++A) {
-        auto* Set = new QBarSet(QString());
-        Set->setBorderColor(Qt::black);
-        Set->append(0.0);
-        Sets.append(Set);
-      }
-      Series->append(Sets);
-    }
-    for (int A = 0; A < N; ++A) {
-      QBarSet* Set = Sets[A];
-      Set->setLabel(Labels[static_cast<std::size_t>(A)]);
-      Set->setColor(ToQColor(AlternativeColor(A)));
-      ReplaceFinite(Set, 0, ChartValue(I, Records[static_cast<std::size_t>(A)]));
-    }
-    Owner->addSeries(Series);
-    Series->attachAxis(Chart.BottomAxis);
-    Series->attachAxis(Chart.LeftAxis);
-    Chart.LeftAxis->setRange(Min, Max);
+    FCharts[static_cast<std::size_t>(I)]->SetBars(std::move(Bars));
   }
 }
 
 QList<double> TSummaryTableForm::BarValues(int Chart) const {
   QList<double> Values;
-  const QList<QBarSet*> Sets = FCharts[Chart].Series->barSets();
-  for (int A = 0; A < Sets.size(); ++A)
-    Values.append(Sets[A]->at(0));
+  for (const TComparisonBar& Bar : FCharts[static_cast<std::size_t>(Chart)]->Bars())
+    Values.append(Bar.Value);
   return Values;
 }
 
 QColor TSummaryTableForm::BarColor(int Chart, int Alternative) const {
-  return FCharts[Chart].Series->barSets().value(Alternative)->color();
+  return FCharts[static_cast<std::size_t>(Chart)]->Bars().at(static_cast<std::size_t>(Alternative)).Color;
 }
 
 void TSummaryTableForm::showEvent(QShowEvent* Event) {
@@ -306,7 +234,7 @@ void TSummaryTableForm::ArrangeCharts() {
   const int Width = FChartArea->width() / 4;
   for (int I = 0; I < ChartCount; ++I) {
     const int Row = I / 4;
-    FCharts[I].View->setGeometry((I % 4) * Width, Row == 0 ? 0 : Upper, Width,
-                                 Row == 0 ? Upper : Lower);
+    FCharts[static_cast<std::size_t>(I)]->setGeometry((I % 4) * Width, Row == 0 ? 0 : Upper,
+                                                      Width, Row == 0 ? Upper : Lower);
   }
 }

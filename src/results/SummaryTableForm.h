@@ -5,14 +5,10 @@
 #include <array>
 #include <functional>
 
-class QBarCategoryAxis;
-class QBarSet;
-class QChartView;
 class QLabel;
 class QScrollBar;
-class QBarSeries;
 class QTableWidget;
-class QValueAxis;
+class TComparisonBarChart;
 class TProjectDocument;
 
 // The comparison by year: every alternative in the year chosen on the time bar, in a table
@@ -40,6 +36,7 @@ public:
   // Bar heights of one chart, alternative by alternative; charts in the order of the layout.
   QList<double> BarValues(int Chart) const;
   QColor BarColor(int Chart, int Alternative) const;
+  TComparisonBarChart* Chart(int Index) const { return FCharts[static_cast<std::size_t>(Index)]; }
 
   static constexpr int ChartCount = 8;
 
@@ -50,12 +47,6 @@ protected:
 private:
   // A refresh arrived while hidden.
   bool FStale = false;
-  struct TBarChart {
-    QChartView* View;
-    QBarSeries* Series;
-    QBarCategoryAxis* BottomAxis;
-    QValueAxis* LeftAxis;
-  };
 
   void ScrollBarTimeAxisChange(int Value);
   void RefillYear();
@@ -63,7 +54,7 @@ private:
 
   QTableWidget* AdvStringGridSummary;
   QWidget* FChartArea;
-  std::array<TBarChart, ChartCount> FCharts;
+  std::array<TComparisonBarChart*, ChartCount> FCharts;
   QScrollBar* ScrollBarTimeAxis;
   QLabel* YearLabel;
 };

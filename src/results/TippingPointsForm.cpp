@@ -258,6 +258,7 @@ TTippingPointsForm::TTippingPointsForm(QWidget* Parent) : QWidget(Parent) {
   ChartLayout->addWidget(FChartScroll, 1);
 
   auto* Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->setObjectName("TippingPointsSplitter");
   Splitter->addWidget(TippingPointsGrid);
   Splitter->addWidget(ChartPanel);
   Splitter->setStretchFactor(1, 1);

@@ -7,6 +7,7 @@
 #include "pathways/PathwaysMapForm.h"
 #include "pathways/PathwaysMapView.h"
 #include "results/ChartsForm.h"
+#include "results/ComparisonBarChart.h"
 #include "results/DashboardChartView.h"
 #include "results/MiniChart.h"
 #include "scenarios/PressuresForm.h"
@@ -75,6 +76,7 @@ private slots:
   void RightClickOpensTheMenuOnlyInsideThePlot();
   void RightDragOfAHandleDragsAndOpensNoMenu();
   void MapSavesThroughItsOwnDialog();
+  void ComparisonBarsSaveAsVectors();
   void UnwritableTargetIsToldAndNothingWritten();
 };
 
@@ -163,9 +165,13 @@ void TChartImageTest::CopyImagePutsTheChartOnTheClipboard() {
     QVERIFY(QTest::qWaitForWindowExposed(&Mini));
     Chart = Target = &Mini;
     At = Mini.PlotRect().center().toPoint();
+  } else if (Kind == "comparison") {
+    auto* Bars = Window->findChild<TComparisonBarChart*>("SummaryChart5");
+    QVERIFY(Bars);
+    Chart = Target = Bars;
+    At = Bars->PlotRect().center().toPoint();
   } else {
-    auto* View = Kind == "dashboard" ? Window->ChartsForm()->PerformanceChart()
-                                     : Window->findChild<QChartView*>("SummaryChart5");
+    auto* View = Window->ChartsForm()->PerformanceChart();
     QVERIFY(View);
     Chart = View;
     Target = View->viewport();
@@ -235,6 +241,30 @@ void TChartImageTest::RightDragOfAHandleDragsAndOpensNoMenu() {
   RightClick(View, On);
   QVERIFY(!OpenMenu());
   CloseMenus();
+}
+
+void TChartImageTest::ComparisonBarsSaveAsVectors() {
+  auto Window = ShowRiver("TabSheet1");
+  QVERIFY(Window);
+  auto* Chart = Window->findChild<TComparisonBarChart*>("SummaryChart0");
+  QVERIFY(Chart);
+  QTemporaryDir Dir;
+  const QString FileName = Dir.filePath("pressure.svg");
+  RightClick(Chart, Chart->PlotRect().center().toPoint());
+  QAction* Save = MenuAction(OpenMenu(), "SaveImageAction");
+  QVERIFY(Save);
+  TModalScript Script({SelectFile(FileName)});
+  Save->trigger();
+  QTRY_VERIFY(QFile::exists(FileName));
+  QVERIFY(Script.Finish());
+  QFile File(FileName);
+  QVERIFY(File.open(QIODevice::ReadOnly));
+  const QString Svg = QString::fromUtf8(File.readAll());
+  // The title and the axis labels as text, each alternative's bar in its colour.
+  QVERIFY(Svg.contains(">Pressure</text>"));
+  QVERIFY(Svg.contains(">0</text>"));
+  for (const char* Color : {"#ffff00", "#0000ff", "#ff0000"})
+    QVERIFY2(Svg.contains(QString("fill=\"%1\"").arg(Color)), Color);
 }
 
 void TChartImageTest::MapSavesThroughItsOwnDialog() {

@@ -3,11 +3,14 @@
 #include "GuiTestSupport.h"
 #include "app/AppDialogs.h"
 #include "app/MainForm.h"
+#include "curves/CurveChartView.h"
 #include "measures/MeasuresForm.h"
 #include "results/ChartsColorForm.h"
 #include "results/ChartsForm.h"
+#include "results/ComparisonBarChart.h"
 #include "results/DashboardChartView.h"
 #include "results/FullScreenChartForm.h"
+#include "results/ResultsTable.h"
 #include "results/MiniChart.h"
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
@@ -22,6 +25,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
 #include <cmath>
@@ -123,6 +127,8 @@ private slots:
   void ChartSettingsCopiesBackInOrder();
   void GridFollowsAShrinkingPlotArea();
   void ComparisonByYearFollowsTheTimeBar();
+  void ComparisonBarsReadTheirAlternativeOnHover();
+  void ComparisonChartsGrowByNoObjectPerBar();
   void NonFinitePointsAreLeftOut();
   void ReadoutTakesImpactsAtZeroExcess();
   void DashboardLeavesImpactsOutAtZeroExcess();
@@ -346,6 +352,54 @@ void TDashboardTest::ComparisonByYearFollowsTheTimeBar() {
   F.Window->UpdateDashboardCharts();
   F.ShowComparisonByYear();
   QCOMPARE(Table->item(0, 3)->text(), QString("Blue"));
+}
+
+void TDashboardTest::ComparisonBarsReadTheirAlternativeOnHover() {
+  TFixture F;
+  TSummaryTableForm* ByYear = F.ShowComparisonByYear();
+  ByYear->TimeBar()->setValue(2030);
+  QCoreApplication::processEvents();
+  const QString Money = ByYear->Table()->item(6, 1)->text();
+  struct TCase {
+    int Chart;
+    int Alternative;
+    QString Readout;
+  };
+  const TCase Cases[] = {
+      {3, 0, "Walls: 4"},
+      {3, 1, "Green: -3"},
+      {5, 0, "Walls: 140.00 " + Money},
+      {2, 0, "Walls: 300.00 " + ByYear->Table()->item(4, 1)->text()},
+  };
+  for (const TCase& Case : Cases) {
+    TComparisonBarChart* Chart = ByYear->Chart(Case.Chart);
+    const QPoint At = Chart->BarColumn(Case.Alternative).center().toPoint();
+    QCOMPARE(Chart->ReadoutAt(At), Case.Readout);
+    QHelpEvent Hover(QEvent::ToolTip, At, Chart->mapToGlobal(At));
+    QApplication::sendEvent(Chart, &Hover);
+    QTRY_COMPARE(QToolTip::text(), Case.Readout);
+  }
+  // Beside the bars and outside the plot nothing is read.
+  TComparisonBarChart* Chart = ByYear->Chart(0);
+  QCOMPARE(Chart->ReadoutAt(QPointF(Chart->PlotRect().left() + 2, Chart->PlotRect().center().y())),
+           QString());
+  QCOMPARE(Chart->ReadoutAt(QPointF(Chart->BarColumn(0).center().x(), 1)), QString());
+}
+
+void TDashboardTest::ComparisonChartsGrowByNoObjectPerBar() {
+  TFixture F;
+  TSummaryTableForm* ByYear = F.ShowComparisonByYear();
+  QCoreApplication::processEvents();
+  const qsizetype Objects = ByYear->findChildren<QObject*>().size();
+  for (int A = 0; A < 300; ++A)
+    F.Window->Document().Measures.AddAlternative("Alternative " + std::to_string(A));
+  F.Window->UpdateDashboardCharts();
+  for (int Chart = 0; Chart < TSummaryTableForm::ChartCount; ++Chart) {
+    QCOMPARE(ByYear->BarValues(Chart).size(), 302);
+    QCOMPARE(ByYear->Chart(Chart)->Bars().back().Readout.section(':', 0, 0), QString("Alternative 299"));
+  }
+  QCOMPARE(ByYear->BarColor(0, 301), ToQColor(AlternativeColor(301)));
+  QCOMPARE(ByYear->findChildren<QObject*>().size(), Objects);
 }
 
 QTEST_MAIN(TDashboardTest)
