@@ -27,6 +27,12 @@ constexpr const char* Usage =
     "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n"
     "--scenario K uses the file's scenario K (from 0) in place of its current one.\n";
 
+// --help adds to the usage what the tool is, its two options and its exit codes.
+constexpr const char* Help =
+    "-h, --help     show this help\n"
+    "-v, --version  show the version\n"
+    "Exit codes: 0 done, 1 a file refused or not written, 2 a wrong call.\n";
+
 int UsageError(const std::string& Problem) {
   std::cerr << "brenvoli-cli: " << Problem << "\n" << Usage;
   return 2;
@@ -98,7 +104,12 @@ int main(int argc, char** argv) {
   if (Args.empty())
     return UsageError("no command given");
   if (Args[0] == "--help" || Args[0] == "-h") {
-    std::cout << Usage;
+    std::cout << "brenvoli-cli: Brenvoli's project files and results without a window.\n"
+              << Usage << Help;
+    return 0;
+  }
+  if (Args[0] == "--version" || Args[0] == "-v") {
+    std::cout << "brenvoli-cli " BRENVOLI_VERSION "\n";
     return 0;
   }
   const std::string Command = Args[0];

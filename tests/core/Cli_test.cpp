@@ -169,6 +169,20 @@ TEST_F(CliTest, WrongCallsPrintTheUsage) {
   }
 }
 
+TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput) {
+  for (const char* Option : {"--help", "-h"}) {
+    const TRun Help = RunCli(Option, Err);
+    EXPECT_EQ(Help.ExitCode, 0) << Option;
+    EXPECT_NE(Help.Out.find("usage: brenvoli-cli resave"), std::string::npos) << Option;
+    EXPECT_NE(Help.Out.find("--version"), std::string::npos) << Option;
+  }
+  for (const char* Option : {"--version", "-v"}) {
+    const TRun Version = RunCli(Option, Err);
+    EXPECT_EQ(Version.ExitCode, 0) << Option;
+    EXPECT_EQ(Version.Out, "brenvoli-cli " BRENVOLI_VERSION "\n") << Option;
+  }
+}
+
 TEST_F(CliTest, CompareWritesTenCsvRowsForTheYear) {
   const TRun Result = RunCli("compare " + River + " 2100", Err);
   ASSERT_EQ(Result.ExitCode, 0);
