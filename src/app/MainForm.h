@@ -24,6 +24,7 @@ class TImpactsForm;
 class TMeasure;
 class TMeasuresForm;
 class TPathwaysMapForm;
+class TExploreForm;
 class TPressuresForm;
 class TProjectHistory;
 class TRecovery;
@@ -67,6 +68,7 @@ public:
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
   TTippingPointsForm* TippingPointsForm() const { return FTippingPointsForm; }
   TPathwaysMapForm* PathwaysMapForm() const { return FPathwaysMapForm; }
+  TExploreForm* ExploreForm() const { return FExploreForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
   TMeasure* CurrentMeasure() const;
@@ -197,6 +199,7 @@ private:
   QWidget* SummaryTableSheet;
   QWidget* TippingPointsSheet;
   QWidget* PathwaysMapSheet;
+  QWidget* ExploreSheet;
   QWidget* DashboardLeftPanel;
   QWidget* DashboardRightPanel;
   QWidget* ChartsPanel;
@@ -226,6 +229,7 @@ private:
   TSummaryTableForm* FSummaryTableForm;
   TTippingPointsForm* FTippingPointsForm;
   TPathwaysMapForm* FPathwaysMapForm;
+  TExploreForm* FExploreForm = nullptr;
 };
 
 // Creates the main window, then the shared dialogs, as the program starts.

@@ -52,6 +52,23 @@ std::string ExploreCsvLine(std::vector<std::string> Fields) {
   return CsvLines(TTextTable{std::move(Fields)});
 }
 
+bool SaveExploreTable(const TExploreSpace& Space, const std::vector<TPathwayRow>& Rows,
+                      const std::string& FileName, TFileError& Error) {
+  TSafeFileWriter Writer;
+  if (!Writer.Open(FileName, Error))
+    return false;
+  std::string Out = ExploreCsvLine(ExploreHeader(Space));
+  for (const TPathwayRow& Row : Rows) {
+    Out += ExploreCsvLine(ExploreRowTexts(Space, Row));
+    if (Out.size() > (std::size_t{1} << 16)) {
+      Writer.Write(Out);
+      Out.clear();
+    }
+  }
+  Writer.Write(Out);
+  return Writer.Commit(Error);
+}
+
 int AddPathwayAlternative(TAlternatives& Alternatives, const TExploreSpace& Space,
                           const TPathwayRow& Row) {
   const std::string Base = PathwayText(Space, Row);

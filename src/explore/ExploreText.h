@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Explorer.h"
+#include "formats/SafeFile.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ std::string TippingText(std::int32_t Year);
 std::vector<std::string> ExploreRowTexts(const TExploreSpace& Space, const TPathwayRow& Row);
 // The row as one CSV line, ended by CR LF.
 std::string ExploreCsvLine(std::vector<std::string> Fields);
+
+// The header and the rows, in the order given, as the command writes them: no byte-order
+// mark, CR LF. Streamed through the safe writer.
+bool SaveExploreTable(const TExploreSpace& Space, const std::vector<TPathwayRow>& Rows,
+                      const std::string& FileName, TFileError& Error);
 
 // Appends the pathway to the project's alternatives as a new alternative named by its text
 // (made unique): the start set as it is, the candidates as tipping measures. Returns its
