@@ -187,8 +187,8 @@ void TExploreChart::paintEvent(QPaintEvent*) {
       if (!std::isfinite(P.x()))
         continue;
       const int X = static_cast<int>(std::lround(P.x())), Y = static_cast<int>(std::lround(P.y()));
-      for (int DY = -1; DY <= 1; ++DY)
-        for (int DX = -1; DX <= 1; ++DX)
+      for (int DY = -2; DY <= 2; ++DY)
+        for (int DX = -2; DX <= 2; ++DX)
           if (X + DX >= 0 && X + DX < W && Y + DY >= 0 && Y + DY < H)
             reinterpret_cast<QRgb*>(FPoints.scanLine(Y + DY))[X + DX] = Color;
     }

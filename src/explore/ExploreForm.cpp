@@ -153,7 +153,7 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   Main->addWidget(Left);
   Main->addWidget(Right);
   Main->setStretchFactor(1, 1);
-  Main->setSizes({260, 1000});
+  Main->setSizes({300, 1000});
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
@@ -239,6 +239,8 @@ void TExploreForm::FillInputs() {
   StartAlternativeComboBox->setCurrentIndex(
       std::clamp(Was, 0, std::max(0, StartAlternativeComboBox->count() - 1)));
   FFilling = false;
+  if (Project && FRows.empty() && !Running())
+    FChart->SetRows(nullptr, {}, Project->FirstYear(), Project->LastYear());
   FillCandidates();
 }
 
@@ -291,7 +293,7 @@ void TExploreForm::UpdateCount() {
 }
 
 void TExploreForm::ClearResults() {
-  FChart->SetRows(nullptr, {}, 0, 1);
+  FChart->SetRows(nullptr, {}, FSpace.FirstYear, FSpace.LastYear);
   FModel->Reset(nullptr, nullptr);
   FRows.clear();
   FRows.shrink_to_fit();
@@ -313,6 +315,13 @@ void TExploreForm::ExploreButtonClick() {
   Options.Threads = ProcessorCount();
   FRun = std::make_unique<TExploreRun>(FSpace, Options);
   FModel->Reset(&FSpace, &FRows);
+  // Widths from the header alone: a million rows are not measured.
+  QHeaderView* Header = ExploreTable->horizontalHeader();
+  for (int C = 0; C < FModel->columnCount(); ++C)
+    Header->resizeSection(C, C == 0 ? 420
+                                    : Header->fontMetrics().horizontalAdvance(
+                                          FModel->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                          24);
   FChart->SetRows(&FRows, {}, FSpace.FirstYear, FSpace.LastYear);
   ExploreTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   ExploreTable->horizontalHeader()->setSectionsClickable(false);
