@@ -9,6 +9,8 @@
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "pathways/Pathways.h"
+#include "explore/ExploreForm.h"
+#include "explore/ExploreText.h"
 #include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
@@ -263,6 +265,20 @@ void TForm1::FormCreate() {
     MeasuresAlternativeIndexChanged();
     PageControl1->setCurrentWidget(DashboardPage);
   };
+  // Explore: the pathway added becomes the current alternative, one step of the history.
+  FExploreForm = new TExploreForm(ExploreSheet);
+  Embed(FExploreForm, ExploreSheet);
+  FExploreForm->ProjectProvider = [this] { return &FDocument; };
+  FExploreForm->OnAddAlternative = [this](TExploreForm&, const TExploreSpace& Space,
+                                          const TPathwayRow& Row) {
+    ReleaseMeasures();
+    const int Index = AddPathwayAlternative(FDocument.Measures, Space, Row);
+    FDocument.Measures.SetCurrentAlternativeIndex(Index);
+    FMeasuresForm->ShowAlternatives();
+    MeasuresAlternativeCountChanged();
+    MeasuresAlternativeIndexChanged();
+    RecordAlternativeCountStep();
+  };
 
   // 12, 13.
   SetCummCostFactor(20);
@@ -312,6 +328,7 @@ void TForm1::BuildProjectPage() {
   SummaryTableSheet = Panel("SummaryTableSheet", PageControl1);
   TippingPointsSheet = Panel("TippingPointsSheet", PageControl1);
   PathwaysMapSheet = Panel("PathwaysMapSheet", PageControl1);
+  ExploreSheet = Panel("ExploreSheet", PageControl1);
   PageControl1->addTab(DashboardPage, "Dashboard");
   PageControl1->addTab(TabSheet2, "Pressure development");
   PageControl1->addTab(PopulationImpactSheet, "Impact function population");
@@ -320,6 +337,7 @@ void TForm1::BuildProjectPage() {
   PageControl1->addTab(SummaryTableSheet, "Comparison table");
   PageControl1->addTab(TippingPointsSheet, "Tipping points");
   PageControl1->addTab(PathwaysMapSheet, "Pathways map");
+  PageControl1->addTab(ExploreSheet, "Explore");
 
   auto* Page = new QVBoxLayout(ProjectPage);
   Page->setContentsMargins(0, 0, 0, 0);

@@ -26,6 +26,7 @@ class TImpactsForm;
 class TMeasure;
 class TMeasuresForm;
 class TPathwaysMapForm;
+class TExploreForm;
 class TPressuresForm;
 class TProjectHistory;
 class TRecovery;
@@ -69,6 +70,7 @@ public:
   TSummaryTableForm* SummaryTableForm() const { return FSummaryTableForm; }
   TTippingPointsForm* TippingPointsForm() const { return FTippingPointsForm; }
   TPathwaysMapForm* PathwaysMapForm() const { return FPathwaysMapForm; }
+  TExploreForm* ExploreForm() const { return FExploreForm; }
 
   // The measure shown in the grid and marked on the time lines; none at times.
   TMeasure* CurrentMeasure() const;
@@ -219,6 +221,7 @@ private:
   QWidget* SummaryTableSheet;
   QWidget* TippingPointsSheet;
   QWidget* PathwaysMapSheet;
+  QWidget* ExploreSheet;
   QWidget* DashboardLeftPanel;
   QWidget* DashboardRightPanel;
   QWidget* ChartsPanel;
@@ -248,6 +251,7 @@ private:
   TSummaryTableForm* FSummaryTableForm;
   TTippingPointsForm* FTippingPointsForm;
   TPathwaysMapForm* FPathwaysMapForm;
+  TExploreForm* FExploreForm = nullptr;
 };
 
 // Where the window opens at first start: the size its content needs, at least 1280 x 800

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "ProjectHistory.h"
+#include "explore/ExploreForm.h"
 #include "measures/MeasuresForm.h"
 
 #include <QUndoStack>
@@ -13,6 +14,8 @@ QString TForm1::MeasureName(const TMeasure* Measure) const {
 
 void TForm1::RecordStep(const QString& Description) {
   FHistory->RecordStep(Description);
+  if (FExploreForm)
+    FExploreForm->ProjectChanged();
 }
 
 void TForm1::RecordAlternativeCountStep() {

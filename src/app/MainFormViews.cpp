@@ -10,6 +10,7 @@
 #include "measures/AddMeasureDialog.h"
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
+#include "explore/ExploreForm.h"
 #include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
@@ -62,6 +63,8 @@ void TForm1::ShowDocument() {
   // The alternatives were read: count first, then the selection.
   MeasuresAlternativeCountChanged();
   MeasuresAlternativeIndexChanged();
+  if (FExploreForm)
+    FExploreForm->ProjectChanged();
 }
 
 void TForm1::UpdateDashboardCharts() {

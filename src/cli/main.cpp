@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brenvoli-cli: the project files and results of the desktop program, without a window.
 
+#include "explore/ExploreText.h"
 #include "formats/NumberText.h"
 #include "pathways/Pathways.h"
 #include "pathways/PathwaysMapSvg.h"
@@ -25,6 +26,8 @@ constexpr const char* Usage =
     "       brenvoli-cli pathways IN.brenvoli OUT.pathway [--seed N] [--scenario K]\n"
     "       brenvoli-cli tipping IN.brenvoli\n"
     "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n"
+    "       brenvoli-cli explore IN.brenvoli [--start K] [--length N] [--lead-time D] [--front]"
+    " [--threads T]\n"
     "--scenario K uses the file's scenario K (from 0) in place of its current one.\n";
 
 // --help adds to the usage what the tool is, its two options and its exit codes.
@@ -95,6 +98,86 @@ std::optional<std::string> SelectScenario(TProjectDocument& Project,
            std::to_string(Count - 1);
   Project.Pressures.SetCurrentScenarioIndex(*Index);
   return std::nullopt;
+}
+
+// Every pathway of candidate measures after alternative K's start set, CSV on stdout.
+int ExploreCommand(const std::vector<std::string>& Args) {
+  std::vector<std::string> Files;
+  std::string StartText = "0";
+  int Length = 3, LeadTime = 0, Threads = ProcessorCount();
+  bool FrontOnly = false;
+  for (std::size_t I = 1; I < Args.size(); ++I) {
+    const std::string& Arg = Args[I];
+    if (Arg == "--front") {
+      FrontOnly = true;
+      continue;
+    }
+    if (Arg.rfind("--", 0) == 0 && Arg != "--start" && Arg != "--length" &&
+        Arg != "--lead-time" && Arg != "--threads")
+      return UsageError("unknown option '" + Arg + "'");
+    if (Arg.rfind("--", 0) != 0) {
+      Files.push_back(Arg);
+      continue;
+    }
+    if (I + 1 >= Args.size())
+      return UsageError(Arg + " needs a number");
+    const std::string& Text = Args[++I];
+    if (Arg == "--start") {
+      StartText = Text;
+      continue;
+    }
+    const auto Value = WholeArgument(Text);
+    if (Arg == "--length" && (!Value || *Value < 0 || *Value > MaxPathwayLength))
+      return UsageError("the length '" + Text + "' is not a whole number from 0 to " +
+                        std::to_string(MaxPathwayLength));
+    if (Arg == "--lead-time" && (!Value || *Value < 0))
+      return UsageError("the lead time '" + Text + "' is not a whole number of 0 or more");
+    if (Arg == "--threads" && (!Value || *Value < 1))
+      return UsageError("the threads '" + Text + "' are not a whole number of 1 or more");
+    (Arg == "--length" ? Length : Arg == "--lead-time" ? LeadTime : Threads) = *Value;
+  }
+  if (Files.size() != 1)
+    return UsageError("explore takes an input file");
+  const auto Start = WholeArgument(StartText);
+  if (!Start)
+    return UsageError("the start alternative '" + StartText + "' is not a whole number");
+  TFileError Error;
+  const std::optional<TProjectDocument> Project = Open(Files[0], Error);
+  if (!Project)
+    return Failure(Error);
+  const int Count = Project->Measures.AlternativesCount();
+  if (*Start < 0 || *Start >= Count)
+    return UsageError("the start alternative '" + StartText + "' is not one of the file's " +
+                      "alternatives 0.." + std::to_string(Count - 1));
+
+  const TExploreSpace Space = BuildExploreSpace(*Project, *Start, LeadTime);
+  std::string Out = ExploreCsvLine(ExploreHeader(Space));
+  bool Written = true;
+  auto Flush = [&](std::size_t Above) {
+    if (Out.size() > Above) {
+      Written = std::fwrite(Out.data(), 1, Out.size(), stdout) == Out.size() && Written;
+      Out.clear();
+    }
+  };
+  TExploreOptions Options;
+  Options.MaxLength = Length;
+  Options.Threads = Threads;
+  TPathwayFront Front;
+  ExplorePathways(
+      Space, Options,
+      [&](std::vector<TPathwayRow>& Rows) {
+        if (FrontOnly)
+          return;
+        for (const TPathwayRow& Row : Rows)
+          Out += ExploreCsvLine(ExploreRowTexts(Space, Row));
+        Flush(std::size_t{1} << 16);
+      },
+      Front);
+  if (FrontOnly)
+    for (const TPathwayRow& Row : Front.Rows())
+      Out += ExploreCsvLine(ExploreRowTexts(Space, Row));
+  Flush(0);
+  return Written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -235,6 +318,9 @@ int main(int argc, char** argv) {
                ? 0
                : Failure(Error);
   }
+
+  if (Command == "explore")
+    return ExploreCommand(Args);
 
   return UsageError("unknown command '" + Command + "'");
 }

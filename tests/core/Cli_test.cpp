@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brenvoli-cli as a user calls it: exit codes, files written or left alone, output bytes.
 
+#include "explore/ExploreText.h"
 #include "formats/SafeFile.h"
 
 #include <gtest/gtest.h>
@@ -304,4 +305,72 @@ TEST_F(CliTest, ScenarioOptionUsesThatScenarioInPlaceOfTheCurrentOne) {
   // Not an option of resave.
   EXPECT_EQ(RunCli("resave " + Scenarios + " " + Path("x.brenvoli") + " --scenario 0", Err).ExitCode,
             2);
+}
+
+// The command's bytes are the core's rows as text; --front keeps the front's.
+TEST_F(CliTest, ExploreWritesEveryPathwayOrTheFrontAsCsv) {
+  const std::string Scenarios = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
+  TFileError Error;
+  const auto Project = ReadProjectFile(TProjectDocument(), Scenarios, Error);
+  ASSERT_TRUE(Project);
+  const TExploreSpace Space = BuildExploreSpace(*Project, 1, 5);
+  std::string All = ExploreCsvLine(ExploreHeader(Space)), Front = All;
+  TExploreOptions Options;
+  Options.MaxLength = 4;
+  TPathwayFront Kept;
+  ExplorePathways(
+      Space, Options,
+      [&](std::vector<TPathwayRow>& Rows) {
+        for (const TPathwayRow& Row : Rows)
+          All += ExploreCsvLine(ExploreRowTexts(Space, Row));
+      },
+      Kept);
+  for (const TPathwayRow& Row : Kept.Rows())
+    Front += ExploreCsvLine(ExploreRowTexts(Space, Row));
+  ASSERT_LT(Kept.Rows().size() + 20,
+            static_cast<std::size_t>(std::count(All.begin(), All.end(), '\n')));
+
+  const std::string Call = "explore " + Scenarios + " --start 1 --length 4 --lead-time 5";
+  for (const std::string Threads : {"", " --threads 1", " --threads 2", " --threads 7"}) {
+    SCOPED_TRACE(Threads);
+    const TRun Listed = RunCli(Call + Threads, Err);
+    EXPECT_EQ(Listed.ExitCode, 0);
+    EXPECT_EQ(Listed.Out, All);
+    const TRun Fronted = RunCli(Call + Threads + " --front", Err);
+    EXPECT_EQ(Fronted.ExitCode, 0);
+    EXPECT_EQ(Fronted.Out, Front);
+  }
+  // The defaults: start 0, length 3, lead time 0.
+  EXPECT_EQ(RunCli("explore " + Scenarios, Err).Out,
+            RunCli("explore --length 3 " + Scenarios + " --start 0 --lead-time 0", Err).Out);
+}
+
+TEST_F(CliTest, ExploreRefusesWrongCallsWithTheUsageAndNoOutput) {
+  const std::string Calls[] = {"explore",
+                               "explore RIVER RIVER",
+                               "explore RIVER --start",
+                               "explore RIVER --start x",
+                               "explore RIVER --start 3",
+                               "explore RIVER --start -1",
+                               "explore RIVER --length 9",
+                               "explore RIVER --length -1",
+                               "explore RIVER --length 2.5",
+                               "explore RIVER --lead-time -1",
+                               "explore RIVER --lead-time x",
+                               "explore RIVER --threads 0",
+                               "explore RIVER --threads two",
+                               "explore RIVER --fast",
+                               "explore RIVER --scenario 0"};
+  for (std::string Call : Calls) {
+    SCOPED_TRACE(Call);
+    for (std::size_t At; (At = Call.find("RIVER")) != std::string::npos;)
+      Call.replace(At, 5, River);
+    const TRun Result = RunCli(Call, Err);
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_NE(Slurp(Err).find("usage:"), std::string::npos);
+  }
+  const TRun Missing = RunCli("explore " + Path("missing.brenvoli"), Err);
+  EXPECT_EQ(Missing.ExitCode, 1);
+  EXPECT_EQ(Missing.Out, "");
 }

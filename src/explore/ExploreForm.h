@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ExploreRun.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <set>
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QTimer;
+class TExploreChart;
+class TExploreTableModel;
+
+// The "Explore" tab: the inputs of a search over pathways, its progress, the chart of cost
+// against robustness with the front, the table of pathways, and adding one as an alternative.
+class TExploreForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TExploreForm(QWidget* Parent = nullptr);
+  ~TExploreForm() override;
+
+  std::function<const TProjectDocument*()> ProjectProvider;
+  // "Add as alternative": the pathway of Row in Space.
+  std::function<void(TExploreForm& Sender, const TExploreSpace& Space, const TPathwayRow& Row)>
+      OnAddAlternative;
+
+  // The project changed: the inputs follow it, and a finished run is marked out of date when
+  // what it explored is no longer what the project holds.
+  void ProjectChanged();
+
+  void ExploreButtonClick();
+  void CancelButtonClick();
+  void AddAlternativeButtonClick();
+  void SaveTableButtonClick();
+  bool SaveTable(const QString& FileName);
+
+  // At most this many pathways are explored here: the table holds them all.
+  static constexpr std::uint64_t MostPathways = 1'000'000;
+
+  bool Running() const { return FRun != nullptr; }
+  bool OutOfDate() const { return FOutOfDate; }
+  const std::vector<TPathwayRow>& Rows() const { return FRows; }
+  const std::vector<std::size_t>& Front() const { return FFront; }
+  // The row selected in the table (an index into Rows); -1 for none.
+  long long SelectedRow() const;
+  void SelectRow(std::size_t Index);
+  TExploreChart* Chart() const { return FChart; }
+  QTableView* Table() const { return ExploreTable; }
+  QFileDialog* SaveTableDialog() const { return FSaveTableDialog; }
+
+private:
+  TExploreSpace CurrentSpace() const;
+  void FillInputs();
+  void FillCandidates();
+  void UpdateCount();
+  void TakeRows();
+  void Finish();
+  void ShowState();
+  void ClearResults();
+
+  QComboBox* StartAlternativeComboBox;
+  QListWidget* CandidatesList;
+  QSpinBox* LengthSpinBox;
+  QSpinBox* LeadTimeSpinBox;
+  QLabel* CountLabel;
+  QPushButton* ExploreButton;
+  QProgressBar* ExploreProgressBar;
+  QPushButton* CancelButton;
+  QLabel* StateLabel;
+  QCheckBox* FrontOnlyCheckBox;
+  TExploreChart* FChart;
+  QTableView* ExploreTable;
+  TExploreTableModel* FModel;
+  QPushButton* AddAlternativeButton;
+  QPushButton* SaveTableButton;
+  QFileDialog* FSaveTableDialog;
+  QTimer* FPoll;
+
+  std::unique_ptr<TExploreRun> FRun;
+  // The space of the rows shown.
+  TExploreSpace FSpace;
+  std::vector<TPathwayRow> FRows;
+  std::vector<std::size_t> FFront;
+  bool FOutOfDate = false;
+  bool FFilling = false;
+  // Candidates the user unchecked, by caption.
+  std::set<std::string> FUnchecked;
+  // The inputs of the rows shown.
+  int FRunStart = 0;
+  int FRunLeadTime = 0;
+  std::set<std::string> FRunUnchecked;
+};

@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MeasuresBuilder.h"
+#include "explore/ExploreRun.h"
+#include "explore/ExploreText.h"
+#include "measures/Resolution.h"
+#include "results/ResultsTable.h"
+#include "results/Tipping.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+struct TExplored {
+  TLines Rows;
+  TLines Front;
+  std::vector<TPathwayRow> Listed;
+};
+
+TExplored Explore(const TExploreSpace& Space, int MaxLength, int Threads = 1) {
+  TExplored Result;
+  TExploreOptions Options;
+  Options.MaxLength = MaxLength;
+  Options.Threads = Threads;
+  TPathwayFront Front;
+  EXPECT_TRUE(ExplorePathways(
+      Space, Options,
+      [&](std::vector<TPathwayRow>& Rows) {
+        for (const TPathwayRow& Row : Rows) {
+          Result.Rows.push_back(ExploreCsvLine(ExploreRowTexts(Space, Row)));
+          Result.Listed.push_back(Row);
+        }
+      },
+      Front));
+  for (const TPathwayRow& Row : Front.Rows())
+    Result.Front.push_back(ExploreCsvLine(ExploreRowTexts(Space, Row)));
+  return Result;
+}
+
+// Years 2020..2030 under two futures: the pressure rises 10 a year from 100 ("fast") and 5 a
+// year ("slow"). The dike copes with 135: it tips in 2024 and 2028.
+struct TSmallProject : ::testing::Test {
+  TProjectDocument Project;
+  TSmallProject() {
+    SetCaseYears(Project, 2020, 2030);
+    SetStraightPressure(Project, 2020, 100, 2030, 200);
+    Project.Pressures.SetScenarioName(0, "fast");
+    Project.Pressures.AddScenario("slow");
+    SetStraightPressure(Project, 2020, 100, 2030, 150);
+    TAlternatives& A = Project.Measures;
+    A.SetAlternativeName(0, "Start");
+    AddMeasure(A, 0, {"dike", 2020, 2100, 135, 0, 0, 10, 1});
+    // Fixed, but later than the first year: a candidate, found year-triggered.
+    AddMeasure(A, 0, {"wall", 2025, 2100, 20, 0, 0, 5, 0});
+    A.AddAlternative("Other");
+    AddMeasure(A, 1, {"dike", 2020, 2100, 500});                        // the start set's
+    AddMeasure(A, 1, {"raise", 2050, 2060, 30, 0, 0, 8, 1});             // lead time 1 (default)
+    AddMeasure(A, 1, {"pump", 2020, 2100, 1000, 0, 0, 1, 1, 0, false}); // inactive
+    AddMeasure(A, 1, {"raise", 2020, 2100, 999});                        // repeated caption
+    TMeasure& Pump = AddMeasure(A, 1, {"pump", 2040, 2045, 100, 0, 0, 50, 2});
+    Pump.SetMeasureTrigger(TMeasureTrigger::Tipping);
+    Pump.SetMeasureLeadTime(2);
+  }
+  TExploreSpace Space(int DefaultLeadTime = 1) {
+    return BuildExploreSpace(Project, 0, DefaultLeadTime);
+  }
+};
+
+TEST_F(TSmallProject, TheStartSetAndTheCandidatesFollowTheirRules) {
+  const TExploreSpace S = Space();
+  ASSERT_EQ(S.StartSet.size(), 1u);
+  EXPECT_EQ(S.StartSet[0].MeasureCaption(), "dike");
+  ASSERT_EQ(S.Candidates.size(), 3u);
+  const struct {
+    const char* Caption;
+    double Capacity;
+    int Lead;
+    const char* Origin;
+  } Expected[] = {{"wall", 20, 1, "Start"}, {"raise", 30, 1, "Other"}, {"pump", 100, 2, "Other"}};
+  for (std::size_t I = 0; I < 3; ++I) {
+    const TMeasure& C = S.Candidates[I];
+    EXPECT_EQ(C.MeasureCaption(), Expected[I].Caption);
+    EXPECT_EQ(C.MeasureCopingCapacity(), Expected[I].Capacity);
+    EXPECT_EQ(C.MeasureLeadTime(), Expected[I].Lead);
+    EXPECT_EQ(S.CandidateOrigins[I], Expected[I].Origin);
+    EXPECT_TRUE(C.IsTippingTriggered());
+    EXPECT_EQ(C.MeasureEndYear(), 2030);
+  }
+  EXPECT_EQ(S.Candidates[1].MeasureBeginYear(), 2050); // kept, though never used
+  EXPECT_EQ(CountPathwaysAtMost(3, 2), 1u + 3 + 6);
+  EXPECT_EQ(CountPathwaysAtMost(3, 8), 1u + 3 + 6 + 6);
+  EXPECT_EQ(CountPathwaysAtMost(2000, 8), std::numeric_limits<std::uint64_t>::max());
+}
+
+// Each row worked out by hand. Costs: the dike 10 + 1 a year = 21; the wall 5; the raise 8 + 1
+// a year from its begin; the pump 50 + 2 a year from its begin.
+TEST_F(TSmallProject, RowsComeInOrderWithTheirFiguresAndPruning) {
+  const TExplored Result = Explore(Space(), 2);
+  const TLines Expected = {
+      // fast: tips 2024; slow: 2028.
+      "dike,0,2024,21.00,0,2028,21.00,0,2024,21.00\r\n",
+      // fast: begins 2023, 155 copes until 2026; slow: begins 2027 and holds.
+      "dike > wall,1,2026,26.00,1,holds,26.00,1,2026,26.00\r\n",
+      // fast: 2023, 165 until 2027, 8 years of 1; slow: 2027, 4 years.
+      "dike > raise,1,2027,37.00,1,holds,33.00,1,2027,37.00\r\n",
+      // Its own lead time 2: fast 2022, 9 years of 2; slow 2026, 5 years.
+      "dike > pump,1,holds,89.00,1,holds,81.00,1,holds,89.00\r\n",
+      // fast: the raise begins 2025 (the wall tips 2026), 185 until 2029; slow: the wall holds.
+      "dike > wall > raise,2,2029,40.00,2,holds,26.00,1,2029,40.00\r\n",
+      "dike > wall > pump,2,holds,90.00,2,holds,26.00,1,holds,90.00\r\n",
+      "dike > raise > wall,2,2029,42.00,2,holds,33.00,1,2029,42.00\r\n",
+      "dike > raise > pump,2,holds,99.00,2,holds,33.00,1,holds,99.00\r\n",
+      // The pump holds under both futures: nothing after it begins, nothing is listed.
+  };
+  EXPECT_EQ(Result.Rows, Expected);
+  // "raise > wall" costs more than "wall > raise" for the same year; the pumps after a measure
+  // cost more than the pump alone.
+  const TLines Front = {Expected[0], Expected[1], Expected[2], Expected[3], Expected[4]};
+  EXPECT_EQ(Result.Front, Front);
+  for (std::size_t I = 0; I < Result.Listed.size(); ++I)
+    EXPECT_EQ(Result.Listed[I].Number, I);
+  EXPECT_EQ(ExploreCsvLine(ExploreHeader(Space())),
+            "Pathway,Measures,fast: tipping,fast: cost,fast: built,slow: tipping,slow: cost,"
+            "slow: built,Worst tipping,Highest cost\r\n");
+}
+
+TEST_F(TSmallProject, EqualPathwaysStayOnTheFrontTogether) {
+  // The same values as the wall under another caption.
+  AddMeasure(Project.Measures, 1, {"twin", 2025, 2100, 20, 0, 0, 5, 0});
+  const TExplored Result = Explore(Space(), 1);
+  ASSERT_EQ(Result.Rows.size(), 5u);
+  EXPECT_EQ(Result.Rows[4], "dike > twin,1,2026,26.00,1,holds,26.00,1,2026,26.00\r\n");
+  EXPECT_EQ(Result.Front, Result.Rows);
+}
+
+TEST_F(TSmallProject, ALengthOfZeroListsTheStartSetAndUncheckedCandidatesAreLeftOut) {
+  EXPECT_EQ(Explore(Space(), 0).Rows, TLines{"dike,0,2024,21.00,0,2028,21.00,0,2024,21.00\r\n"});
+  TExploreSpace S = Space();
+  KeepCandidates(S, {false, true, true});
+  const TExplored Result = Explore(S, 8);
+  ASSERT_EQ(Result.Rows.size(), 4u); // dike, raise, pump, raise > pump
+  EXPECT_EQ(Result.Rows[3], "dike > raise > pump,2,holds,99.00,2,holds,33.00,1,holds,99.00\r\n");
+}
+
+TEST(ExplorePathText, TheStartSetIsJoinedByPlusAndTheCandidatesFollowIt) {
+  TExploreSpace S;
+  S.Candidates.resize(2);
+  S.Candidates[0].SetMeasureCaption("a");
+  S.Candidates[1].SetMeasureCaption("b");
+  TPathwayRow Row;
+  EXPECT_EQ(PathwayText(S, Row), "");
+  EXPECT_EQ(ExploreCsvLine({PathwayText(S, Row)}), "\"\"\r\n");
+  Row.Length = 2;
+  Row.Sequence = {1, 0};
+  EXPECT_EQ(PathwayText(S, Row), "b > a");
+  S.StartSet.resize(2);
+  S.StartSet[0].SetMeasureCaption("x, y");
+  S.StartSet[1].SetMeasureCaption("z");
+  EXPECT_EQ(PathwayText(S, Row), "x, y + z > b > a");
+  EXPECT_EQ(ExploreCsvLine({PathwayText(S, Row)}), "\"x, y + z > b > a\"\r\n");
+}
+
+TEST(ExploreFront, DominanceNeedsNoWorseOnBothAndBetterOnOne) {
+  auto Row = [](double Cost, std::int32_t Worst) {
+    TPathwayRow R;
+    R.HighestCost = Cost;
+    R.WorstTipping = Worst;
+    return R;
+  };
+  const struct {
+    TPathwayRow A, B;
+    bool Dominates;
+  } Cases[] = {
+      {Row(1, 2050), Row(2, 2050), true},
+      {Row(1, 2051), Row(1, 2050), true},
+      {Row(1, PathwayHolds), Row(1, 2099), true},
+      {Row(1, 2050), Row(1, 2050), false},
+      {Row(1, 2049), Row(2, 2050), false},
+      {Row(2, PathwayHolds), Row(1, 2050), false},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(Dominates(C.A, C.B), C.Dominates) << C.A.HighestCost << " " << C.A.WorstTipping;
+}
+
+// A project of uneven numbers under three futures, where the order of additions shows.
+TProjectDocument UnevenProject(unsigned Seed, int Alternatives, int Measures) {
+  TProjectDocument Project;
+  SetCaseYears(Project, 2019, 2100);
+  std::mt19937 Random(Seed);
+  std::uniform_real_distribution<double> Unit(0, 1);
+  SetStraightPressure(Project, 2019, 100, 2100, 400);
+  Project.Pressures.AddScenario("second");
+  SetStraightPressure(Project, 2019, 90, 2100, 700);
+  Project.Pressures.AddScenario("third");
+  SetStraightPressure(Project, 2019, 110, 2100, 260);
+  TAlternatives& A = Project.Measures;
+  for (int Alt = 0; Alt < Alternatives; ++Alt) {
+    if (Alt > 0)
+      A.AddAlternative("Alternative " + std::to_string(Alt));
+    for (int M = 0; M < Measures; ++M) {
+      const int Begin = Alt == 0 && M == 0 ? 2019 : 2019 + static_cast<int>(Unit(Random) * 60);
+      TMeasure& Measure =
+          AddMeasure(A, Alt,
+                     {"m" + std::to_string(Alt) + "." + std::to_string(M), Begin,
+                      Begin + 20 + static_cast<int>(Unit(Random) * 80),
+                      Alt == 0 && M == 0 ? 120.3 : Unit(Random) * 70.7, Unit(Random) * 9.1, 0,
+                      Unit(Random) * 33.3, Unit(Random) * 1.7, 0, Unit(Random) > 0.1});
+      if (Unit(Random) < 0.3) {
+        Measure.SetMeasureTrigger(TMeasureTrigger::Tipping);
+        Measure.SetMeasureLeadTime(static_cast<int>(Unit(Random) * 8));
+      }
+    }
+  }
+  return Project;
+}
+
+// The figures of every listed pathway are those of the same pathway added as an alternative:
+// resolved under each scenario, then evaluated as the results table and the tipping table do.
+TEST(ExploreFigures, EqualThoseOfThePathwayAddedAsAnAlternative) {
+  for (const unsigned Seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(Seed);
+    const TProjectDocument Project = UnevenProject(Seed, 3, 4);
+    const TExploreSpace Space = BuildExploreSpace(Project, 0, 3);
+    const TExplored Result = Explore(Space, 3);
+    ASSERT_GT(Result.Listed.size(), 100u);
+    const int First = Project.FirstYear(), Last = Project.LastYear();
+    for (const TPathwayRow& Row : Result.Listed) {
+      TProjectDocument Added = Project;
+      const int Index = AddPathwayAlternative(Added.Measures, Space, Row);
+      ASSERT_EQ(Added.Measures.AlternativeName(Index), PathwayText(Space, Row));
+      const TMeasureList& Measures = Added.Measures.AlternativeMeasureListAtIndex(Index);
+      for (int S = 0; S < Project.Pressures.ScenarioCount(); ++S) {
+        // The resolved years written as fixed ones.
+        TProjectDocument Fixed = Project;
+        const int F = Fixed.Measures.AddAlternative("fixed");
+        const auto Begins = ResolveBeginYears(Measures, Project.Pressures.Scenario(S), First, Last);
+        int Built = 0;
+        for (std::size_t I = 0; I < Measures.size(); ++I) {
+          auto M = std::make_unique<TMeasure>(*Measures[I]);
+          M->SetMeasureTrigger(TMeasureTrigger::Year);
+          M->SetMeasureBeginYear(Begins[I]);
+          Built += Measures[I]->IsTippingTriggered() && Begins[I] != NeverBegins;
+          Fixed.Measures.AppendMeasure(F, std::move(M));
+        }
+        Fixed.Pressures.SetCurrentScenarioIndex(S);
+        const auto Records = EvaluateAlternative(Fixed.EvaluationSource(S), F, TImpactRule::Gated);
+        const TPathwayFigures& Figures = Row.Figures[static_cast<std::size_t>(S)];
+        ASSERT_EQ(Figures.Cost, Records.back().CumulativeCosts) << PathwayText(Space, Row);
+        const TResultsTable Table(std::make_shared<const TProjectDocument>(Fixed));
+        EXPECT_EQ(Table.Cell(4 * Table.AlternativeCount() + F + 1, 3 + Last - First),
+                  FormatFloat2(Figures.Cost));
+        const auto Tipping = BuildTippingTable(Fixed).Years[static_cast<std::size_t>(F)]
+                                                           [static_cast<std::size_t>(S)];
+        EXPECT_EQ(Figures.Tipping, Tipping.value_or(PathwayHolds)) << PathwayText(Space, Row);
+        EXPECT_EQ(Figures.Built, Built);
+      }
+    }
+  }
+}
+
+TEST(ExploreThreads, TheOutputIsTheSameForAnyNumberOfThreads) {
+  const TProjectDocument Project = UnevenProject(7, 3, 4);
+  const TExploreSpace Space = BuildExploreSpace(Project, 0, 2);
+  const TExplored One = Explore(Space, 4, 1);
+  ASSERT_GT(One.Rows.size(), 1000u);
+  for (const int Threads : {2, 7}) {
+    const TExplored Many = Explore(Space, 4, Threads);
+    EXPECT_EQ(Many.Rows, One.Rows) << Threads;
+    EXPECT_EQ(Many.Front, One.Front) << Threads;
+  }
+}
+
+TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
+  // Over 10^8 pathways: minutes of work.
+  const TProjectDocument Project = UnevenProject(11, 4, 4);
+  TExploreSpace Space = BuildExploreSpace(Project, 0, 0);
+  ASSERT_GE(CountPathwaysAtMost(Space.Candidates.size(), 8), 100'000'000u);
+  for (const int Threads : {1, 2}) {
+    TExploreOptions Options;
+    Options.MaxLength = 8;
+    Options.Threads = Threads;
+    TExploreRun Run(Space, Options);
+    const auto Begun = std::chrono::steady_clock::now();
+    while (Run.Progress() == 0 && std::chrono::steady_clock::now() - Begun < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(Run.Finished());
+    const auto Asked = std::chrono::steady_clock::now();
+    Run.Cancel();
+    // 100 ms is the aim; the margin is for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(2));
+    EXPECT_TRUE(Run.Finished());
+    EXPECT_FALSE(Run.Completed());
+    EXPECT_TRUE(Run.TakeRows().empty());
+    EXPECT_TRUE(Run.Front().empty());
+  }
+}
+
+TEST(ExploreThreads, ARunInTheBackgroundGivesTheSameRowsAndFront) {
+  const TProjectDocument Project = UnevenProject(5, 2, 4);
+  const TExploreSpace Space = BuildExploreSpace(Project, 1, 1);
+  const TExplored Direct = Explore(Space, 3);
+  TExploreOptions Options;
+  Options.MaxLength = 3;
+  Options.Threads = 2;
+  TExploreRun Run(Space, Options);
+  TLines Rows;
+  for (;;) {
+    const bool Finished = Run.Finished();
+    for (const TPathwayRow& Row : Run.TakeRows())
+      Rows.push_back(ExploreCsvLine(ExploreRowTexts(Space, Row)));
+    if (Finished)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(Run.Completed());
+  EXPECT_EQ(Rows, Direct.Rows);
+  EXPECT_EQ(Run.Front().size(), Direct.Front.size());
+  EXPECT_EQ(Run.Progress(), 1.0);
+}
+
+} // namespace
