@@ -71,9 +71,7 @@ std::string GetShortName(const TAlternatives& Alternatives, int Alternative, int
     if (!First)
       Name += '+';
     First = false;
-    // Appended piece by piece: GCC 12 warns (-Wrestrict) at "literal" + std::string here.
-    Name += 'M';
-    Name += std::to_string(Index);
+    Name += "M" + std::to_string(Index);
   });
   return Name;
 }

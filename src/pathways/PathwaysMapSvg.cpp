@@ -30,11 +30,8 @@ std::string Number(double Value) {
   std::string Text = Tenths < 0 ? "-" : "";
   const long long Abs = Tenths < 0 ? -Tenths : Tenths;
   Text += std::to_string(Abs / 10);
-  if (Abs % 10) {
-    // Appended piece by piece: GCC 12 warns (-Wrestrict) at "literal" + std::string here.
-    Text += '.';
-    Text += std::to_string(Abs % 10);
-  }
+  if (Abs % 10)
+    Text += "." + std::to_string(Abs % 10);
   return Text;
 }
 
