@@ -138,9 +138,10 @@ void TForm1::SetRecentFiles(QStringList Files) {
     const QString& Path = FRecentFiles[I];
     const QFileInfo Info(Path);
     // Two files of one name are told apart by their folders.
-    const bool Shared = std::count_if(FRecentFiles.begin(), FRecentFiles.end(), [&](const QString& Other) {
-                          return QFileInfo(Other).fileName() == Info.fileName();
-                        }) > 1;
+    const bool Shared =
+        std::count_if(FRecentFiles.begin(), FRecentFiles.end(), [&](const QString& Other) {
+          return QFileInfo(Other).fileName() == Info.fileName();
+        }) > 1;
     QString Text = QString("&%1 %2").arg(I + 1).arg(QString(Info.fileName()).replace("&", "&&"));
     if (Shared)
       Text += "  (" + QString(Info.absolutePath()).replace("&", "&&") + ")";

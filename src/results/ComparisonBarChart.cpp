@@ -3,6 +3,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,8 @@ int TComparisonBarChart::BarAt(double X, const QRectF& Plot) const {
 
 QRectF TComparisonBarChart::BarColumn(int Index) const {
   const QRectF Plot = PlotRect();
-  const double Width = Plot.width() * BarsPart / static_cast<double>(std::max<std::size_t>(1, FBars.size()));
+  const double Width =
+      Plot.width() * BarsPart / static_cast<double>(std::max<std::size_t>(1, FBars.size()));
   const double Left = Plot.left() + Plot.width() * (1 - BarsPart) / 2 + Width * Index;
   return QRectF(Left, Plot.top(), Width, Plot.height());
 }
@@ -108,7 +110,11 @@ QString TComparisonBarChart::ReadoutAt(const QPointF& At) const {
 TChartImage TComparisonBarChart::Image() const {
   TChartImage Picture;
   Picture.Size = QSizeF(size());
-  Picture.Paint = [this, Size = Picture.Size](QPainter& Painter) { Paint(Painter, Size); };
+  Picture.Paint = [Chart = QPointer<const TComparisonBarChart>(this),
+                   Size = Picture.Size](QPainter& Painter) {
+    if (Chart)
+      Chart->Paint(Painter, Size);
+  };
   return Picture;
 }
 
@@ -156,8 +162,9 @@ void TComparisonBarChart::Paint(QPainter& Painter, const QSizeF& Size) const {
     if (Top == Base && !Edged)
       continue;
     Painter.setBrush(Bar.Color);
-    Painter.drawRect(QRectF(QPointF(Left + Width * static_cast<double>(I), std::min(Top, Base)),
-                            QPointF(Left + Width * static_cast<double>(I + 1), std::max(Top, Base))));
+    Painter.drawRect(
+        QRectF(QPointF(Left + Width * static_cast<double>(I), std::min(Top, Base)),
+               QPointF(Left + Width * static_cast<double>(I + 1), std::max(Top, Base))));
   }
   Painter.setClipping(false);
 
@@ -174,7 +181,8 @@ bool TComparisonBarChart::event(QEvent* Event) {
     if (Text.isEmpty())
       QToolTip::hideText();
     else
-      QToolTip::showText(Help->globalPos(), Text, this, BarColumn(BarAt(Help->pos().x(), PlotRect())).toRect());
+      QToolTip::showText(Help->globalPos(), Text, this,
+                         BarColumn(BarAt(Help->pos().x(), PlotRect())).toRect());
     return true;
   }
   return QWidget::event(Event);

@@ -214,7 +214,8 @@ QList<double> TSummaryTableForm::BarValues(int Chart) const {
 }
 
 QColor TSummaryTableForm::BarColor(int Chart, int Alternative) const {
-  return FCharts[static_cast<std::size_t>(Chart)]->Bars().at(static_cast<std::size_t>(Alternative)).Color;
+  const std::vector<TComparisonBar>& Bars = FCharts[static_cast<std::size_t>(Chart)]->Bars();
+  return Bars.at(static_cast<std::size_t>(Alternative)).Color;
 }
 
 void TSummaryTableForm::showEvent(QShowEvent* Event) {

@@ -63,6 +63,23 @@ QAction* MenuAction(QMenu* Menu, const char* Name) {
   return Menu ? Menu->findChild<QAction*>(Name) : nullptr;
 }
 
+// "Save image..." from the menu of a right click at At, answered with FileName: what it wrote.
+bool SaveThroughMenu(QWidget* Target, QPoint At, const QString& FileName, QByteArray& Bytes) {
+  RightClick(Target, At);
+  QAction* Save = MenuAction(OpenMenu(), "SaveImageAction");
+  if (!Save || Save->text() != "Save image...")
+    return false;
+  TModalScript Script({SelectFile(FileName)});
+  Save->trigger();
+  for (int Wait = 0; Wait < 100 && !QFile::exists(FileName); ++Wait)
+    QTest::qWait(50);
+  QFile File(FileName);
+  if (!Script.Finish() || !File.open(QIODevice::ReadOnly))
+    return false;
+  Bytes = File.readAll();
+  return true;
+}
+
 } // namespace
 
 class TChartImageTest : public QObject {
@@ -95,18 +112,8 @@ void TChartImageTest::SaveImageWritesTheChosenKind() {
   QTemporaryDir Dir;
   const QString FileName = Dir.filePath("chart." + Suffix);
 
-  RightClick(Chart->viewport(), InPlot(Chart));
-  QAction* Save = MenuAction(OpenMenu(), "SaveImageAction");
-  QVERIFY(Save);
-  QCOMPARE(Save->text(), QString("Save image..."));
-  TModalScript Script({SelectFile(FileName)});
-  Save->trigger();
-  QTRY_VERIFY(QFile::exists(FileName));
-  QVERIFY(Script.Finish());
-
-  QFile File(FileName);
-  QVERIFY(File.open(QIODevice::ReadOnly));
-  const QByteArray Bytes = File.readAll();
+  QByteArray Bytes;
+  QVERIFY(SaveThroughMenu(Chart->viewport(), InPlot(Chart), FileName, Bytes));
   if (Suffix == "png") {
     QImage Image;
     QVERIFY(Image.loadFromData(Bytes, "PNG"));
@@ -250,16 +257,9 @@ void TChartImageTest::ComparisonBarsSaveAsVectors() {
   QVERIFY(Chart);
   QTemporaryDir Dir;
   const QString FileName = Dir.filePath("pressure.svg");
-  RightClick(Chart, Chart->PlotRect().center().toPoint());
-  QAction* Save = MenuAction(OpenMenu(), "SaveImageAction");
-  QVERIFY(Save);
-  TModalScript Script({SelectFile(FileName)});
-  Save->trigger();
-  QTRY_VERIFY(QFile::exists(FileName));
-  QVERIFY(Script.Finish());
-  QFile File(FileName);
-  QVERIFY(File.open(QIODevice::ReadOnly));
-  const QString Svg = QString::fromUtf8(File.readAll());
+  QByteArray Bytes;
+  QVERIFY(SaveThroughMenu(Chart, Chart->PlotRect().center().toPoint(), FileName, Bytes));
+  const QString Svg = QString::fromUtf8(Bytes);
   // The title and the axis labels as text, each alternative's bar in its colour.
   QVERIFY(Svg.contains(">Pressure</text>"));
   QVERIFY(Svg.contains(">0</text>"));

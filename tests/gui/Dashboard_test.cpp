@@ -396,7 +396,8 @@ void TDashboardTest::ComparisonChartsGrowByNoObjectPerBar() {
   F.Window->UpdateDashboardCharts();
   for (int Chart = 0; Chart < TSummaryTableForm::ChartCount; ++Chart) {
     QCOMPARE(ByYear->BarValues(Chart).size(), 302);
-    QCOMPARE(ByYear->Chart(Chart)->Bars().back().Readout.section(':', 0, 0), QString("Alternative 299"));
+    QCOMPARE(ByYear->Chart(Chart)->Bars().back().Readout.section(':', 0, 0),
+             QString("Alternative 299"));
   }
   QCOMPARE(ByYear->BarColor(0, 301), ToQColor(AlternativeColor(301)));
   QCOMPARE(ByYear->findChildren<QObject*>().size(), Objects);

@@ -224,8 +224,8 @@ void TUnsavedWorkTest::SaveAsProposesTheCurrentFile() {
 
 void TUnsavedWorkTest::MenuCommandsNeedAProject() {
   auto Window = CreateProgramWindows();
-  // The button bar does not widen the starting window.
-  QVERIFY(Window->minimumSizeHint().width() <= 679);
+  // The button bar, its buttons as wide as their captions, still fits a screen 1024 wide.
+  QVERIFY(Window->minimumSizeHint().width() <= 1024 * 9 / 10);
   const QStringList NeedProject{"ActionSave", "ActionSaveAs", "ActionSaveAsPathways", "ActionUndo",
                                 "ActionRedo"};
   const QStringList Always{"ActionNew", "ActionOpen", "ActionQuit", "ActionAbout"};

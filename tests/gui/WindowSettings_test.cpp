@@ -24,7 +24,9 @@ namespace {
 const QRect Screen(0, 0, 1600, 1000);
 
 // The settings file the program finds with XDG_CONFIG_HOME at Folder.
-QString SettingsFile(const QString& Folder) { return Folder + "/Brenvoli/Brenvoli.conf"; }
+QString SettingsFile(const QString& Folder) {
+  return Folder + "/Brenvoli/Brenvoli.conf";
+}
 
 QStringList RecentTexts(TForm1& Window) {
   QStringList Texts;
@@ -113,7 +115,9 @@ void TWindowSettingsTest::FirstStartShowsEveryTabHeader() {
   QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
   auto* Tabs = Window->findChild<QTabWidget*>("PageControl1");
   QVERIFY2(Tabs->tabBar()->sizeHint().width() <= Tabs->width(),
-           qPrintable(QString("tabs need %1, have %2").arg(Tabs->tabBar()->sizeHint().width()).arg(Tabs->width())));
+           qPrintable(QString("tabs need %1, have %2")
+                          .arg(Tabs->tabBar()->sizeHint().width())
+                          .arg(Tabs->width())));
 }
 
 void TWindowSettingsTest::CommandButtonsShowTheirWholeCaptions_data() {
@@ -129,7 +133,8 @@ void TWindowSettingsTest::CommandButtonsShowTheirWholeCaptions() {
   Window->showNormal();
   Window->resize(Size);
   QCoreApplication::processEvents();
-  const QList<QPushButton*> Buttons = Window->findChild<QWidget*>("Panel1")->findChildren<QPushButton*>();
+  const QList<QPushButton*> Buttons =
+      Window->findChild<QWidget*>("Panel1")->findChildren<QPushButton*>();
   QCOMPARE(Buttons.size(), 7);
   for (const QPushButton* Button : Buttons)
     QVERIFY2(Button->width() >= Button->sizeHint().width() && Button->isVisible(),
@@ -146,7 +151,8 @@ void TWindowSettingsTest::RememberedPlaceIsRestoredOnlyWhereItFits_data() {
   QTest::newRow("on the screen") << QRect(40, 60, 1000, 700) << false << QRect(40, 60, 1000, 700);
   QTest::newRow("on a screen no longer present")
       << QRect(1700, 60, 1000, 700) << false << QRect(160, 100, 1280, 800);
-  QTest::newRow("larger than the screen") << QRect(0, 0, 2000, 1200) << false << QRect(160, 100, 1280, 800);
+  QTest::newRow("larger than the screen")
+      << QRect(0, 0, 2000, 1200) << false << QRect(160, 100, 1280, 800);
   QTest::newRow("maximised") << QRect(40, 60, 1000, 700) << true << QRect(40, 60, 1000, 700);
 }
 
@@ -181,19 +187,20 @@ void TWindowSettingsTest::RecentFilesKeepTheNewestEight() {
     QVERIFY(Window->ReadProjectFile(File));
   // Opened again: to the front, not twice.
   QVERIFY(Window->ReadProjectFile(Files[5]));
-  const QStringList Expected{Files[5], Files[9], Files[8], Files[7], Files[6], Files[4], Files[3], Files[2]};
+  const QStringList Expected{Files[5], Files[9], Files[8], Files[7],
+                             Files[6], Files[4], Files[3], Files[2]};
   QCOMPARE(Window->RecentFiles(), Expected);
   QVERIFY(Menu->menuAction()->isEnabled());
   QCOMPARE(RecentTexts(*Window).mid(0, 3),
            (QStringList{"&1 river5.brenvoli", "&2 river9.brenvoli", "&3 river8.brenvoli"}));
   QCOMPARE(RecentTexts(*Window).last(), QString("Clear list"));
-  QCOMPARE(QSettings(SettingsFile(Folder()), QSettings::IniFormat).value("RecentFiles").toStringList(),
-           Expected);
+  QCOMPARE(
+      QSettings(SettingsFile(Folder()), QSettings::IniFormat).value("RecentFiles").toStringList(),
+      Expected);
 
   // "Save..." under another name puts that file first.
   const QString Saved = FFolder->filePath("saved.brenvoli");
-  QVERIFY(Run({SelectFile(Saved)},
-              [&] { Window->SaveAs(); }));
+  QVERIFY(Run({SelectFile(Saved)}, [&] { Window->SaveAs(); }));
   QCOMPARE(Window->RecentFiles().value(0), Saved);
   QCOMPARE(Window->RecentFiles().size(), TForm1::RecentFileCount);
 
@@ -217,15 +224,17 @@ void TWindowSettingsTest::MissingRecentFileIsDroppedWithAMessage() {
   QVERIFY(Run({PressOk(&Message)}, [&] { Entry->trigger(); }));
   QVERIFY2(Message.contains(Gone) && Message.contains("does not exist"), qPrintable(Message));
   QCOMPARE(Window->RecentFiles(), QStringList{Kept});
-  QCOMPARE(QSettings(SettingsFile(Folder()), QSettings::IniFormat).value("RecentFiles").toStringList(),
-           QStringList{Kept});
+  QCOMPARE(
+      QSettings(SettingsFile(Folder()), QSettings::IniFormat).value("RecentFiles").toStringList(),
+      QStringList{Kept});
   // The project open before is left as it was.
   QCOMPARE(Window->FileName(), Gone);
 }
 
 void TWindowSettingsTest::RecentFileOpensFromTheStartPage() {
   const QString River = CopyOfRiver("river.brenvoli");
-  QSettings(SettingsFile(Folder()), QSettings::IniFormat).setValue("RecentFiles", QStringList{River});
+  QSettings(SettingsFile(Folder()), QSettings::IniFormat)
+      .setValue("RecentFiles", QStringList{River});
   auto Window = RememberingWindow();
   Window->show();
   QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
@@ -268,7 +277,9 @@ void TWindowSettingsTest::WindowAndRecentFilesCarryOverToTheNextStart() {
   QElapsedTimer Clock;
   Clock.start();
   auto Recent = [&] {
-    return QSettings(SettingsFile(Folder()), QSettings::IniFormat).value("RecentFiles").toStringList();
+    return QSettings(SettingsFile(Folder()), QSettings::IniFormat)
+        .value("RecentFiles")
+        .toStringList();
   };
   while (Recent().value(0) != Second && Clock.elapsed() < 30000)
     QTest::qWait(50);
@@ -290,7 +301,8 @@ int main(int Argc, char** Argv) {
   QTemporaryDir Config;
   QFile Screens(Config.filePath("screens.json"));
   if (!Screens.open(QIODevice::WriteOnly) ||
-      Screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
+      Screens.write(
+          R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
     return 2;
   Screens.close();
