@@ -424,7 +424,9 @@ TEvaluationSource TProjectDocument::EvaluationSource(int ScenarioIndex) const {
           PopulationImpact.MyImpactFunction(),
           AssetsImpact.MyImpactFunction(),
           FirstYear(),
-          LastYear()};
+          LastYear(),
+          FResolutions.get(),
+          ScenarioIndex};
 }
 
 TXmlDocument WriteProjectDocument(const TProjectDocument& Project) {
@@ -454,6 +456,8 @@ namespace {
 TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNode& XML) {
   TProjectReadResult Result{Current, {}};
   TProjectDocument& P = *Result.Project;
+  // What the open project resolved is of no use to another.
+  P.DetachResolutions();
   P.XMLFileVersion = RealOf(XML, "Version", 0);
 
   if (!ReadCaseInfo(XML, P.CaseInfo, Result.Reason))
