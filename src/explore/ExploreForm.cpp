@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,56 +58,53 @@ QString Count(std::uint64_t N) {
 
 TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   setObjectName("ExploreForm");
-  auto* Bar = new QHBoxLayout;
-  Bar->setContentsMargins(8, 6, 8, 6);
-  auto Labelled = [&](const QString& Caption, QWidget* Field) {
-    auto* Label = new QLabel(Caption, this);
-    Label->setBuddy(Field);
-    Bar->addWidget(Label);
-    Bar->addWidget(Field);
-    Bar->addSpacing(10);
-  };
-  StartAlternativeComboBox = new QComboBox(this);
+  // The inputs, the candidates and the run in one column beside the results, so that the
+  // tab does not widen the window.
+  auto* Left = new QWidget(this);
+  auto* LeftLayout = new QVBoxLayout(Left);
+  LeftLayout->setContentsMargins(8, 6, 0, 8);
+  auto* Inputs = new QFormLayout;
+  StartAlternativeComboBox = new QComboBox(Left);
   StartAlternativeComboBox->setObjectName("StartAlternativeComboBox");
-  StartAlternativeComboBox->setMinimumContentsLength(16);
-  Labelled("Start alternative", StartAlternativeComboBox);
-  LengthSpinBox = new QSpinBox(this);
+  StartAlternativeComboBox->setMinimumContentsLength(8);
+  StartAlternativeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Inputs->addRow("Start alternative", StartAlternativeComboBox);
+  LengthSpinBox = new QSpinBox(Left);
   LengthSpinBox->setObjectName("LengthSpinBox");
   LengthSpinBox->setRange(1, MaxPathwayLength);
   LengthSpinBox->setValue(3);
-  Labelled("Maximum length", LengthSpinBox);
-  LeadTimeSpinBox = new QSpinBox(this);
+  Inputs->addRow("Maximum length", LengthSpinBox);
+  LeadTimeSpinBox = new QSpinBox(Left);
   LeadTimeSpinBox->setObjectName("LeadTimeSpinBox");
   LeadTimeSpinBox->setRange(0, 100);
-  Labelled("Default lead time [years]", LeadTimeSpinBox);
-  CountLabel = new QLabel(this);
-  CountLabel->setObjectName("CountLabel");
-  Bar->addWidget(CountLabel, 1);
-  ExploreButton = new QPushButton("Explore", this);
-  ExploreButton->setObjectName("ExploreButton");
-  Bar->addWidget(ExploreButton);
-  ExploreProgressBar = new QProgressBar(this);
-  ExploreProgressBar->setObjectName("ExploreProgressBar");
-  ExploreProgressBar->setRange(0, 1000);
-  ExploreProgressBar->setTextVisible(false);
-  ExploreProgressBar->setFixedWidth(160);
-  Bar->addWidget(ExploreProgressBar);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  CancelButton->setEnabled(false);
-  Bar->addWidget(CancelButton);
-
-  auto* Left = new QWidget(this);
-  auto* LeftLayout = new QVBoxLayout(Left);
-  LeftLayout->setContentsMargins(8, 0, 0, 8);
+  Inputs->addRow("Default lead time [years]", LeadTimeSpinBox);
+  LeftLayout->addLayout(Inputs);
   LeftLayout->addWidget(new QLabel("Candidates", Left));
   CandidatesList = new QListWidget(Left);
   CandidatesList->setObjectName("CandidatesList");
-  LeftLayout->addWidget(CandidatesList);
+  LeftLayout->addWidget(CandidatesList, 1);
+  CountLabel = new QLabel(Left);
+  CountLabel->setObjectName("CountLabel");
+  CountLabel->setWordWrap(true);
+  LeftLayout->addWidget(CountLabel);
+  auto* Run = new QHBoxLayout;
+  ExploreButton = new QPushButton("Explore", Left);
+  ExploreButton->setObjectName("ExploreButton");
+  Run->addWidget(ExploreButton);
+  CancelButton = new QPushButton("Cancel", Left);
+  CancelButton->setObjectName("CancelButton");
+  CancelButton->setEnabled(false);
+  Run->addWidget(CancelButton);
+  LeftLayout->addLayout(Run);
+  ExploreProgressBar = new QProgressBar(Left);
+  ExploreProgressBar->setObjectName("ExploreProgressBar");
+  ExploreProgressBar->setRange(0, 1000);
+  ExploreProgressBar->setTextVisible(false);
+  LeftLayout->addWidget(ExploreProgressBar);
 
   auto* ChartPanel = new QWidget(this);
   auto* ChartLayout = new QVBoxLayout(ChartPanel);
-  ChartLayout->setContentsMargins(0, 0, 8, 0);
+  ChartLayout->setContentsMargins(0, 6, 8, 0);
   auto* ChartBar = new QHBoxLayout;
   StateLabel = new QLabel(ChartPanel);
   StateLabel->setObjectName("StateLabel");
@@ -157,7 +155,6 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->addLayout(Bar);
   Layout->addWidget(Main, 1);
 
   FSaveTableDialog = new QFileDialog(this, "Save table");

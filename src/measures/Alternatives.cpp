@@ -100,27 +100,58 @@ bool ActiveInPeriod(const TMeasure& M, int Year) {
 } // namespace
 
 double TAlternatives::CalculateCopingCapacity(int Alternative, int Year) const {
-  return Sum<double>(
-      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureCopingCapacity(); },
-      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+  return CalculateCopingCapacity(FAlternatives[Alternative].Measures, Year);
 }
 
 double TAlternatives::CalculateDecreaseHazard(int Alternative, int Year) const {
-  return Sum<double>(
-      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureDecreaseHazard(); },
-      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+  return CalculateDecreaseHazard(FAlternatives[Alternative].Measures, Year);
 }
 
 void TAlternatives::CalculateCapacityAndHazard(int Alternative, int First, int Last,
                                                std::vector<double>& Capacity,
                                                std::vector<double>& DecreaseHazard) const {
+  CalculateCapacityAndHazard(FAlternatives[Alternative].Measures, First, Last, Capacity,
+                             DecreaseHazard);
+}
+
+double TAlternatives::CalculateReductionSensitivity(int Alternative, int Year) const {
+  return CalculateReductionSensitivity(FAlternatives[Alternative].Measures, Year);
+}
+
+double TAlternatives::CalculateInvestmentCost(int Alternative, int Year) const {
+  return CalculateInvestmentCost(FAlternatives[Alternative].Measures, Year);
+}
+
+double TAlternatives::CalculateOperationalCost(int Alternative, int Year) const {
+  return CalculateOperationalCost(FAlternatives[Alternative].Measures, Year);
+}
+
+int TAlternatives::CalculateSumOfCoBenefits(int Alternative, int Year) const {
+  return CalculateSumOfCoBenefits(FAlternatives[Alternative].Measures, Year);
+}
+
+double TAlternatives::CalculateCopingCapacity(const TMeasureList& Measures, int Year) {
+  return Sum<double>(
+      Measures, [](const TMeasure& M) { return M.MeasureCopingCapacity(); },
+      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+}
+
+double TAlternatives::CalculateDecreaseHazard(const TMeasureList& Measures, int Year) {
+  return Sum<double>(
+      Measures, [](const TMeasure& M) { return M.MeasureDecreaseHazard(); },
+      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+}
+
+void TAlternatives::CalculateCapacityAndHazard(const TMeasureList& Measures, int First, int Last,
+                                               std::vector<double>& Capacity,
+                                               std::vector<double>& DecreaseHazard) {
   const std::size_t Count =
       Last < First ? 0 : static_cast<std::size_t>(static_cast<long long>(Last) - First + 1);
   Capacity.assign(Count, 0.0);
   DecreaseHazard.assign(Count, 0.0);
   // Each measure adds to the years of its period only: the years it skips would add +0,
   // which leaves a total as it is.
-  for (const auto& Measure : FAlternatives[Alternative].Measures) {
+  for (const auto& Measure : Measures) {
     if (!Measure->MeasureActive())
       continue;
     const long long From = std::max<long long>(Measure->MeasureBeginYear(), First);
@@ -133,29 +164,27 @@ void TAlternatives::CalculateCapacityAndHazard(int Alternative, int First, int L
   }
 }
 
-double TAlternatives::CalculateReductionSensitivity(int Alternative, int Year) const {
+double TAlternatives::CalculateReductionSensitivity(const TMeasureList& Measures, int Year) {
   return Sum<double>(
-      FAlternatives[Alternative].Measures,
-      [](const TMeasure& M) { return M.MeasureReductionSensitivity(); },
+      Measures, [](const TMeasure& M) { return M.MeasureReductionSensitivity(); },
       [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
 }
 
-double TAlternatives::CalculateInvestmentCost(int Alternative, int Year) const {
+double TAlternatives::CalculateInvestmentCost(const TMeasureList& Measures, int Year) {
   return Sum<double>(
-      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureInvestmentCosts(); },
+      Measures, [](const TMeasure& M) { return M.MeasureInvestmentCosts(); },
       [Year](const TMeasure& M) { return M.MeasureActive() & (M.MeasureBeginYear() == Year); });
 }
 
-double TAlternatives::CalculateOperationalCost(int Alternative, int Year) const {
+double TAlternatives::CalculateOperationalCost(const TMeasureList& Measures, int Year) {
   return Sum<double>(
-      FAlternatives[Alternative].Measures, [](const TMeasure& M) { return M.MeasureOperationCosts(); },
+      Measures, [](const TMeasure& M) { return M.MeasureOperationCosts(); },
       [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
 }
 
-int TAlternatives::CalculateSumOfCoBenefits(int Alternative, int Year) const {
+int TAlternatives::CalculateSumOfCoBenefits(const TMeasureList& Measures, int Year) {
   // Integer sum as the score type holds it; wraps like 32-bit arithmetic.
   return static_cast<int>(Sum<std::int64_t>(
-      FAlternatives[Alternative].Measures,
-      [](const TMeasure& M) { return static_cast<std::int64_t>(M.MeasureCoBenefits()); },
+      Measures, [](const TMeasure& M) { return static_cast<std::int64_t>(M.MeasureCoBenefits()); },
       [Year](const TMeasure& M) { return InPeriod(M, Year); }));
 }

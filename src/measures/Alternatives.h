@@ -71,6 +71,18 @@ public:
   double CalculateOperationalCost(int Alternative, int Year) const;
   int CalculateSumOfCoBenefits(int Alternative, int Year) const;
 
+  // The same sums over a list of measures: an alternative's own, or the list an evaluation
+  // takes it as under one scenario (its tipping measures resolved).
+  static double CalculateCopingCapacity(const TMeasureList& Measures, int Year);
+  static double CalculateDecreaseHazard(const TMeasureList& Measures, int Year);
+  static void CalculateCapacityAndHazard(const TMeasureList& Measures, int First, int Last,
+                                         std::vector<double>& Capacity,
+                                         std::vector<double>& DecreaseHazard);
+  static double CalculateReductionSensitivity(const TMeasureList& Measures, int Year);
+  static double CalculateInvestmentCost(const TMeasureList& Measures, int Year);
+  static double CalculateOperationalCost(const TMeasureList& Measures, int Year);
+  static int CalculateSumOfCoBenefits(const TMeasureList& Measures, int Year);
+
 private:
   std::vector<TAlternative> FAlternatives;
   int FCurrentIndex = -1;

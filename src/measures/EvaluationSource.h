@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Alternatives.h"
+#include "Resolution.h"
 #include "curves/Function.h"
 
 // What the evaluation reads; all of it is owned elsewhere.
@@ -13,6 +14,14 @@ struct TEvaluationSource {
   const TFunction* AssetsImpact;
   int FirstYear;
   int LastYear;
+  // Keeps the resolutions under Scenario, the project's scenario of index ScenarioIndex,
+  // between evaluations; none: every evaluation resolves anew.
+  TResolutionCache* Resolutions = nullptr;
+  int ScenarioIndex = 0;
+
+  // The measures of an alternative as every evaluation under Scenario takes them: its tipping
+  // measures resolved for Scenario. An alternative without one is taken as it is, uncopied.
+  TEvaluatedMeasures MeasuresOf(int Alternative) const;
 };
 
 // The excess of pressure over capacity after the decrease of hazard, before it is limited

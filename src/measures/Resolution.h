@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 // The begin year of a tipping measure that does not begin: it lies after every end year, so
@@ -23,3 +25,63 @@ bool HasTippingMeasures(const TMeasureList& Measures);
 std::vector<std::int32_t> ResolveBeginYears(const TMeasureList& Measures,
                                             const TFunction& Scenario, int FirstYear,
                                             int LastYear);
+
+// A copy of the list in which every tipping measure begins in the year ResolveBeginYears
+// gives it; everything else is as in the list (tags cleared).
+TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TFunction& Scenario,
+                                int FirstYear, int LastYear);
+
+// The measures of one alternative as an evaluation under one scenario takes them: the
+// alternative's own list when it holds no tipping measure, else its resolved copy, which this
+// keeps alive.
+class TEvaluatedMeasures {
+public:
+  explicit TEvaluatedMeasures(const TMeasureList& Own) : FList(&Own) {}
+  explicit TEvaluatedMeasures(std::shared_ptr<const TMeasureList> Resolved)
+      : FList(Resolved.get()), FResolved(std::move(Resolved)) {}
+
+  const TMeasureList& List() const { return *FList; }
+  // Measure Index of the alternative begins in this year under the scenario (NeverBegins
+  // when it does not begin).
+  std::int32_t BeginYear(std::size_t Index) const { return (*FList)[Index]->MeasureBeginYear(); }
+  bool IsResolved() const { return FResolved != nullptr; }
+
+private:
+  const TMeasureList* FList;
+  std::shared_ptr<const TMeasureList> FResolved;
+};
+
+// The resolved lists of a project's alternatives, one per alternative and scenario. Each is
+// checked against what it was made from (every value of the alternative's measures, the
+// scenario's pressure in every year, the years) and made anew when any of it changed, so it
+// never goes stale; the checks cost a walk over the measures and the years. Safe to use from
+// several threads.
+class TResolutionCache {
+public:
+  TResolutionCache() = default;
+  TResolutionCache(const TResolutionCache&) = delete;
+  TResolutionCache& operator=(const TResolutionCache&) = delete;
+
+  // Measures is alternative Alternative of a project of AlternativeCount alternatives, taken
+  // under scenario Scenario, whose curve is Curve.
+  std::shared_ptr<const TMeasureList> Resolved(const TMeasureList& Measures, int Alternative,
+                                               int AlternativeCount, int Scenario,
+                                               const TFunction& Curve, int FirstYear,
+                                               int LastYear);
+  void Clear();
+
+private:
+  struct TEntry {
+    std::vector<std::int32_t> StoredBegins;
+    std::shared_ptr<const TMeasureList> Resolved;
+  };
+  struct TScenarioSlot {
+    int FirstYear = 0;
+    int LastYear = -1;
+    // The scenario's pressure in each year from FirstYear through LastYear.
+    std::vector<double> Pressure;
+    std::vector<std::shared_ptr<const TEntry>> Alternatives;
+  };
+  std::mutex FMutex;
+  std::vector<TScenarioSlot> FScenarios;
+};

@@ -11,8 +11,7 @@ namespace {
 std::string AlternativeNumber(int Alternative) { return std::to_string(Alternative + 1); }
 
 template <typename TVisit>
-void ForEachInPeriod(const TAlternatives& Alternatives, int Alternative, int Year, TVisit Visit) {
-  const TMeasureList& Measures = Alternatives.AlternativeMeasureListAtIndex(Alternative);
+void ForEachInPeriod(const TMeasureList& Measures, int Year, TVisit Visit) {
   for (std::size_t I = 0; I < Measures.size(); ++I)
     if (Measures[I]->InPeriod(Year))
       Visit(static_cast<int>(I), *Measures[I]);
@@ -57,17 +56,29 @@ void AddElementChildren(TXmlElement& Element, const std::string& Caption, TColor
 } // namespace
 
 std::string MeasuresCode(const TAlternatives& Alternatives, int Alternative, int Year) {
+  return MeasuresCode(Alternatives.AlternativeMeasureListAtIndex(Alternative), Alternative, Year);
+}
+
+std::string GetShortName(const TAlternatives& Alternatives, int Alternative, int Year) {
+  return GetShortName(Alternatives.AlternativeMeasureListAtIndex(Alternative), Alternative, Year);
+}
+
+std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alternative, int Year) {
+  return GetCaptionAllMeasures(Alternatives.AlternativeMeasureListAtIndex(Alternative), Year);
+}
+
+std::string MeasuresCode(const TMeasureList& Measures, int Alternative, int Year) {
   std::string Code = AlternativeNumber(Alternative);
-  ForEachInPeriod(Alternatives, Alternative, Year, [&Code](int Index, const TMeasure&) {
+  ForEachInPeriod(Measures, Year, [&Code](int Index, const TMeasure&) {
     AppendMeasureLetter(Code, Index);
   });
   return Code;
 }
 
-std::string GetShortName(const TAlternatives& Alternatives, int Alternative, int Year) {
+std::string GetShortName(const TMeasureList& Measures, int Alternative, int Year) {
   std::string Name = "(A" + AlternativeNumber(Alternative) + ")";
   bool First = true;
-  ForEachInPeriod(Alternatives, Alternative, Year, [&](int Index, const TMeasure&) {
+  ForEachInPeriod(Measures, Year, [&](int Index, const TMeasure&) {
     if (!First)
       Name += '+';
     First = false;
@@ -76,9 +87,9 @@ std::string GetShortName(const TAlternatives& Alternatives, int Alternative, int
   return Name;
 }
 
-std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alternative, int Year) {
+std::string GetCaptionAllMeasures(const TMeasureList& Measures, int Year) {
   std::string Caption;
-  ForEachInPeriod(Alternatives, Alternative, Year, [&Caption](int, const TMeasure& Measure) {
+  ForEachInPeriod(Measures, Year, [&Caption](int, const TMeasure& Measure) {
     if (!Caption.empty())
       Caption += '+';
     Caption += Measure.MeasureCaption();
@@ -86,22 +97,25 @@ std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alterna
   return Caption;
 }
 
-int GetLastValidYearForPathways(const TEvaluationSource& Source, int Alternative) {
-  const TAlternatives& A = Source.Alternatives;
+namespace {
+
+// Measures: the alternative's as Source takes them.
+int LastValidYear(const TEvaluationSource& Source, const TMeasureList& Measures) {
+  using A = TAlternatives;
   const int F = Source.FirstYear;
   const int L = Source.LastYear;
   if (L <= F)
     return F;
   auto Excess = [&](int Y) {
     return ExcessBeyondCapacity(Source.Scenario.CalculateYValue(Y),
-                                A.CalculateDecreaseHazard(Alternative, Y),
-                                A.CalculateCopingCapacity(Alternative, Y));
+                                A::CalculateDecreaseHazard(Measures, Y),
+                                A::CalculateCopingCapacity(Measures, Y));
   };
-  double PreviousCapacity = A.CalculateCopingCapacity(Alternative, F);
+  double PreviousCapacity = A::CalculateCopingCapacity(Measures, F);
   double PreviousExcess = Excess(F);
   int Y = F + 1;
   for (;;) {
-    const double Capacity = A.CalculateCopingCapacity(Alternative, Y);
+    const double Capacity = A::CalculateCopingCapacity(Measures, Y);
     if (Capacity < PreviousCapacity || PreviousExcess > 0 || Y == L)
       break;
     PreviousCapacity = Capacity;
@@ -111,18 +125,32 @@ int GetLastValidYearForPathways(const TEvaluationSource& Source, int Alternative
   return Y - 1;
 }
 
-TPathwayWalk WalkPathway(const TProjectDocument& Project, int Alternative) {
-  TPathwayWalk Walk{GetLastValidYearForPathways(Project, Alternative), {}};
+TPathwayWalk WalkOf(const TEvaluationSource& Source, const TMeasureList& Measures,
+                    int Alternative) {
+  TPathwayWalk Walk{LastValidYear(Source, Measures), {}};
   std::string Previous = AlternativeNumber(Alternative);
-  for (long long Y = static_cast<long long>(Project.FirstYear()) + 1; Y <= Walk.LastValidYear;
-       ++Y) {
-    std::string Code = MeasuresCode(Project.Measures, Alternative, static_cast<int>(Y));
+  for (long long Y = static_cast<long long>(Source.FirstYear) + 1; Y <= Walk.LastValidYear; ++Y) {
+    std::string Code = MeasuresCode(Measures, Alternative, static_cast<int>(Y));
     if (Code == Previous)
       continue;
     Previous = Code;
     Walk.Steps.push_back({static_cast<int>(Y), std::move(Code)});
   }
   return Walk;
+}
+
+} // namespace
+
+int GetLastValidYearForPathways(const TEvaluationSource& Source, int Alternative) {
+  return LastValidYear(Source, Source.MeasuresOf(Alternative).List());
+}
+
+TPathwayWalk WalkPathway(const TEvaluationSource& Source, int Alternative) {
+  return WalkOf(Source, Source.MeasuresOf(Alternative).List(), Alternative);
+}
+
+TPathwayWalk WalkPathway(const TProjectDocument& Project, int Alternative) {
+  return WalkPathway(Project.EvaluationSource(), Alternative);
 }
 
 const std::string* FindCaptionByCode(const std::vector<std::string>& CodeList,
@@ -139,15 +167,16 @@ int GetLastValidYearForPathways(const TProjectDocument& Project, int Alternative
 }
 
 void FillCodeList(const TProjectDocument& Project, TCodeList& List) {
-  const TAlternatives& Alternatives = Project.Measures;
-  for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
+  const TEvaluationSource Source = Project.EvaluationSource();
+  for (int A = 0; A < Project.Measures.AlternativesCount(); ++A) {
     List.Codes.push_back(AlternativeNumber(A));
     List.ShortNames.push_back("(A" + AlternativeNumber(A) + ")");
     List.LongNames.push_back("Root");
-    for (const TPathwayStep& Step : WalkPathway(Project, A).Steps) {
+    const TEvaluatedMeasures Measures = Source.MeasuresOf(A);
+    for (const TPathwayStep& Step : WalkOf(Source, Measures.List(), A).Steps) {
       List.Codes.push_back(Step.Code);
-      List.ShortNames.push_back(GetShortName(Alternatives, A, Step.Year));
-      List.LongNames.push_back(GetCaptionAllMeasures(Alternatives, A, Step.Year));
+      List.ShortNames.push_back(GetShortName(Measures.List(), A, Step.Year));
+      List.LongNames.push_back(GetCaptionAllMeasures(Measures.List(), Step.Year));
     }
   }
 }

@@ -7,10 +7,14 @@
 #include <vector>
 
 // Naming of measure combinations: the measures of an alternative in period in a year, in
-// list order, active or not.
+// list order, active or not. Of its measures as they stand, or of a list the alternative is
+// evaluated as (its tipping measures resolved: TEvaluationSource::MeasuresOf).
 std::string MeasuresCode(const TAlternatives& Alternatives, int Alternative, int Year);
 std::string GetShortName(const TAlternatives& Alternatives, int Alternative, int Year);
 std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alternative, int Year);
+std::string MeasuresCode(const TMeasureList& Measures, int Alternative, int Year);
+std::string GetShortName(const TMeasureList& Measures, int Alternative, int Year);
+std::string GetCaptionAllMeasures(const TMeasureList& Measures, int Year);
 
 // The last year of the valid part of an alternative: the first year with an excess, or the
 // year after which the capacity falls; at most LastYear - 1.
@@ -30,6 +34,7 @@ void FillCodeList(const TProjectDocument& Project, TCodeList& List);
 
 // The walk both the pathways file and the pathways map are drawn from: an alternative's last
 // valid year G and each year after the first, up to G, in which its combination changes.
+// Under the current scenario, or under the source's.
 struct TPathwayStep {
   int Year;
   std::string Code;
@@ -39,6 +44,7 @@ struct TPathwayWalk {
   std::vector<TPathwayStep> Steps;
 };
 TPathwayWalk WalkPathway(const TProjectDocument& Project, int Alternative);
+TPathwayWalk WalkPathway(const TEvaluationSource& Source, int Alternative);
 
 // The caption for a code: the first entry of CodeList equal to it in any letter case, or none.
 const std::string* FindCaptionByCode(const std::vector<std::string>& CodeList,

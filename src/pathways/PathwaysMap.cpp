@@ -13,9 +13,9 @@ namespace {
 
 // The colour of the measure in period that began last (the later in list order on a tie);
 // grey without any measure.
-TColor NewestMeasureColor(const TAlternatives& Alternatives, int Alternative, int Year) {
+TColor NewestMeasureColor(const TMeasureList& Measures, int Year) {
   const TMeasure* Newest = nullptr;
-  for (const auto& Measure : Alternatives.AlternativeMeasureListAtIndex(Alternative))
+  for (const auto& Measure : Measures)
     if (Measure->InPeriod(Year) &&
         (!Newest || Measure->MeasureBeginYear() >= Newest->MeasureBeginYear()))
       Newest = Measure.get();
@@ -38,17 +38,17 @@ std::string StationCaption(const TMapOptions& Options, const TMapSegment& Segmen
   return Segment.ShortName;
 }
 
-TMapSegment MakeSegment(const TProjectDocument& Project, int Alternative, int From,
+// Measures: the alternative's as the map's scenario takes them.
+TMapSegment MakeSegment(const TMeasureList& Measures, int Alternative, int From,
                         std::string Code) {
-  const TAlternatives& Alternatives = Project.Measures;
   TMapSegment Segment;
   Segment.Code = std::move(Code);
-  Segment.ShortName = GetShortName(Alternatives, Alternative, From);
-  Segment.LongName = GetCaptionAllMeasures(Alternatives, Alternative, From);
+  Segment.ShortName = GetShortName(Measures, Alternative, From);
+  Segment.LongName = GetCaptionAllMeasures(Measures, From);
   Segment.From = From;
   Segment.To = From;
-  Segment.Color = NewestMeasureColor(Alternatives, Alternative, From);
-  Segment.CapacityAtStart = Alternatives.CalculateCopingCapacity(Alternative, From);
+  Segment.Color = NewestMeasureColor(Measures, From);
+  Segment.CapacityAtStart = TAlternatives::CalculateCopingCapacity(Measures, From);
   return Segment;
 }
 
@@ -73,21 +73,24 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
   Map.CurrentScenario = Options.Current.Scenario;
   Map.CapacityUnits = Project.CaseInfo.PressureUnits();
   const TAlternatives& Alternatives = Project.Measures;
+  // The lanes on the current scenario.
+  const TEvaluationSource Source = Project.EvaluationSource();
   for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
-    TPathwayWalk Walk = WalkPathway(Project, A);
+    TPathwayWalk Walk = WalkPathway(Source, A);
+    const TEvaluatedMeasures Measures = Source.MeasuresOf(A);
     TMapLane Lane;
     Lane.Alternative = A;
     Lane.Name = Alternatives.AlternativeName(A);
     Lane.LastValidYear = Walk.LastValidYear;
 
-    TMapSegment Root = MakeSegment(Project, A, Map.FirstYear, std::to_string(A + 1));
+    TMapSegment Root = MakeSegment(Measures.List(), A, Map.FirstYear, std::to_string(A + 1));
     Root.ShortName = "(A" + Root.Code + ")";
     Root.LongName = "Root";
     Root.Color = MapRootColor;
     Lane.Segments.push_back(std::move(Root));
     for (TPathwayStep& Step : Walk.Steps) {
       Lane.Segments.back().To = Step.Year;
-      Lane.Segments.push_back(MakeSegment(Project, A, Step.Year, std::move(Step.Code)));
+      Lane.Segments.push_back(MakeSegment(Measures.List(), A, Step.Year, std::move(Step.Code)));
       const int Index = static_cast<int>(Lane.Segments.size()) - 1;
       const TMapSegment& Segment = Lane.Segments.back();
       Lane.Stations.push_back({Index, Step.Year, Segment.Code, StationCaption(Options, Segment)});

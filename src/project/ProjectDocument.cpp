@@ -99,6 +99,12 @@ template <class TSink> void WriteMeasure(const TMeasure& M, TSink& Out) {
   Real(Out, "measurereductionsensitivity", M.MeasureReductionSensitivity());
   Whole(Out, "measurecobenefits", M.MeasureCoBenefits());
   Out.Leaf("measureactive", BoolToXMLText(M.MeasureActive()));
+  // A year-triggered measure writes neither, so its bytes stay as they always were; an older
+  // reader takes a tipping measure as an ordinary one at its stored begin year.
+  if (M.IsTippingTriggered()) {
+    Out.Leaf("measuretrigger", "tipping");
+    Whole(Out, "measureleadtime", M.MeasureLeadTime());
+  }
 }
 
 template <class TSink> void WriteAlternatives(const TAlternatives& Alternatives, TSink& Out) {
@@ -297,13 +303,29 @@ enum TMeasureField : std::size_t {
   Sensitivity,
   CoBenefits,
   Active,
+  Trigger,
+  LeadTime,
   MeasureFieldCount
 };
 constexpr std::array<std::string_view, MeasureFieldCount> MeasureFieldNames = {
     "measurecaption",        "measurecolor",           "measurebeginyear",
     "measureendyear",        "measureinvestmentcosts", "measureoperationcosts",
     "measurecopingcapacity", "measuredecreasehazard",  "measurereductionsensitivity",
-    "measurecobenefits",     "measureactive"};
+    "measurecobenefits",     "measureactive",          "measuretrigger",
+    "measureleadtime"};
+
+// "tipping" in any letter case, ASCII only.
+bool IsTippingText(std::string_view Text) {
+  constexpr std::string_view Tipping = "tipping";
+  if (Text.size() != Tipping.size())
+    return false;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char C = Text[I] >= 'A' && Text[I] <= 'Z' ? static_cast<char>(Text[I] - 'A' + 'a') : Text[I];
+    if (C != Tipping[I])
+      return false;
+  }
+  return true;
+}
 
 // The field Child holds, trying Expected first; MeasureFieldCount for none.
 std::size_t MeasureFieldOf(const TNode& Child, std::size_t Expected) {
@@ -317,7 +339,7 @@ std::size_t MeasureFieldOf(const TNode& Child, std::size_t Expected) {
 
 bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasure& M,
                  std::string& Reason) {
-  // One pass over the children, where a lookup per field would walk them eleven times; the
+  // One pass over the children, where a lookup per field would walk them once per field; the
   // first child of a name counts. Children usually come in the order written, so the field
   // after the last one found is tried first.
   std::array<TNode, MeasureFieldCount> Fields;
@@ -361,6 +383,12 @@ bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasu
     M.SetMeasureCoBenefits(XMLTextToInt(Text(CoBenefits), 0));
   if (Fields[Active])
     M.SetMeasureActive(XMLTextToBool(Text(Active)));
+  // Any other trigger text is a year, and a year-triggered measure has no lead time.
+  if (Fields[Trigger] && IsTippingText(Text(Trigger))) {
+    M.SetMeasureTrigger(TMeasureTrigger::Tipping);
+    if (Fields[LeadTime])
+      M.SetMeasureLeadTime(std::max(XMLTextToInt(Text(LeadTime), 0), 0));
+  }
   return true;
 }
 
@@ -424,7 +452,9 @@ TEvaluationSource TProjectDocument::EvaluationSource(int ScenarioIndex) const {
           PopulationImpact.MyImpactFunction(),
           AssetsImpact.MyImpactFunction(),
           FirstYear(),
-          LastYear()};
+          LastYear(),
+          FResolutions.get(),
+          ScenarioIndex};
 }
 
 TXmlDocument WriteProjectDocument(const TProjectDocument& Project) {
@@ -454,6 +484,8 @@ namespace {
 TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNode& XML) {
   TProjectReadResult Result{Current, {}};
   TProjectDocument& P = *Result.Project;
+  // What the open project resolved is of no use to another.
+  P.DetachResolutions();
   P.XMLFileVersion = RealOf(XML, "Version", 0);
 
   if (!ReadCaseInfo(XML, P.CaseInfo, Result.Reason))

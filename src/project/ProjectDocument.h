@@ -9,6 +9,7 @@
 #include "measures/EvaluationSource.h"
 #include "scenarios/PressureScenario.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,9 +33,20 @@ public:
 
   int FirstYear() const { return CaseInfo.FirstYear(); }
   int LastYear() const { return CaseInfo.LastYear(); }
-  // Under the current scenario, or under the scenario of that index.
+  // Under the current scenario, or under the scenario of that index. Every evaluation of the
+  // project starts here: the source resolves the tipping measures of each alternative under
+  // the scenario, and keeps the resolutions for the next evaluation.
   TEvaluationSource EvaluationSource() const;
   TEvaluationSource EvaluationSource(int ScenarioIndex) const;
+  // Lets go of the kept resolutions, which copies of this document share, and keeps its own
+  // from now on.
+  void DetachResolutions() { FResolutions = std::make_shared<TResolutionCache>(); }
+
+private:
+  // Shared with the copies of the document (the undo history's, the result tables'): a
+  // resolution is checked against the measures and the scenario it was made from before it is
+  // used, so a copy that differs makes its own.
+  std::shared_ptr<TResolutionCache> FResolutions = std::make_shared<TResolutionCache>();
 };
 
 // The project file as a document tree and as the bytes written.

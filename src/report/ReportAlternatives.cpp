@@ -21,9 +21,19 @@ void TReport::Alternative(int Index) {
   TTextTable Cells = {{"Measure", "Begin", "End", "Capacity\n" + Pressure,
                        "Reduction\nsensitivity", "Decrease\nhazard", "Investment\n" + Money,
                        "Operation\n" + Money, "Co-\nbenefits", "Active"}};
-  for (const auto& Measure : Alternatives.AlternativeMeasureListAtIndex(Index)) {
-    Cells.push_back({Measure->MeasureCaption(), std::to_string(Measure->MeasureBeginYear()),
-                     std::to_string(Measure->MeasureEndYear()),
+  // A measure that starts at the tipping point shows where it begins under the scenario.
+  const TEvaluationSource Source = FProject.EvaluationSource();
+  const TEvaluatedMeasures Evaluated = Source.MeasuresOf(Index);
+  QString Tipping;
+  for (const auto& Measure : Evaluated.List()) {
+    std::string Begin = std::to_string(Measure->MeasureBeginYear());
+    if (Measure->IsTippingTriggered()) {
+      if (Measure->MeasureBeginYear() == NeverBegins)
+        Begin = "not needed";
+      Tipping += (Tipping.isEmpty() ? "" : ", ") + Q(Measure->MeasureCaption()) +
+                 QString(" (lead time %1 years)").arg(Measure->MeasureLeadTime());
+    }
+    Cells.push_back({Measure->MeasureCaption(), Begin, std::to_string(Measure->MeasureEndYear()),
                      FormatFloat2(Measure->MeasureCopingCapacity(), '.'),
                      FormatFloat2(Measure->MeasureReductionSensitivity(), '.'),
                      FormatFloat2(Measure->MeasureDecreaseHazard(), '.'),
@@ -41,9 +51,14 @@ void TReport::Alternative(int Index) {
     Layout.MaxColumnWidth = 130;
     Table(Cells, Layout);
   }
+  if (!Tipping.isEmpty()) {
+    const int Current = FProject.Pressures.CurrentScenarioIndex();
+    Paragraph("Starting at the tipping point of the measures before them, each a lead time "
+              "ahead, and beginning as shown under the scenario '" +
+              Q(FProject.Pressures.ScenarioName(Current)) + "': " + Tipping + ".");
+  }
 
-  const std::vector<TYearEvaluation> Records =
-      EvaluateAlternative(FProject.EvaluationSource(), Index, TImpactRule::Gated);
+  const std::vector<TYearEvaluation> Records = EvaluateAlternative(Source, Index, TImpactRule::Gated);
   const double Factor = Case.CummCostsFactor() >= 1 ? Case.CummCostsFactor() : 1;
   TPlotLine Costs{"Yearly costs", ToQColor(FInfo.Colors.YearlyCosts), 1.6, {}};
   TPlotLine Cumulative{QString("Cumulative / %1").arg(Factor), ToQColor(FInfo.Colors.CummulativeCost),

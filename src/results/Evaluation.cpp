@@ -9,18 +9,18 @@ double Impact(const TFunction* Function, double Excess, double ReductionSensitiv
   return P >= 0 ? P : 0;
 }
 
-// Every step but the cumulative costs.
-TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, int Alternative, int Year,
-                                  TImpactRule Rule) {
-  const TAlternatives& A = Source.Alternatives;
+// Every step but the cumulative costs. Measures: the alternative's as the source takes them.
+TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, const TMeasureList& Measures,
+                                  int Year, TImpactRule Rule) {
+  using A = TAlternatives;
   TYearEvaluation E;
   E.Year = Year;
-  E.CopingCapacity = A.CalculateCopingCapacity(Alternative, Year);
-  E.DecreaseHazard = A.CalculateDecreaseHazard(Alternative, Year);
-  E.ReductionSensitivity = A.CalculateReductionSensitivity(Alternative, Year);
-  E.InvestmentCosts = A.CalculateInvestmentCost(Alternative, Year);
-  E.OperationalCosts = A.CalculateOperationalCost(Alternative, Year);
-  E.CoBenefits = A.CalculateSumOfCoBenefits(Alternative, Year);
+  E.CopingCapacity = A::CalculateCopingCapacity(Measures, Year);
+  E.DecreaseHazard = A::CalculateDecreaseHazard(Measures, Year);
+  E.ReductionSensitivity = A::CalculateReductionSensitivity(Measures, Year);
+  E.InvestmentCosts = A::CalculateInvestmentCost(Measures, Year);
+  E.OperationalCosts = A::CalculateOperationalCost(Measures, Year);
+  E.CoBenefits = A::CalculateSumOfCoBenefits(Measures, Year);
   E.YearlyCosts = E.OperationalCosts + E.InvestmentCosts;
 
   E.Pressure = Source.Scenario.CalculateYValue(Year);
@@ -40,11 +40,13 @@ TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, int Alternati
 
 TYearEvaluation EvaluateYear(const TEvaluationSource& Source, int Alternative, int Year,
                              TImpactRule Rule) {
-  TYearEvaluation E = EvaluateYearAlone(Source, Alternative, Year, Rule);
+  const TEvaluatedMeasures Measures = Source.MeasuresOf(Alternative);
+  TYearEvaluation E = EvaluateYearAlone(Source, Measures.List(), Year, Rule);
   double Cumulative = 0;
   for (long long Y = Source.FirstYear; Y <= Year; ++Y)
-    Cumulative += Source.Alternatives.CalculateOperationalCost(Alternative, static_cast<int>(Y)) +
-                  Source.Alternatives.CalculateInvestmentCost(Alternative, static_cast<int>(Y));
+    Cumulative +=
+        TAlternatives::CalculateOperationalCost(Measures.List(), static_cast<int>(Y)) +
+        TAlternatives::CalculateInvestmentCost(Measures.List(), static_cast<int>(Y));
   E.CumulativeCosts = Cumulative;
   return E;
 }
@@ -55,10 +57,11 @@ std::vector<TYearEvaluation> EvaluateAlternative(const TEvaluationSource& Source
   if (Source.LastYear < Source.FirstYear)
     return Records;
   Records.reserve(static_cast<std::size_t>(Source.LastYear - Source.FirstYear) + 1);
+  const TEvaluatedMeasures Measures = Source.MeasuresOf(Alternative);
   double Cumulative = 0;
   for (long long Y = Source.FirstYear; Y <= Source.LastYear; ++Y) {
-    TYearEvaluation& E =
-        Records.emplace_back(EvaluateYearAlone(Source, Alternative, static_cast<int>(Y), Rule));
+    TYearEvaluation& E = Records.emplace_back(
+        EvaluateYearAlone(Source, Measures.List(), static_cast<int>(Y), Rule));
     Cumulative += E.YearlyCosts;
     E.CumulativeCosts = Cumulative;
   }

@@ -174,11 +174,18 @@ void TSummaryChartGrid::FillCharts(int A) {
   if (!Project || A >= Project->Measures.AlternativesCount())
     return;
 
-  // Every measure, active or not; from the eleventh on they fall below the chart.
+  // Every measure, active or not, from the year it begins under the scenario; from the
+  // eleventh on they fall below the chart. A tipping measure that is in no year's period
+  // keeps its level empty.
   std::vector<TGanttBar> Bars;
-  const TMeasureList& Measures = Project->Measures.AlternativeMeasureListAtIndex(A);
-  for (std::size_t I = 0; I < Measures.size(); ++I)
-    Bars.push_back(MeasureBar(*Measures[I], FMaxGanttLevel - static_cast<int>(I) - 1));
+  const TEvaluatedMeasures Evaluated = Project->EvaluationSource().MeasuresOf(A);
+  const TMeasureList& Measures = Evaluated.List();
+  for (std::size_t I = 0; I < Measures.size(); ++I) {
+    const TMeasure& M = *Measures[I];
+    if (M.IsTippingTriggered() && M.MeasureBeginYear() > M.MeasureEndYear())
+      continue;
+    Bars.push_back(MeasureBar(M, FMaxGanttLevel - static_cast<int>(I) - 1));
+  }
   Chart(A + 1, MeasuresColumn)->SetGanttBars(GanttSeries, std::move(Bars));
 
   const QColor Sufficient = ToQColor(FColors.SufficientCapacity);

@@ -3,17 +3,18 @@
 
 namespace {
 
-// The capacity and the decrease of hazard do not depend on the scenario: the table sums
-// them once per alternative and year and scans every scenario over the sums.
+// Without tipping measures the capacity and the decrease of hazard do not depend on the
+// scenario: the table sums them once per alternative and year and scans every scenario over
+// the sums.
 struct TYearSums {
   std::vector<double> DecreaseHazard;
   std::vector<double> Capacity;
 };
 
-TYearSums SumsOf(const TAlternatives& Alternatives, int Alternative, int First, int Last) {
+TYearSums SumsOf(const TMeasureList& Measures, int First, int Last) {
   TYearSums Sums;
-  Alternatives.CalculateCapacityAndHazard(Alternative, First, Last, Sums.Capacity,
-                                          Sums.DecreaseHazard);
+  TAlternatives::CalculateCapacityAndHazard(Measures, First, Last, Sums.Capacity,
+                                            Sums.DecreaseHazard);
   return Sums;
 }
 
@@ -30,9 +31,10 @@ std::optional<int> FirstExcessYear(const TFunction& Scenario, const TYearSums& S
 } // namespace
 
 std::optional<int> TippingYear(const TEvaluationSource& Source, int Alternative) {
-  return FirstExcessYear(Source.Scenario,
-                         SumsOf(Source.Alternatives, Alternative, Source.FirstYear, Source.LastYear),
-                         Source.FirstYear);
+  return FirstExcessYear(
+      Source.Scenario,
+      SumsOf(Source.MeasuresOf(Alternative).List(), Source.FirstYear, Source.LastYear),
+      Source.FirstYear);
 }
 
 TTippingTable BuildTippingTable(const TProjectDocument& Project) {
@@ -48,8 +50,15 @@ TTippingTable BuildTippingTable(const TProjectDocument& Project) {
   Table.Years.resize(static_cast<std::size_t>(Alternatives.AlternativesCount()));
   for (int A = 0; A < Alternatives.AlternativesCount(); ++A) {
     Table.AlternativeNames.push_back(Alternatives.AlternativeName(A));
-    const TYearSums Sums = SumsOf(Alternatives, A, Table.FirstYear, Table.LastYear);
     auto& Row = Table.Years[static_cast<std::size_t>(A)];
+    const TMeasureList& Measures = Alternatives.AlternativeMeasureListAtIndex(A);
+    if (HasTippingMeasures(Measures)) {
+      // Each scenario with its own resolution.
+      for (int S = 0; S < Pressures.ScenarioCount(); ++S)
+        Row.push_back(TippingYear(Project.EvaluationSource(S), A));
+      continue;
+    }
+    const TYearSums Sums = SumsOf(Measures, Table.FirstYear, Table.LastYear);
     for (int S = 0; S < Pressures.ScenarioCount(); ++S)
       Row.push_back(FirstExcessYear(Pressures.Scenario(S), Sums, Table.FirstYear));
   }

@@ -233,7 +233,16 @@ TEST(ExploreFigures, EqualThoseOfThePathwayAddedAsAnAlternative) {
       const int Index = AddPathwayAlternative(Added.Measures, Space, Row);
       ASSERT_EQ(Added.Measures.AlternativeName(Index), PathwayText(Space, Row));
       const TMeasureList& Measures = Added.Measures.AlternativeMeasureListAtIndex(Index);
+      const TTippingTable Tables = BuildTippingTable(Added);
       for (int S = 0; S < Project.Pressures.ScenarioCount(); ++S) {
+        // The tipping alternative itself, as the tables evaluate it under S.
+        Added.Pressures.SetCurrentScenarioIndex(S);
+        const TResultsTable Own(std::make_shared<const TProjectDocument>(Added));
+        EXPECT_EQ(Own.Cell(4 * Own.AlternativeCount() + Index + 1, 3 + Last - First),
+                  FormatFloat2(Row.Figures[static_cast<std::size_t>(S)].Cost));
+        EXPECT_EQ(Row.Figures[static_cast<std::size_t>(S)].Tipping,
+                  Tables.Years[static_cast<std::size_t>(Index)][static_cast<std::size_t>(S)]
+                      .value_or(PathwayHolds));
         // The resolved years written as fixed ones.
         TProjectDocument Fixed = Project;
         const int F = Fixed.Measures.AddAlternative("fixed");

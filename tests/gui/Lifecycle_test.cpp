@@ -224,7 +224,8 @@ void TLifecycleTest::NewProjectFromTheStartPageShowsTheProjectPage() {
                                 "Comparison of alternatives",
                                 "Comparison table",
                                 "Tipping points",
-                                "Pathways map"};
+                                "Pathways map",
+                                "Explore"};
   QStringList Captions;
   for (int I = 0; I < Tabs->count(); ++I)
     Captions << Tabs->tabText(I);

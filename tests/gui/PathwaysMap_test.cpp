@@ -70,7 +70,7 @@ QByteArray Slurp(const QString& FileName) {
 class TPathwaysMapTest : public QObject {
   Q_OBJECT
 private slots:
-  void ShowsEveryAlternativeAsALaneInTheLastTab();
+  void ShowsEveryAlternativeAsALaneInItsTab();
   void CaptionChoiceChangesThePaintedCaptions();
   void UserCaptionsComeFromThePathwaysDialog();
   void HoverDescribesTheSegment();
@@ -81,13 +81,14 @@ private slots:
   void SaveMapFailureSaysWhy();
 };
 
-void TPathwaysMapTest::ShowsEveryAlternativeAsALaneInTheLastTab() {
+void TPathwaysMapTest::ShowsEveryAlternativeAsALaneInItsTab() {
   for (const QSize Size : {QSize(1600, 1000), QSize(800, 600)}) {
     auto Window = RiverOnMapTab(Size);
     QVERIFY(Window);
     auto* Tabs = Window->findChild<QTabWidget*>("PageControl1");
-    QCOMPARE(Tabs->tabText(Tabs->count() - 1), QString("Pathways map"));
-    QCOMPARE(Tabs->widget(Tabs->count() - 1)->objectName(), QString("PathwaysMapSheet"));
+    // After it comes only the explorer's tab.
+    QCOMPARE(Tabs->tabText(Tabs->count() - 2), QString("Pathways map"));
+    QCOMPARE(Tabs->widget(Tabs->count() - 2)->objectName(), QString("PathwaysMapSheet"));
     const TPathwaysMap& Map = View(*Window)->Map();
     QCOMPARE(Map.Lanes.size(), std::size_t(3));
     QCOMPARE(QString::fromStdString(Map.Lanes[1].Name), QString("Room for the river"));
