@@ -47,6 +47,16 @@ TProjectDocument MakeBenchProject(int Alternatives, int MeasuresEach, std::uint3
   return Project;
 }
 
+void MakeThirdAdaptive(TProjectDocument& Project) {
+  TAlternatives& List = Project.Measures;
+  for (int A = 0; A < List.AlternativesCount(); ++A)
+    for (int M = 2; M < List.MeasureCount(A); M += 3) {
+      TMeasure& Measure = *List.AlternativeMeasureAtIndex(A, M);
+      Measure.SetMeasureTrigger(TMeasureTrigger::Tipping);
+      Measure.SetMeasureLeadTime((A + M) % 10);
+    }
+}
+
 TProjectDocument MakeWideProject() {
   TProjectDocument Project;
   Project.CaseInfo.SetYears(WideFirstYear, WideLastYear);

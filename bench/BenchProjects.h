@@ -35,6 +35,10 @@ constexpr int ManyMeasures = 50;
 TProjectDocument MakeBenchProject(int Alternatives, int MeasuresEach,
                                   std::uint32_t Seed = BenchSeed);
 
+// The project with every third measure of each alternative (the third, sixth, ...) made to
+// begin at the tipping point of those before it, with lead times of 0 to 9 years.
+void MakeThirdAdaptive(TProjectDocument& Project);
+
 // WideAlternatives empty alternatives over WideFirstYear..WideLastYear.
 TProjectDocument MakeWideProject();
 

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ namespace {
 
 struct TWindows {
   TBenchDirectory Directory;
-  // The large project, for dragging and refreshing.
+  // The large project, for dragging and refreshing; and the same with a third of its
+  // measures beginning at the tipping point.
   std::unique_ptr<TForm1> Large;
+  std::unique_ptr<TForm1> LargeAdaptive;
   // A project of many alternatives for the summary of alternatives.
   std::unique_ptr<TForm1> Summary;
   // The wide project: a few alternatives over ten thousand years.
@@ -104,13 +107,14 @@ QPoint PixelOf(const TCurveChartView* Chart, const TSlider* Handle) {
 // One mouse move while the bend handle of the pressure curve is held: the chart adapter's
 // own mouse handling, the handle's limits, the new bend, the 101 samples and the series
 // replaced in Qt Charts. The moves go back and forth, so every one changes the curve.
-void Dragging(benchmark::State& State) {
-  TForm1& Window = *Windows->Large;
+void Drag(benchmark::State& State, TForm1& Window) {
   ShowTab(Window, "TabSheet2");
   TCurveChartView* Chart = Window.PressuresForm()->PressuresDefinitionChart();
   QWidget* View = Chart->viewport();
   TSugenoComplementFunction& Curve = Window.PressuresForm()->CurrentScenario();
-  static const QPoint Start = PixelOf(Chart, Curve.MySliderParam());
+  // Where the handle was before the first run of each window, so repetitions do not drift.
+  static std::map<const TForm1*, QPoint> Starts;
+  const QPoint Start = Starts.try_emplace(&Window, PixelOf(Chart, Curve.MySliderParam())).first->second;
   const QPoint Stops[2] = {Start + QPoint(-15, -30), Start + QPoint(15, 30)};
 
   SendMouse(View, QEvent::MouseButtonPress, PixelOf(Chart, Curve.MySliderParam()), Qt::LeftButton);
@@ -136,20 +140,25 @@ void Dragging(benchmark::State& State) {
   QCoreApplication::processEvents();
 }
 
+void Dragging(benchmark::State& State) { Drag(State, *Windows->Large); }
+void DraggingAdaptive(benchmark::State& State) { Drag(State, *Windows->LargeAdaptive); }
+
 // The baseline: one synchronous paint of the pressure chart as shown (axes, grid, curve and
 // handles), which each move asks for.
-void DraggingBaseline(benchmark::State& State) {
-  TForm1& Window = *Windows->Large;
+void DragBaseline(benchmark::State& State, TForm1& Window) {
   ShowTab(Window, "TabSheet2");
   Repaint(State, Window.PressuresForm()->PressuresDefinitionChart());
+}
+void DraggingBaseline(benchmark::State& State) { DragBaseline(State, *Windows->Large); }
+void DraggingAdaptiveBaseline(benchmark::State& State) {
+  DragBaseline(State, *Windows->LargeAdaptive);
 }
 
 // ---- refreshing ----
 
 // The dashboard refresh every edit of a measure or a curve runs, with the large project's
 // first alternative selected.
-void Refreshing(benchmark::State& State) {
-  TForm1& Window = *Windows->Large;
+void Refresh(benchmark::State& State, TForm1& Window) {
   ShowTab(Window, "DashboardPage");
   for (auto _ : State) {
     Window.UpdateDashboardCharts();
@@ -157,12 +166,17 @@ void Refreshing(benchmark::State& State) {
   }
   QCoreApplication::processEvents();
 }
+void Refreshing(benchmark::State& State) { Refresh(State, *Windows->Large); }
+void RefreshingAdaptive(benchmark::State& State) { Refresh(State, *Windows->LargeAdaptive); }
 
 // The baseline: one synchronous paint of the dashboard's charts, which the refresh changes.
-void RefreshingBaseline(benchmark::State& State) {
-  TForm1& Window = *Windows->Large;
+void RefreshBaseline(benchmark::State& State, TForm1& Window) {
   ShowTab(Window, "DashboardPage");
   Repaint(State, Window.ChartsForm());
+}
+void RefreshingBaseline(benchmark::State& State) { RefreshBaseline(State, *Windows->Large); }
+void RefreshingAdaptiveBaseline(benchmark::State& State) {
+  RefreshBaseline(State, *Windows->LargeAdaptive);
 }
 
 // ---- the summary of alternatives ----
@@ -287,13 +301,16 @@ int main(int Argc, char** Argv) {
   Windows = &Opened;
   Opened.Large = OpenInWindow(MakeBenchProject(LargeAlternatives, LargeMeasures),
                               Opened.Directory.File("large.brenvoli"));
+  TProjectDocument Adaptive = MakeBenchProject(LargeAlternatives, LargeMeasures);
+  MakeThirdAdaptive(Adaptive);
+  Opened.LargeAdaptive = OpenInWindow(Adaptive, Opened.Directory.File("large-adaptive.brenvoli"));
   Opened.Summary = OpenInWindow(MakeBenchProject(SummaryAlternatives, SummaryMeasures),
                                 Opened.Directory.File("summary.brenvoli"));
   const std::string WideFile = Opened.Directory.File("wide.brenvoli");
   Opened.Wide = OpenInWindow(MakeWideProject(), WideFile);
   Opened.ManyFile = Opened.Directory.File("many.brenvoli");
   Opened.Many = OpenInWindow(MakeBenchProject(ManyAlternatives, ManyMeasures), Opened.ManyFile);
-  if (!Opened.Large || !Opened.Summary || !Opened.Wide || !Opened.Many) {
+  if (!Opened.Large || !Opened.LargeAdaptive || !Opened.Summary || !Opened.Wide || !Opened.Many) {
     std::fprintf(stderr, "cannot open the generated project in the program's window\n");
     return 2;
   }
@@ -303,7 +320,9 @@ int main(int Argc, char** Argv) {
 
   return RunFigures(Argc, Argv,
                     {{"dragging", Dragging, DraggingBaseline, 0.25},
+                     {"dragging adaptive", DraggingAdaptive, DraggingAdaptiveBaseline, 0.25},
                      {"refreshing", Refreshing, RefreshingBaseline, 1},
+                     {"refreshing adaptive", RefreshingAdaptive, RefreshingAdaptiveBaseline, 1},
                      {"summary", Summary, SummaryBaseline, 1},
                      {"wide summary", WideSummary, WideSummaryBaseline, 3, TClock::Cpu, 5, 300},
                      {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline, 2,

@@ -209,11 +209,26 @@ void TForm1::FormCreate() {
   FMeasuresForm->OnClearCurrentMeasure = [this] { ReleaseMeasures(); };
   FMeasuresForm->SetAlternatives(
       &FDocument.Measures, [this] { return PressureUnits(); }, [this] { return MoneyUnits(); });
+  // Measures that begin at the tipping point show where they begin under the current scenario.
+  auto EvaluatedMeasures = [this]() -> std::optional<TEvaluatedMeasures> {
+    const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
+    if (Alternative < 0)
+      return std::nullopt;
+    return FDocument.EvaluationSource().MeasuresOf(Alternative);
+  };
+  auto ScenarioName = [this] {
+    return QString::fromStdString(
+        FDocument.Pressures.ScenarioName(FDocument.Pressures.CurrentScenarioIndex()));
+  };
+  FMeasuresForm->EvaluatedMeasuresProvider = EvaluatedMeasures;
+  FMeasuresForm->ScenarioNameProvider = ScenarioName;
 
   // 8. Time lines.
   FTimeLinesForm = new TTimeLinesForm(BasePanel);
   Embed(FTimeLinesForm, BasePanel);
   FTimeLinesForm->MeasuresListProvider = [this] { return FMeasuresForm->CurrentAlternativeMeasureList(); };
+  FTimeLinesForm->EvaluatedMeasuresProvider = EvaluatedMeasures;
+  FTimeLinesForm->ScenarioNameProvider = ScenarioName;
   FTimeLinesForm->OnMeasureTimingChanged = [this](TTimeLinesForm&, TMeasure* Measure) {
     MeasureChanged();
     RecordTimingStep(Measure);

@@ -127,7 +127,11 @@ void TForm1::UpdateComparison() {
                                  FChartsForm->CostChartMaxValue());
 }
 
-void TForm1::CurveChanged() { UpdateDashboardCharts(); }
+void TForm1::CurveChanged() {
+  // Another scenario, or another pressure: measures at the tipping point move.
+  ShowCurrentMeasure();
+  UpdateDashboardCharts();
+}
 
 void TForm1::ShowScenarioLabels() {
   const TPressureScenario& Pressures = FDocument.Pressures;
@@ -206,6 +210,8 @@ void TForm1::AddMeasureFromDialog() {
   Dialog->SetEndYear(static_cast<int>(First + (static_cast<long long>(Last) - First) / 2));
   Dialog->SetMeasureColor(RandomColors().Next());
   Dialog->SetCoBenefits(0);
+  Dialog->SetTrigger(TMeasureTrigger::Year);
+  Dialog->SetLeadTime(0);
   Dialog->SetPressureUnitsLabel(PressureUnits());
   Dialog->SetMoneyUnitsLabel(MoneyUnits());
   if (Dialog->exec() != QDialog::Accepted)
@@ -222,6 +228,9 @@ void TForm1::AddMeasureFromDialog() {
   Measure->SetMeasureOperationCosts(Dialog->Operational());
   Measure->SetMeasureCoBenefits(Dialog->CoBenefits());
   Measure->SetMeasureActive(true);
+  Measure->SetMeasureTrigger(Dialog->Trigger());
+  if (Measure->IsTippingTriggered())
+    Measure->SetMeasureLeadTime(Dialog->LeadTime());
   FTimeLinesForm->AddNewMeasure(std::move(Measure));
   UpdateDashboardCharts();
   RecordStep("addition of " + MeasureName(CurrentMeasure()));

@@ -6,6 +6,7 @@
 #include "widgets/NumberEdit.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ QLabel* WrappedLabel(const QString& Text, QWidget* Parent) {
 
 TAddMeasureDialog::TAddMeasureDialog(QWidget* Parent) : QDialog(Parent) {
   setObjectName("AddMeasureDialog");
-  SetFixedDialogFrame(this, "Add Measure", 382, 524);
+  SetFixedDialogFrame(this, "Add Measure", 382, 588);
 
   auto* General = new QGroupBox("General", this);
   NameEdit = new QLineEdit(General);
@@ -47,6 +48,15 @@ TAddMeasureDialog::TAddMeasureDialog(QWidget* Parent) : QDialog(Parent) {
   LastYearEdit->setObjectName("LastYearEdit");
   for (QSpinBox* Spin : {FirstYearEdit, LastYearEdit})
     Spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  StartsComboBox = new QComboBox(General);
+  StartsComboBox->setObjectName("StartsComboBox");
+  StartsComboBox->addItems({"In the start year", "At the tipping point"});
+  StartsComboBox->setToolTip("At the tipping point: the measure begins when the measures before "
+                             "it no longer cope,\nthe lead time ahead, in each scenario when "
+                             "that scenario needs it.");
+  LeadTimeEdit = new QSpinBox(General);
+  LeadTimeEdit->setObjectName("LeadTimeEdit");
+  LeadTimeEdit->setRange(0, 9998);
   CopingCapacityEdit = new TNumberEdit(General, false);
   CopingCapacityEdit->setObjectName("CopingCapacityEdit");
   ReductionSensitivityEdit = new TNumberEdit(General, false);
@@ -65,6 +75,8 @@ TAddMeasureDialog::TAddMeasureDialog(QWidget* Parent) : QDialog(Parent) {
   GeneralForm->addRow(NameEdit);
   GeneralForm->addRow(ColorRow);
   GeneralForm->addRow("First year", FirstYearEdit);
+  GeneralForm->addRow("Starts", StartsComboBox);
+  GeneralForm->addRow("Lead time [years]", LeadTimeEdit);
   GeneralForm->addRow("Last year", LastYearEdit);
   GeneralForm->addRow(CopingCapacityLabel, CopingCapacityEdit);
   GeneralForm->addRow(WrappedLabel("Reduction in sensitivity  [%]", General),
@@ -100,6 +112,9 @@ TAddMeasureDialog::TAddMeasureDialog(QWidget* Parent) : QDialog(Parent) {
   connect(SetColor, &QPushButton::clicked, this, &TAddMeasureDialog::SetColorClick);
   connect(FirstYearEdit, &QSpinBox::valueChanged, this, &TAddMeasureDialog::UpdateOkButton);
   connect(LastYearEdit, &QSpinBox::valueChanged, this, &TAddMeasureDialog::UpdateOkButton);
+  connect(StartsComboBox, &QComboBox::currentIndexChanged, this,
+          [this](int Index) { LeadTimeEdit->setEnabled(Index == 1); });
+  SetTrigger(TMeasureTrigger::Year);
   SetMeasureColor(0);
   UpdateOkButton();
 }
@@ -118,6 +133,15 @@ int TAddMeasureDialog::BeginYear() const { return FirstYearEdit->value(); }
 void TAddMeasureDialog::SetBeginYear(int Value) { FirstYearEdit->setValue(Value); }
 int TAddMeasureDialog::EndYear() const { return LastYearEdit->value(); }
 void TAddMeasureDialog::SetEndYear(int Value) { LastYearEdit->setValue(Value); }
+TMeasureTrigger TAddMeasureDialog::Trigger() const {
+  return StartsComboBox->currentIndex() == 1 ? TMeasureTrigger::Tipping : TMeasureTrigger::Year;
+}
+void TAddMeasureDialog::SetTrigger(TMeasureTrigger Value) {
+  StartsComboBox->setCurrentIndex(Value == TMeasureTrigger::Tipping ? 1 : 0);
+  LeadTimeEdit->setEnabled(Value == TMeasureTrigger::Tipping);
+}
+int TAddMeasureDialog::LeadTime() const { return LeadTimeEdit->value(); }
+void TAddMeasureDialog::SetLeadTime(int Value) { LeadTimeEdit->setValue(Value); }
 double TAddMeasureDialog::CopingCapacity() const { return CopingCapacityEdit->Value(); }
 void TAddMeasureDialog::SetCopingCapacity(double Value) { CopingCapacityEdit->SetValue(Value); }
 double TAddMeasureDialog::ReductionSensitivity() const { return ReductionSensitivityEdit->Value(); }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Measure.h"
 #include "formats/Colors.h"
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -25,6 +27,11 @@ public:
   void SetBeginYear(int Value);
   int EndYear() const;
   void SetEndYear(int Value);
+  // In the start year, or at the tipping point of the measures before it, a lead time ahead.
+  TMeasureTrigger Trigger() const;
+  void SetTrigger(TMeasureTrigger Value);
+  int LeadTime() const;
+  void SetLeadTime(int Value);
   double CopingCapacity() const;
   void SetCopingCapacity(double Value);
   double ReductionSensitivity() const;
@@ -50,6 +57,8 @@ private:
   QLabel* ColorSwatch;
   QSpinBox* FirstYearEdit;
   QSpinBox* LastYearEdit;
+  QComboBox* StartsComboBox;
+  QSpinBox* LeadTimeEdit;
   TNumberEdit* CopingCapacityEdit;
   TNumberEdit* ReductionSensitivityEdit;
   TNumberEdit* DecreaseHazardEdit;

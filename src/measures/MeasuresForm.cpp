@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,9 +31,12 @@ bool IsNumberRow(int Row) {
 }
 
 bool IsWholeRow(int Row) {
-  return Row == TMeasuresForm::RowStartYear || Row == TMeasuresForm::RowEndYear ||
-         Row == TMeasuresForm::RowCoBenefits;
+  return Row == TMeasuresForm::RowStartYear || Row == TMeasuresForm::RowLeadTime ||
+         Row == TMeasuresForm::RowEndYear || Row == TMeasuresForm::RowCoBenefits;
 }
+
+// The longest lead time: the longest span of years a case may have.
+constexpr long long MaxLeadTime = 9998;
 
 QColor FromTColor(TColor Color) { return ToQColor(Color); }
 
@@ -50,7 +54,8 @@ public:
     const TMeasure* M = FForm->ShownMeasure();
     const int Row = Index.row();
     if (!M || Index.column() != 1 || Row == TMeasuresForm::RowColor ||
-        Row == TMeasuresForm::RowActive)
+        Row == TMeasuresForm::RowActive || Row == TMeasuresForm::RowStarts ||
+        !(Index.flags() & Qt::ItemIsEditable))
       return nullptr;
     if (IsWholeRow(Row)) {
       // The bounds come from the measure each time, so the start stays below the end.
@@ -102,9 +107,13 @@ void TGridSpinEdit::stepBy(int Steps) {
   selectAll();
 }
 
+const char* const TMeasuresForm::TriggerChoices[2] = {"In the start year", "At the tipping point"};
+
 std::pair<long long, long long> TMeasuresForm::WholeRowBounds(int Row, const TMeasure& Measure) {
   if (Row == RowStartYear)
     return {1900, static_cast<long long>(Measure.MeasureEndYear()) - 1};
+  if (Row == RowLeadTime)
+    return {0, MaxLeadTime};
   if (Row == RowEndYear)
     return {static_cast<long long>(Measure.MeasureBeginYear()) + 1, 2200};
   return {-5, 5};
@@ -148,7 +157,7 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   }
   MeasureButtons->addStretch(1);
 
-  FGrid = new QTableWidget(12, 2, MeasureGroup);
+  FGrid = new QTableWidget(14, 2, MeasureGroup);
   FGrid->setObjectName("PropertiesGrid");
   FGrid->horizontalHeader()->hide();
   FGrid->verticalHeader()->hide();
@@ -161,11 +170,12 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   const char* Headers[] = {"Property",         "Name",
                            "Color",            "Coping Capacity",
                            "Reduction Sensitivity [%]", "Decrease Hazard",
-                           "Start year",       "End year",
+                           "Start year",       "Starts",
+                           "Lead time [years]", "End year",
                            "Investment costs", "Operational costs",
                            "Co-benefits",      "Active"};
   const QBrush HeaderBrush = palette().button();
-  for (int Row = 0; Row < 12; ++Row) {
+  for (int Row = 0; Row < 14; ++Row) {
     for (int Col = 0; Col < 2; ++Col) {
       auto* Item = new QTableWidgetItem;
       if (Col == 0 || Row == 0) {
@@ -180,6 +190,15 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   ActiveCheckBox = new QCheckBox(FGrid);
   ActiveCheckBox->setObjectName("ActiveCheckBox");
   FGrid->setCellWidget(RowActive, 1, ActiveCheckBox);
+  TriggerComboBox = new QComboBox(FGrid);
+  TriggerComboBox->setObjectName("TriggerComboBox");
+  for (const char* Choice : TriggerChoices)
+    TriggerComboBox->addItem(Choice);
+  TriggerComboBox->setToolTip("In the start year: the measure begins in its start year.\n"
+                              "At the tipping point: it begins when the measures before it no "
+                              "longer cope,\nthe lead time ahead, in each scenario when that "
+                              "scenario needs it.");
+  FGrid->setCellWidget(RowStarts, 1, TriggerComboBox);
   auto* MeasureLayout = new QVBoxLayout(MeasureGroup);
   MeasureLayout->setContentsMargins(5, 5, 5, 5);
   MeasureLayout->addLayout(MeasureButtons);
@@ -225,6 +244,10 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   connect(ActiveCheckBox, &QCheckBox::toggled, this, [this](bool State) {
     if (!FShowing)
       PropertiesGridCheckBoxClick(1, RowActive, State);
+  });
+  connect(TriggerComboBox, &QComboBox::activated, this, [this](int Choice) {
+    if (!FShowing)
+      PropertiesGridTriggerChange(Choice);
   });
   ShowMeasureParams(nullptr);
 }
@@ -295,6 +318,7 @@ void TMeasuresForm::ShowMeasureParams(TMeasure* Measure) {
     SetCellText(RowDecreaseHazard, FloatText(M.MeasureDecreaseHazard()));
     SetCellText(RowStartYear, QString::number(M.MeasureBeginYear()));
     SetCellText(RowEndYear, QString::number(M.MeasureEndYear()));
+    ShowTrigger();
     SetCellText(RowInvestmentCosts, FloatText(M.MeasureInvestmentCosts()));
     SetCellText(RowOperationalCosts, FloatText(M.MeasureOperationCosts()));
     SetCellText(RowCoBenefits, QString::number(M.MeasureCoBenefits()));
@@ -305,8 +329,71 @@ void TMeasuresForm::ShowMeasureParams(TMeasure* Measure) {
     FGrid->item(RowColor, 1)->setBackground(FGrid->palette().base());
     for (int Row = RowCopingCapacity; Row <= RowCoBenefits; ++Row)
       SetCellText(Row, QString());
+    ShowTrigger();
   }
   FShowing = false;
+}
+
+std::optional<std::int32_t> TMeasuresForm::ResolvedBeginYear() const {
+  const TMeasureList* List = CurrentAlternativeMeasureList();
+  const std::optional<TEvaluatedMeasures> Evaluated =
+      EvaluatedMeasuresProvider && List ? EvaluatedMeasuresProvider() : std::nullopt;
+  if (!FMeasure || !Evaluated)
+    return std::nullopt;
+  for (std::size_t I = 0; I < List->size() && I < Evaluated->List().size(); ++I)
+    if ((*List)[I].get() == FMeasure)
+      return Evaluated->BeginYear(I);
+  return std::nullopt;
+}
+
+void TMeasuresForm::ShowTrigger() {
+  QTableWidgetItem* Start = FGrid->item(RowStartYear, 1);
+  QTableWidgetItem* Lead = FGrid->item(RowLeadTime, 1);
+  const bool Tipping = FMeasure && FMeasure->IsTippingTriggered();
+  TriggerComboBox->setCurrentIndex(Tipping ? 1 : 0);
+  TriggerComboBox->setEnabled(FMeasure != nullptr);
+  const Qt::ItemFlags Editable = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  // Where a tipping measure begins is the scenario's to say: the start year only shows it.
+  Start->setFlags(Tipping ? Editable & ~Qt::ItemIsEditable : Editable);
+  Lead->setFlags(Tipping ? Editable : Qt::ItemIsSelectable);
+  Start->setToolTip(QString());
+  SetCellText(RowLeadTime, Tipping ? QString::number(FMeasure->MeasureLeadTime()) : QString());
+  if (!Tipping)
+    return;
+  const std::optional<std::int32_t> Begin = ResolvedBeginYear();
+  const QString Scenario = ScenarioNameProvider ? ScenarioNameProvider() : QString();
+  if (!Begin) {
+    SetCellText(RowStartYear, QString());
+    return;
+  }
+  SetCellText(RowStartYear, *Begin == NeverBegins ? QString("not needed") : QString::number(*Begin));
+  Start->setToolTip(
+      (*Begin == NeverBegins ? "Not needed under the scenario '" + Scenario +
+                                   "': the measures before it cope throughout."
+                             : "Begins in " + QString::number(*Begin) + " under the scenario '" +
+                                   Scenario + "': " +
+                                   QString::number(FMeasure->MeasureLeadTime()) +
+                                   " years before the measures before it tip.") +
+      "\nSet by the tipping point; choose 'In the start year' to set it yourself.");
+}
+
+void TMeasuresForm::PropertiesGridTriggerChange(int Choice) {
+  if (!FMeasure || Choice < 0 || Choice > 1)
+    return;
+  const TMeasureTrigger Trigger = Choice == 1 ? TMeasureTrigger::Tipping : TMeasureTrigger::Year;
+  if (Trigger == FMeasure->MeasureTrigger())
+    return;
+  if (Trigger == TMeasureTrigger::Year) {
+    // Where it begins now, unless it is in no year's period: then its own years stay.
+    const std::optional<std::int32_t> Begin = ResolvedBeginYear();
+    if (Begin && *Begin != NeverBegins && *Begin <= FMeasure->MeasureEndYear())
+      FMeasure->SetMeasureBeginYear(*Begin);
+    // A year-triggered measure has no lead time, in the file or here.
+    FMeasure->SetMeasureLeadTime(0);
+  }
+  FMeasure->SetMeasureTrigger(Trigger);
+  ShowMeasureParams(FMeasure);
+  RaiseAfterMeasureChanged();
 }
 
 void TMeasuresForm::RaiseAfterMeasureChanged() {
@@ -318,6 +405,12 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
   if (!FMeasure || ACol != 1 || ARow < RowName || ARow > RowCoBenefits)
     return;
   TMeasure& M = *FMeasure;
+  // What the trigger leaves read-only; the choice of trigger has a control of its own.
+  if (ARow == RowStarts || (ARow == RowStartYear && M.IsTippingTriggered()) ||
+      (ARow == RowLeadTime && !M.IsTippingTriggered())) {
+    ShowMeasureParams(FMeasure);
+    return;
+  }
   const QString Text = FGrid->item(ARow, 1)->text();
   bool Changed = false;
   if (ARow == RowName) {
@@ -376,12 +469,14 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
                             "'" + Text + "' is not a valid integer value");
       return;
     }
-    std::int32_t (TMeasure::*Get)() const = ARow == RowStartYear ? &TMeasure::MeasureBeginYear
-                                            : ARow == RowEndYear ? &TMeasure::MeasureEndYear
-                                                                 : &TMeasure::MeasureCoBenefits;
-    void (TMeasure::*Set)(std::int32_t) = ARow == RowStartYear ? &TMeasure::SetMeasureBeginYear
-                                          : ARow == RowEndYear ? &TMeasure::SetMeasureEndYear
-                                                               : &TMeasure::SetMeasureCoBenefits;
+    std::int32_t (TMeasure::*Get)() const = ARow == RowStartYear  ? &TMeasure::MeasureBeginYear
+                                            : ARow == RowLeadTime ? &TMeasure::MeasureLeadTime
+                                            : ARow == RowEndYear  ? &TMeasure::MeasureEndYear
+                                                                  : &TMeasure::MeasureCoBenefits;
+    void (TMeasure::*Set)(std::int32_t) = ARow == RowStartYear  ? &TMeasure::SetMeasureBeginYear
+                                          : ARow == RowLeadTime ? &TMeasure::SetMeasureLeadTime
+                                          : ARow == RowEndYear  ? &TMeasure::SetMeasureEndYear
+                                                                : &TMeasure::SetMeasureCoBenefits;
     if (Value == (M.*Get)())
       return;
     // Only a changed value is brought into the bounds: one read from a file stays as it is.

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "Alternatives.h"
+#include "Resolution.h"
 
 #include <QSpinBox>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
@@ -40,6 +43,8 @@ public:
     RowReductionSensitivity,
     RowDecreaseHazard,
     RowStartYear,
+    RowStarts,
+    RowLeadTime,
     RowEndYear,
     RowInvestmentCosts,
     RowOperationalCosts,
@@ -56,6 +61,10 @@ public:
                        TUnitsText MoneyUnits);
   // Refills the list of alternatives from the model and selects the current one.
   void ShowAlternatives();
+  // The current alternative's measures as the current scenario takes them, and that
+  // scenario's name: a measure that begins at the tipping point shows the year it begins in.
+  std::function<std::optional<TEvaluatedMeasures>()> EvaluatedMeasuresProvider;
+  std::function<QString()> ScenarioNameProvider;
 
   TAlternatives& Alternatives() const { return *FAlternatives; }
   int AlternativesCount() const { return FAlternatives->AlternativesCount(); }
@@ -74,10 +83,15 @@ public:
 
   // The end of a cell edit: stores a changed value in the measure and reports it.
   void PropertiesGridEditCellDone(int ACol, int ARow);
-  // The bounds of a whole-number row (start year, end year, co-benefits) for a measure; empty
-  // (lower above upper) when the other year leaves no room.
+  // The bounds of a whole-number row (start year, lead time, end year, co-benefits) for a
+  // measure; empty (lower above upper) when the other year leaves no room.
   static std::pair<long long, long long> WholeRowBounds(int Row, const TMeasure& Measure);
   void PropertiesGridCheckBoxClick(int ACol, int ARow, bool State);
+  // "Starts": 0 in the start year, 1 at the tipping point. Back in the start year, the measure
+  // begins where it began under the current scenario, so that nothing moves.
+  void PropertiesGridTriggerChange(int Choice);
+  // The texts of the "Starts" choices.
+  static const char* const TriggerChoices[2];
   void AlternativesListBoxClick();
   void AddAlternativeActionExecute();
   void DeleteAlternativeActionExecute();
@@ -102,6 +116,9 @@ private:
   // Asks for an alternative's name; Cancel yields the proposal.
   QString AskAlternativeName(const QString& Proposal);
   void SetCellText(int Row, const QString& Text);
+  // The year the shown measure begins in under the current scenario; none when unknown.
+  std::optional<std::int32_t> ResolvedBeginYear() const;
+  void ShowTrigger();
   void RaiseAfterMeasureChanged();
   void PickColor();
   void RaiseCountThenIndex();
@@ -113,6 +130,7 @@ private:
   QListWidget* AlternativesListBox;
   QTableWidget* FGrid;
   QCheckBox* ActiveCheckBox;
+  QComboBox* TriggerComboBox;
   bool FShowing = false;
   // Whether the current mouse press already reported a change of row.
   bool FPressChangedRow = false;

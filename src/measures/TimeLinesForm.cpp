@@ -125,9 +125,61 @@ void TTimeLinesForm::CreateMeasureTimeLine(TMeasure* Measure) {
   connect(Bar, &TTimelineBar::Clicked, this, [this, Bar] { TimeLineClick(Bar); });
   connect(Bar, &TTimelineBar::SectionPositionChanged, this,
           [this, Bar](double Start, double End) { TimeLineSectionPositionChanged(Bar, Start, End); });
+  if (Measure->IsTippingTriggered())
+    ShowTrigger(Bar, *Measure, EvaluatedMeasures());
   // Above the stretch that keeps the bars at the top.
   FBarsLayout->insertWidget(static_cast<int>(FBars.size()), Bar);
   FBars.append(Bar);
+}
+
+std::optional<TEvaluatedMeasures> TTimeLinesForm::EvaluatedMeasures() const {
+  return EvaluatedMeasuresProvider ? EvaluatedMeasuresProvider() : std::nullopt;
+}
+
+void TTimeLinesForm::ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure,
+                                 const std::optional<TEvaluatedMeasures>& Evaluated) const {
+  using TLook = TTimelineBar::TSectionLook;
+  const QString Caption = QString::fromStdString(Measure.MeasureCaption());
+  const double End = static_cast<double>(Measure.MeasureEndYear()) + 1;
+  if (!Measure.IsTippingTriggered()) {
+    if (Bar->SectionLook() == TLook::Solid)
+      return;
+    Bar->SetSectionLook(TLook::Solid);
+    Bar->SetStartFixed(false);
+    Bar->SetSection(Measure.MeasureBeginYear(), End);
+    Bar->SetCaption(Caption);
+    return;
+  }
+  // The evaluated list holds the alternative's measures in their order.
+  std::optional<std::int32_t> Begin;
+  if (const TMeasureList* List = MyMeasuresList(); List && Evaluated)
+    for (std::size_t I = 0; I < List->size() && I < Evaluated->List().size(); ++I)
+      if ((*List)[I].get() == &Measure)
+        Begin = Evaluated->BeginYear(I);
+  if (!Begin)
+    Begin = Measure.MeasureBeginYear();
+  const QString Scenario = ScenarioNameProvider ? ScenarioNameProvider() : QString();
+  const QString Lead = QString("At the tipping point of the measures before it, with a lead "
+                               "time of %1 years")
+                           .arg(Measure.MeasureLeadTime());
+  Bar->SetStartFixed(true);
+  if (*Begin != NeverBegins && *Begin <= Measure.MeasureEndYear()) {
+    Bar->SetSectionLook(TLook::Hatched);
+    Bar->SetSection(*Begin, End);
+    Bar->SetCaption(Caption);
+    Bar->setToolTip(Caption + "\n" + Lead + ": begins in " + QString::number(*Begin) +
+                    " under " + Scenario);
+    return;
+  }
+  // In no year's period: the outline of its own years says why.
+  const QString Why = *Begin == NeverBegins
+                          ? "not needed under " + Scenario
+                          : "begins in " + QString::number(*Begin) + " under " + Scenario +
+                                ", after its end";
+  Bar->SetSectionLook(TLook::Outline);
+  Bar->SetSection(Measure.MeasureBeginYear(), End);
+  Bar->SetCaption(Caption + ": " + Why);
+  Bar->setToolTip(Caption + "\n" + Lead + ": " + Why);
 }
 
 void TTimeLinesForm::DeleteAllTimeLines() {
@@ -148,11 +200,19 @@ void TTimeLinesForm::ShowTimeLines() {
 
 void TTimeLinesForm::UpdateTimeLines() {
   BaselineTimeline->update();
+  // Resolved only when the alternative has a measure that begins at the tipping point.
+  std::optional<std::optional<TEvaluatedMeasures>> Evaluated;
   for (TTimelineBar* Bar : FBars) {
     const TMeasure* Measure = MeasureOf(Bar);
     Bar->SetBorder(Silver, 1);
     Bar->SetSectionColor(Measure->MeasureActive() ? ToQColor(Measure->MeasureColor()) : Grey);
     Bar->SetSectionFixed(!Measure->MeasureActive());
+    if (Measure->IsTippingTriggered() ||
+        Bar->SectionLook() != TTimelineBar::TSectionLook::Solid) {
+      if (!Evaluated)
+        Evaluated = EvaluatedMeasures();
+      ShowTrigger(Bar, *Measure, *Evaluated);
+    }
   }
   if (TTimelineBar* Bar = TimeLineOf(FCurrentMeasure))
     Bar->SetBorder(Red, 2);
@@ -190,8 +250,10 @@ void TTimeLinesForm::TimeLineClick(TTimelineBar* Bar) { SetCurrentMeasure(Measur
 
 void TTimeLinesForm::TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End) {
   TMeasure* Measure = MeasureOf(Bar);
-  // Only the calendar years of the section's first and last day count.
-  Measure->SetMeasureBeginYear(static_cast<std::int32_t>(std::floor(Start)));
+  // Only the calendar years of the section's first and last day count. A measure that begins
+  // at the tipping point keeps its own begin year: its bar starts where it resolves to.
+  if (!Measure->IsTippingTriggered())
+    Measure->SetMeasureBeginYear(static_cast<std::int32_t>(std::floor(Start)));
   Measure->SetMeasureEndYear(static_cast<std::int32_t>(std::ceil(End) - 1));
   if (OnMeasureTimingChanged)
     OnMeasureTimingChanged(*this, Measure);

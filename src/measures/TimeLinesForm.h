@@ -2,9 +2,11 @@
 #pragma once
 
 #include "Alternatives.h"
+#include "Resolution.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -20,6 +22,10 @@ public:
 
   // Where the current alternative's measures come from.
   std::function<TMeasureList*()> MeasuresListProvider;
+  // The current alternative's measures as the current scenario takes them, and that
+  // scenario's name: a measure that begins at the tipping point is drawn where it begins.
+  std::function<std::optional<TEvaluatedMeasures>()> EvaluatedMeasuresProvider;
+  std::function<QString()> ScenarioNameProvider;
 
   int FirstYear() const { return FFirstYear; }
   int LastYear() const { return FLastYear; }
@@ -46,6 +52,12 @@ public:
 
 private:
   void CreateMeasureTimeLine(TMeasure* Measure);
+  // Draws the bar of a measure that begins at the tipping point from where it begins under
+  // the current scenario. A bar that was drawn so and whose measure now begins in its start
+  // year goes back to its years.
+  void ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure,
+                   const std::optional<TEvaluatedMeasures>& Evaluated) const;
+  std::optional<TEvaluatedMeasures> EvaluatedMeasures() const;
   void SetupBaselineTimeline();
   void TimeLineClick(TTimelineBar* Bar);
   void TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End);

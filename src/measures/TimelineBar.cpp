@@ -124,6 +124,23 @@ void TTimelineBar::SetSectionFixed(bool Fixed) {
   update();
 }
 
+void TTimelineBar::SetStartFixed(bool Fixed) {
+  if (Fixed == FStartFixed)
+    return;
+  if (Fixed)
+    CancelDrag();
+  FStartFixed = Fixed;
+  UpdateCursor(mapFromGlobal(QCursor::pos()));
+  update();
+}
+
+void TTimelineBar::SetSectionLook(TSectionLook Look) {
+  if (Look == FSectionLook)
+    return;
+  FSectionLook = Look;
+  update();
+}
+
 void TTimelineBar::SetBorder(const QColor& Color, int Width) {
   FBorderColor = Color;
   FBorderWidth = std::max(0, Width);
@@ -161,7 +178,7 @@ double TTimelineBar::HandleWidth() const {
 
 QRectF TTimelineBar::StartHandleRect() const {
   const QRectF Section = SectionRect();
-  if (Section.isEmpty())
+  if (Section.isEmpty() || FStartFixed)
     return {};
   return QRectF(Section.left(), Section.top(), HandleWidth(), Section.height());
 }
@@ -199,7 +216,7 @@ void TTimelineBar::UpdateCursor(const QPointF& Point) {
     const THitPart Part = FDragPart != THitPart::None ? FDragPart : HitTest(Point);
     if (Part == THitPart::StartHandle || Part == THitPart::EndHandle)
       Shape = Qt::SizeHorCursor;
-    else if (Part == THitPart::Body)
+    else if (Part == THitPart::Body && !FStartFixed)
       Shape = FDragPart == THitPart::Body ? Qt::ClosedHandCursor : Qt::OpenHandCursor;
   }
   if (cursor().shape() != Shape)
@@ -263,7 +280,8 @@ void TTimelineBar::mousePressEvent(QMouseEvent* Event) {
   if (!Self || Event->button() != Qt::LeftButton || FSectionFixed)
     return;
   const THitPart Part = HitTest(Event->position());
-  if (Part == THitPart::None)
+  // Moving the body would move the start too.
+  if (Part == THitPart::None || (FStartFixed && Part != THitPart::EndHandle))
     return;
   FDragPart = Part;
   FDragStarted = false;
@@ -346,13 +364,38 @@ void TTimelineBar::paintEvent(QPaintEvent*) {
     // Whole pixels keep the edges crisp; the outline pen sits on pixel centres.
     const QRectF Section(QPointF(std::round(Exact.left()) + 0.5, Exact.top() + 0.5),
                          QPointF(std::round(Exact.right()) - 0.5, Exact.bottom() - 0.5));
-    QLinearGradient Fill(Section.topLeft(), Section.bottomLeft());
-    Fill.setColorAt(0.0, FSectionColor.lighter(110));
-    Fill.setColorAt(0.5, FSectionColor);
-    Fill.setColorAt(1.0, FSectionColor);
-    Painter.setBrush(Fill);
-    Painter.setPen(QPen(FSectionColor.darker(135), 1.0));
-    Painter.drawRoundedRect(Section, 3.0, 3.0);
+    if (FSectionLook == TSectionLook::Outline) {
+      Painter.setBrush(Qt::NoBrush);
+      Painter.setPen(QPen(FSectionColor.darker(135), 1.5, Qt::DashLine));
+      Painter.drawRoundedRect(Section, 3.0, 3.0);
+    } else {
+      QLinearGradient Fill(Section.topLeft(), Section.bottomLeft());
+      Fill.setColorAt(0.0, FSectionColor.lighter(110));
+      Fill.setColorAt(0.5, FSectionColor);
+      Fill.setColorAt(1.0, FSectionColor);
+      Painter.setBrush(Fill);
+      Painter.setPen(QPen(FSectionColor.darker(135), 1.0));
+      Painter.drawRoundedRect(Section, 3.0, 3.0);
+    }
+    if (FSectionLook == TSectionLook::Hatched) {
+      // Hatched over the fill, and a flag on its first year: it begins where the measures
+      // before it tip, not where it was put.
+      const QColor Hatch = qGray(FSectionColor.rgb()) > 150 ? QColor(0, 0, 0, 70)
+                                                            : QColor(255, 255, 255, 90);
+      Painter.setPen(Qt::NoPen);
+      Painter.setBrush(QBrush(Hatch, Qt::BDiagPattern));
+      Painter.drawRoundedRect(Section, 3.0, 3.0);
+      const double X = std::round(Exact.left()) + 0.5;
+      const QColor Mark = FSectionColor.darker(200);
+      Painter.setPen(QPen(Mark, 2.0));
+      Painter.drawLine(QPointF(X, Track.top() - 3.0), QPointF(X, Track.bottom()));
+      QPainterPath Flag;
+      Flag.moveTo(X, Track.top() - 3.0);
+      Flag.lineTo(X + 7.0, Track.top() + 0.5);
+      Flag.lineTo(X, Track.top() + 4.0);
+      Flag.closeSubpath();
+      Painter.fillPath(Flag, Mark);
+    }
 
     // The knob is slimmer than the grab zone of the handle, leaving room for the caption.
     const double Handle = HandleWidth();
@@ -361,8 +404,10 @@ void TTimelineBar::paintEvent(QPaintEvent*) {
       const QColor Grip = FSectionColor.darker(125);
       const double Top = Section.top() + 3.5;
       const double Height = Section.height() - 7.0;
-      for (const double Left :
-           {std::round(Exact.left()) + 3.0, std::round(Exact.right()) - 3.0 - Knob}) {
+      QList<double> Knobs = {std::round(Exact.right()) - 3.0 - Knob};
+      if (!FStartFixed)
+        Knobs.prepend(std::round(Exact.left()) + 3.0);
+      for (const double Left : Knobs) {
         Painter.setPen(QPen(FHandleColor.darker(115), 1.0));
         Painter.setBrush(FHandleColor);
         Painter.drawRoundedRect(QRectF(Left + 0.5, Top, Knob - 1.0, Height), 2.0, 2.0);
@@ -380,7 +425,8 @@ void TTimelineBar::paintEvent(QPaintEvent*) {
     if (!FCaption.isEmpty() && TextArea.width() >= 8.0) {
       const QString Text =
           fontMetrics().elidedText(FCaption, Qt::ElideRight, static_cast<int>(TextArea.width()));
-      Painter.setPen(TextColorOn(FSectionColor));
+      Painter.setPen(FSectionLook == TSectionLook::Outline ? QColor(40, 40, 40)
+                                                           : TextColorOn(FSectionColor));
       Painter.drawText(TextArea, Qt::AlignCenter | Qt::TextSingleLine, Text);
     }
   }

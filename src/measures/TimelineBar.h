@@ -73,6 +73,16 @@ public:
   // A fixed section can be neither moved nor resized; presses still emit Clicked.
   void SetSectionFixed(bool Fixed);
   bool SectionFixed() const { return FSectionFixed; }
+  // A section whose start is fixed can neither be moved nor have its start dragged; its end
+  // can be.
+  void SetStartFixed(bool Fixed);
+  bool StartFixed() const { return FStartFixed; }
+
+  // Solid: filled. Hatched: filled and hatched, with a mark at its start (a measure that
+  // begins at a tipping point). Outline: an empty dashed outline (one that does not begin).
+  enum class TSectionLook { Solid, Hatched, Outline };
+  void SetSectionLook(TSectionLook Look);
+  TSectionLook SectionLook() const { return FSectionLook; }
 
   // A border around the whole control; width 0 draws none.
   void SetBorder(const QColor& Color, int Width);
@@ -123,6 +133,8 @@ private:
   int FHandleSize = 20;
   QColor FHandleColor = Qt::white;
   bool FSectionFixed = false;
+  bool FStartFixed = false;
+  TSectionLook FSectionLook = TSectionLook::Solid;
   QColor FBorderColor = QColor(192, 192, 192);
   int FBorderWidth = 1;
 

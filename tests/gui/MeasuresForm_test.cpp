@@ -497,7 +497,7 @@ void TMeasuresFormTest::GridShowsEveryPropertyWithUnits() {
   Form->ShowMeasureParams(&Measure);
 
   QVERIFY(Grid->isEnabled());
-  QCOMPARE(Grid->rowCount(), 12);
+  QCOMPARE(Grid->rowCount(), 14);
   QCOMPARE(Grid->item(0, 0)->text(), QString("Property"));
   QCOMPARE(Grid->item(0, 1)->text(), QString("Value"));
   const QStringList Headers = {"Name",
@@ -506,12 +506,14 @@ void TMeasuresFormTest::GridShowsEveryPropertyWithUnits() {
                                "Reduction Sensitivity [%]",
                                "Decrease Hazard\n[m3/s]",
                                "Start year",
+                               "Starts",
+                               "Lead time [years]",
                                "End year",
                                "Investment costs\n[kEUR]",
                                "Operational costs\n[kEUR]",
                                "Co-benefits",
                                "Active"};
-  const QStringList Values = {"Raise the dike", "", "1.23", "12.50", "-3.46", "2025",
+  const QStringList Values = {"Raise the dike", "", "1.23", "12.50", "-3.46", "2025", "", "",
                               "2030",           "2.67", "1000.00", "-4", ""};
   for (int Row = TRow::RowName; Row <= TRow::RowActive; ++Row) {
     QCOMPARE(Grid->item(Row, 0)->text(), Headers[Row - 1]);

@@ -49,7 +49,7 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
   const bool Ok = Chance(75);
   const QString Name = QString("N%1").arg(Number);
   TAlternatives& Alternatives = Window.Document().Measures;
-  switch (Pick(0, 17)) {
+  switch (Pick(0, 20)) {
   case 0:
     // A handle the axis left outside the chart cannot be grabbed: no action then.
     FLog << "drag pressure";
@@ -101,13 +101,20 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
       return true;
     using R = TMeasuresForm;
     const int Row = Pick(R::RowName, R::RowCoBenefits);
-    if (Row == R::RowColor)
+    // The trigger has a choice of its own; what the trigger leaves read-only takes no typing.
+    QTableWidget* Grid = Window.MeasuresForm()->PropertiesGrid();
+    if (Row == R::RowColor || Row == R::RowStarts ||
+        !(Grid->item(Row, 1)->flags() & Qt::ItemIsEditable)) {
+      FLog << QString("edit row %1: none").arg(Row);
       return true;
+    }
     QString Text;
     if (Row == R::RowName)
       Text = Name;
     else if (Row == R::RowStartYear || Row == R::RowEndYear)
       Text = QString::number(Window.FirstYear() + Pick(-5, 100));
+    else if (Row == R::RowLeadTime)
+      Text = QString::number(Pick(-2, 40));
     else if (Row == R::RowCoBenefits)
       Text = QString::number(Pick(-5, 5));
     else
@@ -123,6 +130,35 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
   case 15:
     FLog << QString("chart settings %1").arg(Ok);
     return ChartSettings(Window, Ok, Name, Pick(1, 100));
+  case 18: {
+    if (!Window.CurrentMeasure()) {
+      FLog << "starts: no measure";
+      return true;
+    }
+    if (Window.CurrentMeasure()->IsTippingTriggered() && Chance(50)) {
+      const QString Text = QString::number(Pick(-2, 40));
+      FLog << QString("lead time %1").arg(Text);
+      return EditCell(Window, TMeasuresForm::RowLeadTime, Text);
+    }
+    const int Choice = Pick(0, 1);
+    FLog << QString("starts %1").arg(Choice);
+    return SwitchTrigger(Window, Choice);
+  }
+  case 19: {
+    const int Count = Window.Document().Pressures.ScenarioCount();
+    if (Count < 3 && Chance(40)) {
+      FLog << QString("add scenario %1").arg(Ok);
+      return AddScenario(Window, Ok, Name);
+    }
+    const int Index = Pick(0, Count - 1);
+    FLog << QString("scenario %1").arg(Index);
+    return ChooseScenario(Window, Index);
+  }
+  case 20:
+    // Another future: measures at the tipping point move with it.
+    FLog << "drag pressure end";
+    DragPressure(Window, 2, {0, Pick(-80, 80)});
+    return true;
   case 16:
     FLog << "undo";
     return PressKey(Window, Qt::Key_Z, Qt::ControlModifier);

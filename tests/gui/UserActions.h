@@ -16,6 +16,7 @@
 #include "project/CaseInfoForm.h"
 #include "scenarios/PressuresForm.h"
 
+#include <QComboBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -251,6 +252,45 @@ inline bool DragCurrentBar(TForm1& Window, double Years, bool Body = true) {
     QTest::mouseMove(Bar, From + QPoint(Shift * Step / 3, 0));
   QTest::mouseRelease(Bar, Qt::LeftButton, {}, From + QPoint(Shift, 0));
   return true;
+}
+
+// Picks "In the start year" (0) or "At the tipping point" (1) for the current measure with
+// the keyboard, as a user steps through the choice.
+inline bool SwitchTrigger(TForm1& Window, int Choice) {
+  ShowTab(Window, "DashboardPage");
+  auto* Combo = Window.MeasuresForm()->findChild<QComboBox*>("TriggerComboBox");
+  if (!Window.CurrentMeasure() || !Combo || !Combo->isEnabled())
+    return false;
+  if (Combo->currentIndex() == Choice)
+    return true;
+  Combo->setFocus();
+  QTest::keyClick(Combo, Choice == 1 ? Qt::Key_Down : Qt::Key_Up);
+  QCoreApplication::processEvents();
+  return Combo->currentIndex() == Choice;
+}
+
+// Adds a scenario named Name, answering its prompt with OK or Cancel.
+inline bool AddScenario(TForm1& Window, bool Ok, const QString& Name) {
+  ShowTab(Window, "TabSheet2");
+  return Run({Answer<QInputDialog>(Ok, [Name](QInputDialog* Prompt) { Prompt->setTextValue(Name); })},
+             [&] { Click(*Window.PressuresForm(), "AddScenarioButton"); });
+}
+
+// Chooses scenario Index in the pressure editor's list, a step at a time with the keyboard.
+inline bool ChooseScenario(TForm1& Window, int Index) {
+  ShowTab(Window, "TabSheet2");
+  auto* Combo = Window.PressuresForm()->findChild<QComboBox*>("ScenarioComboBox");
+  if (!Combo || Index < 0 || Index >= Combo->count())
+    return false;
+  Combo->setFocus();
+  while (Combo->currentIndex() != Index) {
+    const int Before = Combo->currentIndex();
+    QTest::keyClick(Combo, Index > Before ? Qt::Key_Down : Qt::Key_Up);
+    if (Combo->currentIndex() == Before)
+      return false;
+  }
+  QCoreApplication::processEvents();
+  return Window.Document().Pressures.CurrentScenarioIndex() == Index;
 }
 
 inline bool ChartSettings(TForm1& Window, bool Ok, const QString& PressureLabel, int Factor) {
