@@ -34,6 +34,7 @@ for f in /usr/bin/brenvoli /usr/bin/brenvoli-cli \
          /usr/share/metainfo/org.brenvoli.Brenvoli.metainfo.xml \
          /usr/share/brenvoli/examples/river.brenvoli \
          /usr/share/brenvoli/examples/river-scenarios.brenvoli \
+         /usr/share/brenvoli/examples/river-adaptive.brenvoli \
          /usr/share/brenvoli/examples/urban.brenvoli \
          /usr/share/doc/brenvoli/copyright /usr/share/doc/brenvoli/changelog.gz \
          /usr/share/man/man1/brenvoli.1.gz /usr/share/man/man1/brenvoli-cli.1.gz; do
