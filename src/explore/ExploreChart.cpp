@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExploreChart.h"
 
-#include <QHelpEvent>
+#include "widgets/ToolTips.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -226,14 +226,11 @@ void TExploreChart::mousePressEvent(QMouseEvent* Event) {
 }
 
 bool TExploreChart::event(QEvent* Event) {
-  if (Event->type() == QEvent::ToolTip) {
-    auto* Help = static_cast<QHelpEvent*>(Event);
-    const long long Index = RowAt(Help->pos());
-    if (Index >= 0 && TooltipText)
-      QToolTip::showText(Help->globalPos(), TooltipText(static_cast<std::size_t>(Index)), this);
-    else
-      QToolTip::hideText();
-    return true;
-  }
-  return QWidget::event(Event);
+  const bool Answered = AnswerToolTip(this, Event, [this](QPoint At) {
+    const long long Index = RowAt(At);
+    if (Index < 0 || !TooltipText)
+      return TToolTip();
+    return TToolTip{TooltipText(static_cast<std::size_t>(Index)), QRect()};
+  });
+  return Answered || QWidget::event(Event);
 }

@@ -3,14 +3,13 @@
 
 #include "PathwaysMapSvg.h"
 #include "widgets/NumberEdit.h"
+#include "widgets/ToolTips.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <array>
 #include <memory>
 #include <vector>
@@ -247,16 +246,9 @@ QString TPathwaysMapView::ToolTipAt(QPointF Point) const {
 }
 
 bool TPathwaysMapView::event(QEvent* Event) {
-  if (Event->type() == QEvent::ToolTip) {
-    auto* Help = static_cast<QHelpEvent*>(Event);
-    const QString Tip = ToolTipAt(Help->pos());
-    if (Tip.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(Help->globalPos(), Tip, this);
-    return true;
-  }
-  return QWidget::event(Event);
+  const bool Answered =
+      AnswerToolTip(this, Event, [this](QPoint At) { return TToolTip{ToolTipAt(At), QRect()}; });
+  return Answered || QWidget::event(Event);
 }
 
 void TPathwaysMapView::mouseDoubleClickEvent(QMouseEvent* Event) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ComparisonBarChart.h"
 
-#include <QHelpEvent>
+#include "widgets/ToolTips.h"
+
 #include <QPainter>
 #include <QPointer>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -175,15 +175,8 @@ void TComparisonBarChart::Paint(QPainter& Painter, const QSizeF& Size) const {
 }
 
 bool TComparisonBarChart::event(QEvent* Event) {
-  if (Event->type() == QEvent::ToolTip) {
-    auto* Help = static_cast<QHelpEvent*>(Event);
-    const QString Text = ReadoutAt(Help->pos());
-    if (Text.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(Help->globalPos(), Text, this,
-                         BarColumn(BarAt(Help->pos().x(), PlotRect())).toRect());
-    return true;
-  }
-  return QWidget::event(Event);
+  const bool Answered = AnswerToolTip(this, Event, [this](QPoint At) {
+    return TToolTip{ReadoutAt(At), BarColumn(BarAt(At.x(), PlotRect())).toRect()};
+  });
+  return Answered || QWidget::event(Event);
 }
