@@ -28,7 +28,7 @@ struct TUnit {
 
 // At most this many sequences per unit: small enough to share the work out evenly and to
 // keep the rows waiting for their turn few.
-constexpr double UnitLeaves = 4096;
+constexpr double UnitLeaves = 2048;
 
 // The units of every length in listing order.
 class TUnitCursor {
@@ -413,10 +413,18 @@ public:
         FWindow(static_cast<std::size_t>(Options.Threads) * 4), FSlots(FWindow) {}
 
   bool Run() {
+    // The calling thread is one of the workers: on two processors a third thread that only
+    // hands rows on would take turns with the two that compute them.
     std::vector<std::thread> Workers;
-    for (int T = 0; T < FOptions.Threads; ++T)
+    for (int T = 1; T < FOptions.Threads; ++T)
       Workers.emplace_back([this] { Work(); });
-    bool Complete = EmitInOrder();
+    bool Complete = false;
+    try {
+      Complete = WorkAndEmitInOrder();
+    } catch (...) {
+      std::lock_guard Lock(FMutex);
+      FFailure = std::current_exception();
+    }
     {
       std::lock_guard Lock(FMutex);
       FStop = true;
@@ -436,30 +444,71 @@ private:
     std::vector<TPathwayRow> Rows;
   };
 
-  bool EmitInOrder() {
+  // Hands on the next unit's rows when they are ready, else computes a unit of its own.
+  bool WorkAndEmitInOrder() {
+    TWalker Walker(FData);
     for (;;) {
       TSlot Slot;
+      TUnit Unit;
+      std::size_t Ticket = 0;
+      bool Emit = false;
       {
         std::unique_lock Lock(FMutex);
-        if (Cancelled(FOptions))
-          return false;
-        TSlot& Next = FSlots[FEmitted % FWindow];
-        while (!Next.Ready && !(FExhausted && FEmitted == FTaken) && !FStop) {
-          if (Cancelled(FOptions))
+        for (;;) {
+          if (Cancelled(FOptions) || FStop)
             return false;
+          TSlot& Next = FSlots[FEmitted % FWindow];
+          if (Next.Ready) {
+            Slot = std::move(Next);
+            Next = TSlot();
+            ++FEmitted;
+            Emit = true;
+            break;
+          }
+          if (FExhausted && FEmitted == FTaken)
+            return true;
+          if (TakeUnit(Unit, Ticket))
+            break;
           FChanged.wait_for(Lock, std::chrono::milliseconds(5));
         }
-        if (FStop)
-          return false;
-        if (!Next.Ready)
-          return true;
-        Slot = std::move(Next);
-        Next = TSlot();
-        ++FEmitted;
       }
-      FChanged.notify_all();
-      FEmitter.Emit(Slot.Rows, Slot.Leaves);
+      if (Emit) {
+        FChanged.notify_all();
+        FEmitter.Emit(Slot.Rows, Slot.Leaves);
+      } else if (!RunUnit(Walker, Unit, Ticket)) {
+        return false;
+      }
     }
+  }
+
+  // Under the lock: the next unit and its ticket, unless the window is full or none is left.
+  bool TakeUnit(TUnit& Unit, std::size_t& Ticket) {
+    if (FExhausted || FTaken >= FEmitted + FWindow)
+      return false;
+    const auto Next = FUnits.Next();
+    if (!Next) {
+      FExhausted = true;
+      FChanged.notify_all();
+      return false;
+    }
+    Unit = *Next;
+    Ticket = FTaken++;
+    return true;
+  }
+
+  bool RunUnit(TWalker& Walker, const TUnit& Unit, std::size_t Ticket) {
+    std::vector<TPathwayRow> Rows;
+    if (!Walker.Run(Unit, FOptions.Cancel, Rows))
+      return false;
+    {
+      std::lock_guard Lock(FMutex);
+      TSlot& Slot = FSlots[Ticket % FWindow];
+      Slot.Ready = true;
+      Slot.Leaves = Unit.Leaves;
+      Slot.Rows = std::move(Rows);
+    }
+    FChanged.notify_all();
+    return true;
   }
 
   void Work() {
@@ -470,33 +519,16 @@ private:
         std::size_t Ticket = 0;
         {
           std::unique_lock Lock(FMutex);
-          while (!FStop && FTaken >= FEmitted + FWindow) {
+          while (!FStop && !FExhausted && !TakeUnit(Unit, Ticket)) {
             if (Cancelled(FOptions))
               return;
             FChanged.wait_for(Lock, std::chrono::milliseconds(5));
           }
           if (FStop || FExhausted)
             return;
-          const auto Next = FUnits.Next();
-          if (!Next) {
-            FExhausted = true;
-            FChanged.notify_all();
-            return;
-          }
-          Unit = *Next;
-          Ticket = FTaken++;
         }
-        std::vector<TPathwayRow> Rows;
-        if (!Walker.Run(Unit, FOptions.Cancel, Rows))
+        if (!RunUnit(Walker, Unit, Ticket))
           return;
-        {
-          std::lock_guard Lock(FMutex);
-          TSlot& Slot = FSlots[Ticket % FWindow];
-          Slot.Ready = true;
-          Slot.Leaves = Unit.Leaves;
-          Slot.Rows = std::move(Rows);
-        }
-        FChanged.notify_all();
       }
     } catch (...) {
       std::lock_guard Lock(FMutex);
