@@ -82,6 +82,8 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   LeftLayout->addWidget(new QLabel("Candidates", Left));
   CandidatesList = new QListWidget(Left);
   CandidatesList->setObjectName("CandidatesList");
+  // Thousands of candidates in a large project lay out without measuring each.
+  CandidatesList->setUniformItemSizes(true);
   LeftLayout->addWidget(CandidatesList, 1);
   CountLabel = new QLabel(Left);
   CountLabel->setObjectName("CountLabel");
@@ -211,7 +213,11 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
 TExploreForm::~TExploreForm() = default;
 
 void TExploreForm::ProjectChanged() {
-  FillInputs();
+  // A large project's lists cost more than the edit that changed it: a hidden tab waits.
+  if (isVisible())
+    FillInputs();
+  else
+    FInputsStale = true;
   if (!FSpace.ScenarioNames.empty() && !FOutOfDate) {
     const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
     // What the shown rows explored, rebuilt from the project as it is now.
@@ -223,6 +229,18 @@ void TExploreForm::ProjectChanged() {
     FOutOfDate = !SameSpace(Now, FSpace);
   }
   ShowState();
+}
+
+void TExploreForm::FillStaleInputs() {
+  if (FInputsStale) {
+    FInputsStale = false;
+    FillInputs();
+  }
+}
+
+void TExploreForm::showEvent(QShowEvent* Event) {
+  FillStaleInputs();
+  QWidget::showEvent(Event);
 }
 
 void TExploreForm::FillInputs() {
@@ -264,11 +282,14 @@ void TExploreForm::FillCandidates() {
     for (std::size_t I = 0; I < Space.Candidates.size(); ++I) {
       const TMeasure& C = Space.Candidates[I];
       const QString Caption = QString::fromStdString(C.MeasureCaption());
-      auto* Item = new QListWidgetItem(
-          Caption + "  (" + QString::fromStdString(Space.CandidateOrigins[I]) + ")", CandidatesList);
+      // Made whole before it joins the list: each change of an item in a list first looks
+      // the item up, which over thousands of candidates adds up.
+      auto* Item =
+          new QListWidgetItem(Caption + "  (" + QString::fromStdString(Space.CandidateOrigins[I]) + ")");
       Item->setData(Qt::UserRole, Caption);
       Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
       Item->setCheckState(FUnchecked.contains(C.MeasureCaption()) ? Qt::Unchecked : Qt::Checked);
+      CandidatesList->addItem(Item);
     }
   }
   FFilling = false;
@@ -300,6 +321,7 @@ void TExploreForm::ClearResults() {
 }
 
 void TExploreForm::ExploreButtonClick() {
+  FillStaleInputs();
   if (Running() || !ExploreButton->isEnabled())
     return;
   ClearResults();

@@ -58,10 +58,14 @@ public:
   QTableView* Table() const { return ExploreTable; }
   QFileDialog* SaveTableDialog() const { return FSaveTableDialog; }
 
+protected:
+  void showEvent(QShowEvent* Event) override;
+
 private:
   TExploreSpace CurrentSpace() const;
   void FillInputs();
   void FillCandidates();
+  void FillStaleInputs();
   void UpdateCount();
   void TakeRows();
   void Finish();
@@ -93,6 +97,8 @@ private:
   std::vector<std::size_t> FFront;
   bool FOutOfDate = false;
   bool FFilling = false;
+  // The project changed while the tab was hidden: its lists are filled when it is shown.
+  bool FInputsStale = false;
   // Candidates the user unchecked, by caption.
   std::set<std::string> FUnchecked;
   // The inputs of the rows shown.
