@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -370,12 +369,7 @@ void WideTableBaseline(benchmark::State& State) {
 int main(int Argc, char** Argv) {
   if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
     return Spawned;
-  // Memory freed stays with the process and large blocks come from its heap. Otherwise the
-  // allocator hands pages back and fetches them again depending on what ran before, which on
-  // a virtual machine costs one side or the other up to twenty times its work (the opening
-  // baseline took 3.7 or 67 ms by the order the benchmarks happened to run in).
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  KeepFreedMemory();
   return RunFigures(Argc, Argv,
                     {{"evaluation", Evaluation, EvaluationBaseline, 1},
                      {"opening", Opening, OpeningBaseline, 2},

@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
-#include <malloc.h>
 #include <random>
 
 namespace {
@@ -209,8 +208,7 @@ void ExploreMemory() {
 int main(int Argc, char** Argv) {
   if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
     return Spawned;
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  KeepFreedMemory();
   ExploreMemory();
   const double ThreadsTarget = ProcessorCount() >= 2 ? 0.65 : 0;
   return RunFigures(Argc, Argv,

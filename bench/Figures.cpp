@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -144,6 +145,11 @@ TChildRun RunChild(const std::vector<std::string>& Arguments) {
   if (!Started.Ok || Count != static_cast<ssize_t>(sizeof Run))
     return {};
   return Run;
+}
+
+void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
 int RunAsSpawner(int Argc, char** Argv) {

@@ -42,6 +42,12 @@ TChildRun RunChild(const std::vector<std::string>& Arguments);
 // RunChild, it does so and returns its exit code; otherwise it returns -1.
 int RunAsSpawner(int Argc, char** Argv);
 
+// Memory freed stays with the process and large blocks come from its heap. Otherwise the
+// allocator hands pages back and fetches them again depending on what ran before, which on
+// a virtual machine costs one side or the other up to twenty times its work (the opening
+// baseline took 3.7 or 67 ms by the order the benchmarks happened to run in).
+void KeepFreedMemory();
+
 // This process's CPU time so far, in seconds.
 double ProcessCpuSeconds();
 

@@ -16,7 +16,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
-#include <malloc.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -292,10 +291,7 @@ bool MeasureProgramMemory(const std::string& Figure, const std::string& FileName
 int main(int Argc, char** Argv) {
   if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
     return Spawned;
-  // Freed memory stays with the process, as in the core figures: opening a large project
-  // again and again would otherwise time the allocator handing pages back and fetching them.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  KeepFreedMemory();
   // Windows are painted in memory; no display is needed or used.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
