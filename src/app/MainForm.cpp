@@ -98,7 +98,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   FRecovery = new TRecovery(this);
   FRecovery->ContentProvider = [this]() -> std::optional<TRecovery::TContent> {
     std::string Bytes = WriteProjectBytes(FDocument);
-    if (Bytes == *FSavedBytes)
+    if (Bytes == SavedBytes())
       return std::nullopt;
     return TRecovery::TContent{std::move(Bytes), FFileName};
   };

@@ -29,6 +29,7 @@ class TPathwaysMapForm;
 class TExploreForm;
 class TPressuresForm;
 class TProjectHistory;
+class TProjectSnapshot;
 class TRecovery;
 class TTimeLinesForm;
 class TTippingPointsForm;
@@ -160,8 +161,9 @@ private:
   void UpdateTitle();
   void UpdateCommands();
   // The file is saved as it is now (or opened): the project is not modified. Current, when
-  // given, holds the bytes the document writes now.
-  void MarkSaved(const QString& FileName, std::shared_ptr<const std::string> Current = nullptr);
+  // given, is the history's state of the document as it is now.
+  void MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSnapshot> Current = nullptr);
+  const std::string& SavedBytes() const;
   TProjectSelection CurrentSelection() const;
   void RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection);
   // "measure 'Dike'", as steps name it.
@@ -198,7 +200,9 @@ private:
   TProjectHistory* FHistory = nullptr;
   TRecovery* FRecovery = nullptr;
   QString FFileName;
-  // What the file holds as last saved or opened; often the very bytes of the history's step.
+  // What the file holds as last saved or opened: most often a state of the history, whose
+  // bytes it shares (and an opened one writes only when first compared); else bytes of its own.
+  std::shared_ptr<const TProjectSnapshot> FSavedState;
   std::shared_ptr<const std::string> FSavedBytes = std::make_shared<const std::string>();
   // While a file is being opened the history starts anew after it: selections need no note.
   bool FOpening = false;

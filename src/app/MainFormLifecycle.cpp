@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
 
 void TForm1::AboutFormNewProjectClicked() {
   FCaseInfoForm->exec();
@@ -73,10 +75,13 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
   FPathwaysMapForm->ClearUserCaptions();
   ShowDocument();
   FOpening = false;
-  // A new start: nothing to undo, nothing modified, nothing to recover. The history has just
-  // written the document's bytes; a large project is not written twice.
-  FHistory->Reset();
-  MarkSaved(FileName, FHistory->SharedRecordedBytes());
+  // A new start: nothing to undo, nothing modified, nothing to recover. Its bytes are the
+  // history's, written when first needed; the title follows the saved state, set next.
+  {
+    const QSignalBlocker Quiet(FHistory);
+    FHistory->ResetOpened(static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
+  }
+  MarkSaved(FileName, FHistory->Recorded());
   FRecovery->Remove();
   return true;
 }
@@ -91,32 +96,34 @@ bool TForm1::WriteProjectFile(const QString& FileName) {
 }
 
 bool TForm1::IsModified() const {
-  return WriteProjectBytes(FDocument) != *FSavedBytes;
+  return WriteProjectBytes(FDocument) != SavedBytes();
 }
 
-void TForm1::MarkSaved(const QString& FileName, std::shared_ptr<const std::string> Current) {
+const std::string& TForm1::SavedBytes() const {
+  return FSavedState ? FSavedState->Bytes() : *FSavedBytes;
+}
+
+void TForm1::MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSnapshot> Current) {
   FFileName = FileName;
   if (!FileName.isEmpty())
     AddRecentFile(FileName);
-  if (Current) {
-    FSavedBytes = std::move(Current);
-    UpdateTitle();
-    return;
+  FSavedState = std::move(Current);
+  FSavedBytes = nullptr;
+  if (!FSavedState) {
+    std::string Bytes = WriteProjectBytes(FDocument);
+    // Most often the history's last step holds these very bytes: one copy serves both.
+    if (FHistory && FHistory->RecordedBytes() == Bytes)
+      FSavedState = FHistory->Recorded();
+    else
+      FSavedBytes = std::make_shared<const std::string>(std::move(Bytes));
   }
-  std::string Bytes = WriteProjectBytes(FDocument);
-  // Most often the history's last step holds these very bytes: one copy serves both.
-  if (FHistory && FHistory->RecordedBytes() == Bytes)
-    FSavedBytes = FHistory->SharedRecordedBytes();
-  else
-    FSavedBytes = std::make_shared<const std::string>(std::move(Bytes));
   UpdateTitle();
 }
 
 void TForm1::UpdateTitle() {
   const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
   setWindowTitle("Tolvex Brenvoli Tool - " + Name + "[*]");
-  setWindowModified(FHistory->SharedRecordedBytes() != FSavedBytes &&
-                    FHistory->RecordedBytes() != *FSavedBytes);
+  setWindowModified(FHistory->Recorded() != FSavedState && FHistory->RecordedBytes() != SavedBytes());
 }
 
 bool TForm1::MaybeSaveChanges() {
@@ -219,6 +226,7 @@ bool TForm1::OfferRecovery() {
     UpdateDashboardCharts();
     // Restored work is unsaved work: modified until saved, under its own file's name.
     FFileName = Orphan.Content.FileName;
+    FSavedState = nullptr;
     FSavedBytes = std::make_shared<const std::string>();
     FHistory->Reset();
     // Kept by this program from now on, before the old copy goes.

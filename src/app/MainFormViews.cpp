@@ -241,14 +241,10 @@ void TForm1::PageControl1Change(int Index) {
   if (Page == DashboardPage) {
     UpdateDashboardCharts();
   } else if (Page == TabSheet1) {
+    // Its charts and those of tipping points and the map were refreshed as they were shown.
     FSummaryTableForm->SetPressureAxisMaxValue(FPressuresForm->PressureAxisMaxValue());
-    FSummaryTableForm->UpdateScreen();
   } else if (Page == SummaryTableSheet) {
     UpdateComparison();
-  } else if (Page == TippingPointsSheet) {
-    FTippingPointsForm->UpdateScreen();
-  } else if (Page == PathwaysMapSheet) {
-    FPathwaysMapForm->UpdateMap();
   }
 }
 

@@ -45,19 +45,27 @@ TProjectHistory::~TProjectHistory() {
   FStack->blockSignals(true);
 }
 
-std::shared_ptr<const TProjectSnapshot> TProjectHistory::Capture() const {
-  auto State = std::make_shared<TProjectSnapshot>(TProjectSnapshot{
-      FLive, std::make_shared<const std::string>(WriteProjectBytes(FLive))});
+const std::string& TProjectSnapshot::Bytes() const {
+  if (!FBytes)
+    FBytes = std::make_shared<const std::string>(WriteProjectBytes(Document));
+  return *FBytes;
+}
+
+std::shared_ptr<const TProjectSnapshot> TProjectHistory::Capture(std::size_t LaterBytes) const {
+  if (LaterBytes > 0)
+    return std::make_shared<const TProjectSnapshot>(FLive, nullptr,
+                                                    sizeof(TProjectSnapshot) + 2 * LaterBytes);
+  auto Bytes = std::make_shared<const std::string>(WriteProjectBytes(FLive));
   // The document holds about what its file says, twice over with the bytes kept here.
-  State->Cost = sizeof(TProjectSnapshot) + 2 * State->Bytes->size();
-  return State;
+  const std::size_t Cost = sizeof(TProjectSnapshot) + 2 * Bytes->size();
+  return std::make_shared<const TProjectSnapshot>(FLive, std::move(Bytes), Cost);
 }
 
 bool TProjectHistory::SameAsRecorded(const std::string& Bytes) const {
   // The pressure axis is not in the file but is the editor's to change.
   const TPressureScenario& Now = FLive.Pressures;
   const TPressureScenario& Then = FRecorded->Document.Pressures;
-  return Bytes == *FRecorded->Bytes &&
+  return Bytes == FRecorded->Bytes() &&
          Now.PressureAxisMinValue() == Then.PressureAxisMinValue() &&
          Now.PressureAxisMaxValue() == Then.PressureAxisMaxValue();
 }
@@ -67,8 +75,12 @@ TProjectSelection TProjectHistory::CurrentSelection() const {
 }
 
 void TProjectHistory::Reset() {
+  ResetOpened(0);
+}
+
+void TProjectHistory::ResetOpened(std::size_t FileBytes) {
   FStack->clear();
-  FRecorded = Capture();
+  FRecorded = Capture(FileBytes);
   FRestSelection = CurrentSelection();
   emit Changed();
 }
@@ -78,7 +90,7 @@ bool TProjectHistory::RecordStep(const QString& Description) {
     return false;
   TState After = Capture();
   const TProjectSelection Selection = CurrentSelection();
-  if (SameAsRecorded(*After->Bytes)) {
+  if (SameAsRecorded(After->Bytes())) {
     FRestSelection = Selection;
     return false;
   }

@@ -19,11 +19,20 @@ struct TProjectSelection {
 };
 
 // One state of the project as a step left it, with the bytes "Save..." writes for it.
-struct TProjectSnapshot {
-  TProjectDocument Document;
-  // Shared with whoever keeps the same bytes (the window's saved state).
-  std::shared_ptr<const std::string> Bytes;
-  std::size_t Cost = 0;
+class TProjectSnapshot {
+public:
+  // Bytes null: written from Document when first asked for.
+  TProjectSnapshot(const TProjectDocument& State, std::shared_ptr<const std::string> Bytes,
+                   std::size_t Estimate)
+      : Document(State), Cost(Estimate), FBytes(std::move(Bytes)) {}
+
+  const TProjectDocument Document;
+  // What the kept state takes, estimated.
+  const std::size_t Cost;
+  const std::string& Bytes() const;
+
+private:
+  mutable std::shared_ptr<const std::string> FBytes;
 };
 
 // The undo history of the project: whole-document states in one QUndoStack. The window
@@ -48,6 +57,9 @@ public:
 
   // A new start from the live document, without steps (program start, opening a file).
   void Reset();
+  // The same for a document just read from a file of FileBytes bytes. Its own bytes are
+  // written only when first needed: opening a large project does not write it all again.
+  void ResetOpened(std::size_t FileBytes);
   // Ends a gesture: one step named Description ("move of measure 'Dike'") when the
   // document changed since the last step. True when a step was added.
   bool RecordStep(const QString& Description);
@@ -58,8 +70,8 @@ public:
 
   // The state of the last step, and the bytes "Save..." would write for it.
   const TProjectDocument& RecordedDocument() const { return FRecorded->Document; }
-  const std::string& RecordedBytes() const { return *FRecorded->Bytes; }
-  const std::shared_ptr<const std::string>& SharedRecordedBytes() const { return FRecorded->Bytes; }
+  const std::string& RecordedBytes() const { return FRecorded->Bytes(); }
+  const std::shared_ptr<const TProjectSnapshot>& Recorded() const { return FRecorded; }
   bool Restoring() const { return FRestoring; }
 
   // Oldest steps go first once there are more than MaxSteps or they take more than MaxBytes.
@@ -75,7 +87,8 @@ signals:
   void Changed();
 
 private:
-  std::shared_ptr<const TProjectSnapshot> Capture() const;
+  // With the bytes written now, or, given an estimate of their size, when first needed.
+  std::shared_ptr<const TProjectSnapshot> Capture(std::size_t LaterBytes = 0) const;
   bool SameAsRecorded(const std::string& Bytes) const;
   TProjectSelection CurrentSelection() const;
   void TrimToLimits();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExploreForm.h"
 
+#include "ExploreCandidatesModel.h"
 #include "ExploreChart.h"
 #include "ExploreTableModel.h"
 #include "ExploreText.h"
@@ -13,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -80,8 +81,10 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   Inputs->addRow("Default lead time [years]", LeadTimeSpinBox);
   LeftLayout->addLayout(Inputs);
   LeftLayout->addWidget(new QLabel("Candidates", Left));
-  CandidatesList = new QListWidget(Left);
+  CandidatesList = new QListView(Left);
   CandidatesList->setObjectName("CandidatesList");
+  FCandidates = new TExploreCandidatesModel(CandidatesList);
+  CandidatesList->setModel(FCandidates);
   // Thousands of candidates in a large project lay out without measuring each.
   CandidatesList->setUniformItemSizes(true);
   LeftLayout->addWidget(CandidatesList, 1);
@@ -176,11 +179,9 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   });
   connect(LengthSpinBox, &QSpinBox::valueChanged, this, [this] { UpdateCount(); });
   connect(LeadTimeSpinBox, &QSpinBox::valueChanged, this, [this] { UpdateCount(); });
-  connect(CandidatesList, &QListWidget::itemChanged, this, [this](QListWidgetItem* Item) {
-    if (FFilling)
-      return;
-    const std::string Caption = Item->data(Qt::UserRole).toString().toStdString();
-    if (Item->checkState() == Qt::Checked)
+  connect(FCandidates, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& Top) {
+    const std::string& Caption = FCandidates->Caption(Top.row());
+    if (FCandidates->Checked(Top.row()))
       FUnchecked.erase(Caption);
     else
       FUnchecked.insert(Caption);
@@ -248,9 +249,14 @@ void TExploreForm::FillInputs() {
   FFilling = true;
   const int Was = StartAlternativeComboBox->currentIndex();
   StartAlternativeComboBox->clear();
-  if (Project)
+  if (Project) {
+    QStringList Names;
+    Names.reserve(Project->Measures.AlternativesCount());
     for (int A = 0; A < Project->Measures.AlternativesCount(); ++A)
-      StartAlternativeComboBox->addItem(QString::fromStdString(Project->Measures.AlternativeName(A)));
+      Names.append(QString::fromStdString(Project->Measures.AlternativeName(A)));
+    // In one go: item by item, a thousand alternatives are a thousand insertions.
+    StartAlternativeComboBox->addItems(Names);
+  }
   StartAlternativeComboBox->setCurrentIndex(
       std::clamp(Was, 0, std::max(0, StartAlternativeComboBox->count() - 1)));
   FFilling = false;
@@ -274,34 +280,14 @@ TExploreSpace TExploreForm::CurrentSpace() const {
 
 void TExploreForm::FillCandidates() {
   const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
-  FFilling = true;
-  CandidatesList->clear();
-  if (Project) {
-    const TExploreSpace Space =
-        BuildExploreSpace(*Project, StartAlternativeComboBox->currentIndex(), LeadTimeSpinBox->value());
-    for (std::size_t I = 0; I < Space.Candidates.size(); ++I) {
-      const TMeasure& C = Space.Candidates[I];
-      const QString Caption = QString::fromStdString(C.MeasureCaption());
-      // Made whole before it joins the list: each change of an item in a list first looks
-      // the item up, which over thousands of candidates adds up.
-      auto* Item =
-          new QListWidgetItem(Caption + "  (" + QString::fromStdString(Space.CandidateOrigins[I]) + ")");
-      Item->setData(Qt::UserRole, Caption);
-      Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
-      Item->setCheckState(FUnchecked.contains(C.MeasureCaption()) ? Qt::Unchecked : Qt::Checked);
-      CandidatesList->addItem(Item);
-    }
-  }
-  FFilling = false;
+  FCandidates->Reset(Project ? ListCandidates(*Project, StartAlternativeComboBox->currentIndex())
+                             : std::vector<TCandidateName>(),
+                     FUnchecked);
   UpdateCount();
 }
 
 void TExploreForm::UpdateCount() {
-  int Checked = 0;
-  for (int I = 0; I < CandidatesList->count(); ++I)
-    Checked += CandidatesList->item(I)->checkState() == Qt::Checked;
-  const std::uint64_t Most =
-      CountPathwaysAtMost(static_cast<std::size_t>(Checked), LengthSpinBox->value());
+  const std::uint64_t Most = CountPathwaysAtMost(FCandidates->CheckedCount(), LengthSpinBox->value());
   const bool TooMany = Most > MostPathways;
   CountLabel->setText("At most " + Count(Most) + (Most == 1 ? " pathway" : " pathways") +
                       (TooMany ? ": more than the " + Count(MostPathways) +

@@ -12,12 +12,13 @@ class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QLabel;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimer;
+class TExploreCandidatesModel;
 class TExploreChart;
 class TExploreTableModel;
 
@@ -73,7 +74,8 @@ private:
   void ClearResults();
 
   QComboBox* StartAlternativeComboBox;
-  QListWidget* CandidatesList;
+  QListView* CandidatesList;
+  TExploreCandidatesModel* FCandidates;
   QSpinBox* LengthSpinBox;
   QSpinBox* LeadTimeSpinBox;
   QLabel* CountLabel;

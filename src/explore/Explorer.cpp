@@ -2,38 +2,54 @@
 #include "Explorer.h"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
+
+namespace {
+
+// The start set of alternative Start, then every candidate with the alternative it was found
+// in, in their order.
+template <class TOnStart, class TOnCandidate>
+void WalkSpace(const TProjectDocument& Project, int Start, TOnStart&& OnStart,
+               TOnCandidate&& OnCandidate) {
+  const TAlternatives& Alternatives = Project.Measures;
+  // Captions of the start set and of candidates already taken; views into the project,
+  // which outlives the walk.
+  std::unordered_set<std::string_view> Captions;
+  std::size_t Measures = 0;
+  for (int A = 0; A < Alternatives.AlternativesCount(); ++A)
+    Measures += static_cast<std::size_t>(Alternatives.MeasureCount(A));
+  Captions.reserve(Measures);
+  if (Start >= 0 && Start < Alternatives.AlternativesCount())
+    for (const auto& M : Alternatives.AlternativeMeasureListAtIndex(Start))
+      if (!M->IsTippingTriggered() && M->InPeriod(Project.FirstYear())) {
+        OnStart(*M);
+        Captions.insert(M->MeasureCaption());
+      }
+  for (int A = 0; A < Alternatives.AlternativesCount(); ++A)
+    for (const auto& M : Alternatives.AlternativeMeasureListAtIndex(A))
+      if (M->MeasureActive() && Captions.insert(M->MeasureCaption()).second)
+        OnCandidate(*M, A);
+}
+
+} // namespace
 
 TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int DefaultLeadTime) {
   TExploreSpace Space;
   Space.FirstYear = Project.FirstYear();
   Space.LastYear = Project.LastYear();
-  const TAlternatives& Alternatives = Project.Measures;
-  std::set<std::string_view> Captions;
-  if (Start >= 0 && Start < Alternatives.AlternativesCount())
-    for (const auto& M : Alternatives.AlternativeMeasureListAtIndex(Start))
-      if (!M->IsTippingTriggered() && M->InPeriod(Space.FirstYear)) {
-        Space.StartSet.push_back(*M);
-        Captions.insert(M->MeasureCaption());
-      }
-  // Captions of the start set and of candidates already taken; views into the project,
-  // which outlives this function.
-  for (int A = 0; A < Alternatives.AlternativesCount(); ++A)
-    for (const auto& M : Alternatives.AlternativeMeasureListAtIndex(A)) {
-      if (!M->MeasureActive() || !Captions.insert(M->MeasureCaption()).second)
-        continue;
-      TMeasure& Candidate = Space.Candidates.emplace_back(*M);
-      if (!M->IsTippingTriggered())
-        Candidate.SetMeasureLeadTime(DefaultLeadTime);
-      Candidate.SetMeasureTrigger(TMeasureTrigger::Tipping);
-      Candidate.SetMeasureEndYear(Space.LastYear);
-      Candidate.SetTag(0);
-      Space.CandidateOrigins.push_back(Alternatives.AlternativeName(A));
-    }
-  for (auto& M : Space.StartSet)
-    M.SetTag(0);
+  WalkSpace(
+      Project, Start, [&](const TMeasure& M) { Space.StartSet.emplace_back(M).SetTag(0); },
+      [&](const TMeasure& M, int Alternative) {
+        TMeasure& Candidate = Space.Candidates.emplace_back(M);
+        if (!M.IsTippingTriggered())
+          Candidate.SetMeasureLeadTime(DefaultLeadTime);
+        Candidate.SetMeasureTrigger(TMeasureTrigger::Tipping);
+        Candidate.SetMeasureEndYear(Space.LastYear);
+        Candidate.SetTag(0);
+        Space.CandidateOrigins.push_back(Project.Measures.AlternativeName(Alternative));
+      });
   const TPressureScenario& Pressures = Project.Pressures;
   for (int S = 0; S < Pressures.ScenarioCount(); ++S) {
     Space.ScenarioNames.push_back(Pressures.ScenarioName(S));
@@ -42,6 +58,16 @@ TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int 
       Values.push_back(Pressures.Scenario(S).CalculateYValue(static_cast<int>(Year)));
   }
   return Space;
+}
+
+std::vector<TCandidateName> ListCandidates(const TProjectDocument& Project, int Start) {
+  std::vector<TCandidateName> Names;
+  WalkSpace(
+      Project, Start, [](const TMeasure&) {},
+      [&](const TMeasure& M, int Alternative) {
+        Names.push_back({M.MeasureCaption(), Project.Measures.AlternativeName(Alternative)});
+      });
+  return Names;
 }
 
 void KeepCandidates(TExploreSpace& Space, const std::vector<bool>& Keep) {

@@ -36,6 +36,13 @@ struct TExploreSpace {
 // The start set of alternative Start and the candidates of the whole project; a candidate
 // found year-triggered takes DefaultLeadTime.
 TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int DefaultLeadTime);
+// What the inputs show of each candidate of BuildExploreSpace, without copying its measure.
+struct TCandidateName {
+  std::string Caption;
+  // The name of the alternative it was found in.
+  std::string Origin;
+};
+std::vector<TCandidateName> ListCandidates(const TProjectDocument& Project, int Start);
 // Leaves out the candidates whose Keep is false.
 void KeepCandidates(TExploreSpace& Space, const std::vector<bool>& Keep);
 

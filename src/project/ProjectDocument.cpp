@@ -481,11 +481,22 @@ std::string WriteProjectBytes(const TProjectDocument& Project) {
 
 namespace {
 
+// Current without its alternatives, which a file always replaces: the open project's
+// measures, thousands of them in a large one, are not copied only to be thrown away.
+TProjectDocument AllButAlternatives(const TProjectDocument& Current) {
+  TProjectDocument P;
+  P.CaseInfo = Current.CaseInfo;
+  P.Pressures = Current.Pressures;
+  P.PopulationImpact = Current.PopulationImpact;
+  P.AssetsImpact = Current.AssetsImpact;
+  P.XMLFileVersion = Current.XMLFileVersion;
+  return P;
+}
+
 TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNode& XML) {
-  TProjectReadResult Result{Current, {}};
+  // With resolutions of its own: what the open project resolved is of no use to another.
+  TProjectReadResult Result{AllButAlternatives(Current), {}};
   TProjectDocument& P = *Result.Project;
-  // What the open project resolved is of no use to another.
-  P.DetachResolutions();
   P.XMLFileVersion = RealOf(XML, "Version", 0);
 
   if (!ReadCaseInfo(XML, P.CaseInfo, Result.Reason))

@@ -20,6 +20,8 @@ public:
   // alternative "Alternative 0", selected.
   TProjectDocument();
 
+  // A file read on top of this document starts from a copy of each of these but Measures
+  // (see AllButAlternatives in the reader): a field added here is added there.
   TCaseSettings CaseInfo;
   TPressureScenario Pressures;
   TImpactFunction PopulationImpact;

@@ -139,11 +139,8 @@ void TSummaryTableForm::UpdateScreen() {
     return;
   // Behind another tab nobody sees it: the refresh waits until it is shown, so that every
   // dashboard refresh does not rebuild eight hidden charts.
-  if (!isVisible()) {
-    FStale = true;
+  if (!isVisible())
     return;
-  }
-  FStale = false;
   const int N = Project->Measures.AlternativesCount();
   AdvStringGridSummary->setColumnCount(N + 2);
   SetAxisMax(FCharts[5], Project->CaseInfo.CummCostsFactor() * FCharts[4]->Max());
@@ -159,10 +156,8 @@ void TSummaryTableForm::RefillYear() {
   const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
   if (!Project)
     return;
-  if (!isVisible()) {
-    FStale = true;
+  if (!isVisible())
     return;
-  }
   const int N = Project->Measures.AlternativesCount();
   if (AdvStringGridSummary->columnCount() != N + 2)
     AdvStringGridSummary->setColumnCount(N + 2);
@@ -220,8 +215,8 @@ QColor TSummaryTableForm::BarColor(int Chart, int Alternative) const {
 
 void TSummaryTableForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
-  if (FStale)
-    UpdateScreen();
+  // Every showing refreshes: it is the only one a change of tab makes.
+  UpdateScreen();
 }
 
 void TSummaryTableForm::resizeEvent(QResizeEvent* Event) {

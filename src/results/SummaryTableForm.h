@@ -45,9 +45,6 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  // A refresh arrived while hidden.
-  bool FStale = false;
-
   void ScrollBarTimeAxisChange(int Value);
   void RefillYear();
   void ArrangeCharts();

@@ -275,11 +275,8 @@ void TTippingPointsForm::UpdateScreen() {
   if (!Project)
     return;
   // Behind another tab nobody sees it: the refill waits until it is shown.
-  if (!isVisible()) {
-    FStale = true;
+  if (!isVisible())
     return;
-  }
-  FStale = false;
   FModel->SetTable(BuildTippingTable(*Project));
   TippingPointsChart->SetTable(&FModel->Table());
   FScale->SetTable(&FModel->Table());
@@ -289,6 +286,6 @@ const TTippingTable& TTippingPointsForm::Table() const { return FModel->Table();
 
 void TTippingPointsForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
-  if (FStale)
-    UpdateScreen();
+  // Every showing refreshes: it is the only one a change of tab makes.
+  UpdateScreen();
 }

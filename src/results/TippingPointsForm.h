@@ -77,7 +77,6 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  bool FStale = false;
   // Holds the table the grid, the chart and the scale show.
   TTippingTableModel* FModel;
   QTableView* TippingPointsGrid;

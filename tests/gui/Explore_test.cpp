@@ -9,7 +9,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -57,8 +57,8 @@ void TExploreTest::ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep() {
   QCOMPARE(Tabs->tabText(Tab - 1), QString("Pathways map"));
 
   TExploreForm* Form = Window->ExploreForm();
-  auto* Candidates = Form->findChild<QListWidget*>("CandidatesList");
-  QVERIFY(Candidates->count() > 2);
+  auto* Candidates = Form->findChild<QListView*>("CandidatesList");
+  QVERIFY(Candidates->model()->rowCount() > 2);
   QVERIFY(Form->findChild<QLabel*>("CountLabel")->text().startsWith("At most "));
   QTest::mouseClick(Form->findChild<QPushButton*>("ExploreButton"), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!Form->Running(), 20000);
@@ -126,10 +126,16 @@ void TExploreTest::CancellingLeavesNothingAndUncheckedCandidatesAreLeftOut() {
   QVERIFY(Window->ReadProjectFile(RiverScenarios));
   QVERIFY(ShowOnTab(*Window, "ExploreSheet", QSize(1200, 800)));
   TExploreForm* Form = Window->ExploreForm();
-  auto* Candidates = Form->findChild<QListWidget*>("CandidatesList");
+  auto* Candidates = Form->findChild<QListView*>("CandidatesList");
   auto* Count = Form->findChild<QLabel*>("CountLabel");
   const QString All = Count->text();
-  Candidates->item(0)->setCheckState(Qt::Unchecked);
+  // Unchecked as a click on its box does.
+  const QModelIndex First = Candidates->model()->index(0, 0);
+  QCOMPARE(First.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  const QRect Box = Candidates->visualRect(First);
+  QTest::mouseClick(Candidates->viewport(), Qt::LeftButton, {},
+                    QPoint(Box.left() + Box.height() / 2 + 2, Box.center().y()));
+  QCOMPARE(First.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
   QVERIFY(Count->text() != All);
   Form->findChild<QSpinBox*>("LengthSpinBox")->setValue(8);
   Form->ExploreButtonClick();

@@ -100,6 +100,15 @@ void TUnsavedWorkTest::TitleAndModifiedFollowTheSavedBytes() {
   QVERIFY(Run({}, [&] { QVERIFY(PressKey(*Window, Qt::Key_S, Qt::ControlModifier)); }));
   QVERIFY(!Window->isWindowModified());
   QCOMPARE(FileBytes(FileName), ProjectBytes(*Window));
+
+  // Opened again: the opened state's bytes are written only when first compared, and the
+  // same holds for it as for a saved one.
+  QVERIFY(Window->ReadProjectFile(FileName));
+  QVERIFY(!Window->isWindowModified() && !Window->IsModified());
+  QVERIFY(DragPressure(*Window, 1, {30, -40}));
+  QVERIFY(Window->isWindowModified() && Window->IsModified());
+  Window->Undo();
+  QVERIFY(!Window->isWindowModified() && !Window->IsModified());
 }
 
 void TUnsavedWorkTest::CloseAsksWithEachAnswer_data() {
