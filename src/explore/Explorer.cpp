@@ -8,6 +8,13 @@
 
 namespace {
 
+std::size_t CountMeasures(const TAlternatives& Alternatives) {
+  std::size_t Count = 0;
+  for (int A = 0; A < Alternatives.AlternativesCount(); ++A)
+    Count += static_cast<std::size_t>(Alternatives.MeasureCount(A));
+  return Count;
+}
+
 // The start set of alternative Start, then every candidate with the alternative it was found
 // in, in their order.
 template <class TOnStart, class TOnCandidate>
@@ -17,10 +24,7 @@ void WalkSpace(const TProjectDocument& Project, int Start, TOnStart&& OnStart,
   // Captions of the start set and of candidates already taken; views into the project,
   // which outlives the walk.
   std::unordered_set<std::string_view> Captions;
-  std::size_t Measures = 0;
-  for (int A = 0; A < Alternatives.AlternativesCount(); ++A)
-    Measures += static_cast<std::size_t>(Alternatives.MeasureCount(A));
-  Captions.reserve(Measures);
+  Captions.reserve(CountMeasures(Alternatives));
   if (Start >= 0 && Start < Alternatives.AlternativesCount())
     for (const auto& M : Alternatives.AlternativeMeasureListAtIndex(Start))
       if (!M->IsTippingTriggered() && M->InPeriod(Project.FirstYear())) {
@@ -62,6 +66,7 @@ TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int 
 
 std::vector<TCandidateName> ListCandidates(const TProjectDocument& Project, int Start) {
   std::vector<TCandidateName> Names;
+  Names.reserve(CountMeasures(Project.Measures));
   WalkSpace(
       Project, Start, [](const TMeasure&) {},
       [&](const TMeasure& M, int Alternative) {

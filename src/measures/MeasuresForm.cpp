@@ -271,8 +271,12 @@ bool TMeasuresForm::eventFilter(QObject* Watched, QEvent* Event) {
 void TMeasuresForm::ShowAlternatives() {
   const QSignalBlocker Filling(AlternativesListBox);
   AlternativesListBox->clear();
+  QStringList Names;
+  Names.reserve(FAlternatives->AlternativesCount());
   for (int I = 0; I < FAlternatives->AlternativesCount(); ++I)
-    AlternativesListBox->addItem(AlternativeName(I));
+    Names.append(AlternativeName(I));
+  // In one insertion: a thousand alternatives added one by one are a thousand.
+  AlternativesListBox->addItems(Names);
   AlternativesListBox->setCurrentRow(FAlternatives->CurrentAlternativeIndex());
 }
 
