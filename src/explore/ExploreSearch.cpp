@@ -203,14 +203,19 @@ public:
       FNodes[0][S] = Data.Root(S);
   }
 
-  // The unit's rows, appended in listing order; false when cancelled.
+  // The unit's rows in listing order, in place of what Rows held; false when cancelled.
+  // The rows already there are written over: a row's figures keep their room, and a search
+  // whose rows are handed back allocates nothing per row.
   bool Run(const TUnit& Unit, const std::atomic<bool>* Cancel, std::vector<TPathwayRow>& Rows) {
     FUnit = &Unit;
     FCancel = Cancel;
     FRows = &Rows;
+    FCount = 0;
     FUsed.assign(FData.Space().Candidates.size(), 0);
     FSequence = Unit.Prefix;
-    return Walk(0);
+    const bool Complete = Walk(0);
+    Rows.resize(FCount);
+    return Complete;
   }
 
 private:
@@ -307,9 +312,11 @@ private:
   // The row of the path of Length: the parents' nodes, and the last candidate added on the
   // fly (none for the start set alone).
   void EmitRow(int Length, const std::vector<TNode>& Parents, const TMeasure* Last) {
-    TPathwayRow& Row = FRows->emplace_back();
+    TPathwayRow& Row = FCount < FRows->size() ? (*FRows)[FCount] : FRows->emplace_back();
+    ++FCount;
     Row.Length = Length;
     std::copy(FSequence.begin(), FSequence.begin() + Length, Row.Sequence.begin());
+    std::fill(Row.Sequence.begin() + Length, Row.Sequence.end(), 0);
     Row.Figures.resize(Parents.size());
     const std::size_t Years = FData.Years();
     for (std::size_t S = 0; S < Parents.size(); ++S) {
@@ -352,6 +359,7 @@ private:
   const TUnit* FUnit = nullptr;
   const std::atomic<bool>* FCancel = nullptr;
   std::vector<TPathwayRow>* FRows = nullptr;
+  std::size_t FCount = 0;
   std::vector<char> FUsed;
   std::array<std::int32_t, MaxPathwayLength> FSequence{};
 };
@@ -394,7 +402,6 @@ bool ExploreAlone(const TSearchData& Data, TUnitCursor& Units, const TExploreOpt
   TWalker Walker(Data);
   std::vector<TPathwayRow> Rows;
   while (const auto Unit = Units.Next()) {
-    Rows.clear();
     if (!Walker.Run(*Unit, Options.Cancel, Rows) || Cancelled(Options))
       return false;
     Emitter.Emit(Rows, Unit->Leaves);
@@ -475,6 +482,10 @@ private:
       if (Emit) {
         FChanged.notify_all();
         FEmitter.Emit(Slot.Rows, Slot.Leaves);
+        // Back to the workers: rows freed on this thread, which another allocated, would
+        // have the two take turns at the allocator.
+        std::lock_guard Lock(FMutex);
+        FSpare.push_back(std::move(Slot.Rows));
       } else if (!RunUnit(Walker, Unit, Ticket)) {
         return false;
       }
@@ -498,6 +509,13 @@ private:
 
   bool RunUnit(TWalker& Walker, const TUnit& Unit, std::size_t Ticket) {
     std::vector<TPathwayRow> Rows;
+    {
+      std::lock_guard Lock(FMutex);
+      if (!FSpare.empty()) {
+        Rows = std::move(FSpare.back());
+        FSpare.pop_back();
+      }
+    }
     if (!Walker.Run(Unit, FOptions.Cancel, Rows))
       return false;
     {
@@ -546,6 +564,8 @@ private:
   std::mutex FMutex;
   std::condition_variable FChanged;
   std::vector<TSlot> FSlots;
+  // Rows handed on, for the next units to write over.
+  std::vector<std::vector<TPathwayRow>> FSpare;
   std::size_t FTaken = 0;
   std::size_t FEmitted = 0;
   bool FExhausted = false;
