@@ -28,7 +28,7 @@ struct TUnit {
 
 // At most this many sequences per unit: small enough to share the work out evenly and to
 // keep the rows waiting for their turn few.
-constexpr double UnitLeaves = 2048;
+constexpr double UnitLeaves = 512;
 
 // The units of every length in listing order.
 class TUnitCursor {
