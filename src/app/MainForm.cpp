@@ -19,6 +19,7 @@
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -86,21 +87,22 @@ void ShowWindowInFront(QWidget* Window) {
 
 TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("Form1");
+  FSession = new TProjectSession(this);
+  connect(FSession, &TProjectSession::Changed, this, &TForm1::ProjectChanged);
   FormCreate();
   // The history and the saved state start from the project as the program starts.
-  FHistory = new TProjectHistory(FDocument, this);
-  FHistory->SelectionProvider = [this] { return CurrentSelection(); };
-  FHistory->OnRestore = [this](const TProjectDocument& Document, TProjectSelection Selection) {
-    RestoreState(Document, Selection);
-  };
-  connect(FHistory, &TProjectHistory::Changed, this, [this] { UpdateTitle(); });
-  connect(FHistory->Stack(), &QUndoStack::indexChanged, this, [this] { UpdateCommands(); });
+  {
+    const QSignalBlocker Quiet(&History());
+    History().Reset();
+  }
+  connect(&History(), &TProjectHistory::Changed, this, [this] { UpdateTitle(); });
+  connect(History().Stack(), &QUndoStack::indexChanged, this, [this] { UpdateCommands(); });
   FRecovery = new TRecovery(this);
   FRecovery->ContentProvider = [this]() -> std::optional<TRecovery::TContent> {
-    std::string Bytes = WriteProjectBytes(FDocument);
-    if (Bytes == SavedBytes())
+    std::string Bytes = WriteProjectBytes(Document());
+    if (Bytes == FSession->SavedBytes())
       return std::nullopt;
-    return TRecovery::TContent{std::move(Bytes), FFileName};
+    return TRecovery::TContent{std::move(Bytes), FileName()};
   };
   // Stopped by a signal: the recovery file is written; leave without questions.
   connect(FRecovery, &TRecovery::StopRequested, this,
@@ -115,7 +117,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
 TForm1::~TForm1() {
   // The document goes before the child views: an open grid editor commits as the window
   // closes, and must find no measure to write to.
-  FMeasuresForm->ShowMeasureParams(nullptr);
+  FMeasuresForm->ShowMeasureParams(-1);
 }
 
 void TForm1::FormCreate() {
@@ -142,49 +144,52 @@ void TForm1::FormCreate() {
 
   // 3. Case settings.
   FCaseInfoForm = new TCaseInfoForm(this);
-  FCaseInfoForm->SetCaseSettings(&FDocument.CaseInfo);
+  FCaseInfoForm->SetCaseSettings(&Document().CaseInfo);
 
   // 4. Pressure development.
   FPressuresForm = new TPressuresForm(TabSheet2);
   Embed(FPressuresForm, TabSheet2);
   FPressuresForm->OnScenarioChanged = [this](TPressuresForm& Sender) {
-    CurveChanged();
+    FSession->Notify(TProjectChange::Scenarios);
     RecordStep(Sender.ScenarioStep().isEmpty() ? QString("change of the pressure development")
                                                : Sender.ScenarioStep());
   };
   FPressuresForm->OnDialogAccepted = [this](TPressuresForm&) {
+    FSession->Notify(TProjectChange::Scenarios);
     RecordStep("change of the pressure development");
   };
-  FPressuresForm->SetScenario(&FDocument.Pressures);
+  FPressuresForm->SetScenario(&Document().Pressures);
 
   // 5, 6. Impact functions.
   FPopulationImpactForm = new TImpactsForm(PopulationImpactSheet);
   FPopulationImpactForm->setObjectName("PopulationImpactForm");
   Embed(FPopulationImpactForm, PopulationImpactSheet);
   FPopulationImpactForm->OnImpactChanged = [this](TImpactsForm&) {
-    CurveChanged();
+    FSession->Notify(TProjectChange::Impacts);
     RecordStep("change of the population impact function");
   };
   FPopulationImpactForm->OnDialogAccepted = [this](TImpactsForm&) {
+    FSession->Notify(TProjectChange::Impacts);
     RecordStep("change of the population impact function");
   };
   FPopulationImpactForm->SetChartTitle("Percentage of affected people by excess pressure");
   FPopulationImpactForm->SetAxisTitle("Percentage affected people [%]");
-  FPopulationImpactForm->SetImpact(&FDocument.PopulationImpact);
+  FPopulationImpactForm->SetImpact(&Document().PopulationImpact);
 
   FAssetsImpactForm = new TImpactsForm(AssetsImpactSheet);
   FAssetsImpactForm->setObjectName("AssetsImpactForm");
   Embed(FAssetsImpactForm, AssetsImpactSheet);
   FAssetsImpactForm->OnImpactChanged = [this](TImpactsForm&) {
-    CurveChanged();
+    FSession->Notify(TProjectChange::Impacts);
     RecordStep("change of the assets impact function");
   };
   FAssetsImpactForm->OnDialogAccepted = [this](TImpactsForm&) {
+    FSession->Notify(TProjectChange::Impacts);
     RecordStep("change of the assets impact function");
   };
   FAssetsImpactForm->SetChartTitle("Percentage of affected assets by excess pressure");
   FAssetsImpactForm->SetAxisTitle("Percentage affected assets [%]");
-  FAssetsImpactForm->SetImpact(&FDocument.AssetsImpact);
+  FAssetsImpactForm->SetImpact(&Document().AssetsImpact);
 
   // 7. Alternatives and measures.
   FMeasuresForm = new TMeasuresForm(DashboardLeftPanel);
@@ -192,33 +197,34 @@ void TForm1::FormCreate() {
   FMeasuresForm->OnAddMeasureClicked = [this](TMeasuresForm&) { AddMeasureFromDialog(); };
   FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) { MeasuresDeleteMeasureClicked(); };
   FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) {
-    MeasureChanged();
+    FSession->Notify(TProjectChange::Measures);
     RecordStep("change of " + MeasureName(CurrentMeasure()));
   };
-  FMeasuresForm->OnAlternativeIndexChanged = [this](TMeasuresForm&) {
-    MeasuresAlternativeIndexChanged();
+  FMeasuresForm->OnAlternativeIndexChanged = [this](TMeasuresForm& Sender) {
+    FSession->SelectAlternative(Sender.CurrentAlternativeIndex());
   };
+  // Raised before the index: one added or deleted is told with the selection that follows.
   FMeasuresForm->OnAlternativeCountChanged = [this](TMeasuresForm&) {
-    MeasuresAlternativeCountChanged();
+    FSession->Notify(TProjectChange::Alternatives);
     RecordAlternativeCountStep();
   };
   FMeasuresForm->OnAlternativeRenamed = [this](TMeasuresForm& Sender) {
+    FSession->Notify(TProjectChange::Alternatives);
     const int Index = Sender.CurrentAlternativeIndex();
     RecordStep("renaming of alternative '" + Sender.AlternativeName(Index) + "'");
   };
-  FMeasuresForm->OnClearCurrentMeasure = [this] { ReleaseMeasures(); };
   FMeasuresForm->SetAlternatives(
-      &FDocument.Measures, [this] { return PressureUnits(); }, [this] { return MoneyUnits(); });
+      &Document().Measures, [this] { return PressureUnits(); }, [this] { return MoneyUnits(); });
   // Measures that begin at the tipping point show where they begin under the current scenario.
   auto EvaluatedMeasures = [this]() -> std::optional<TEvaluatedMeasures> {
-    const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
+    const int Alternative = Document().Measures.CurrentAlternativeIndex();
     if (Alternative < 0)
       return std::nullopt;
-    return FDocument.EvaluationSource().MeasuresOf(Alternative);
+    return Document().EvaluationSource().MeasuresOf(Alternative);
   };
   auto ScenarioName = [this] {
     return QString::fromStdString(
-        FDocument.Pressures.ScenarioName(FDocument.Pressures.CurrentScenarioIndex()));
+        Document().Pressures.ScenarioName(Document().Pressures.CurrentScenarioIndex()));
   };
   FMeasuresForm->EvaluatedMeasuresProvider = EvaluatedMeasures;
   FMeasuresForm->ScenarioNameProvider = ScenarioName;
@@ -230,13 +236,17 @@ void TForm1::FormCreate() {
   FTimeLinesForm->EvaluatedMeasuresProvider = EvaluatedMeasures;
   FTimeLinesForm->ScenarioNameProvider = ScenarioName;
   FTimeLinesForm->OnMeasureTimingChanged = [this](TTimeLinesForm&, TMeasure* Measure) {
-    MeasureChanged();
+    FSession->Notify(TProjectChange::Measures);
     RecordTimingStep(Measure);
   };
-  FTimeLinesForm->OnCurrentMeasureChanged = [this](TTimeLinesForm&, TMeasure*) {
-    TimeLinesCurrentMeasureChanged();
+  // Also raised as the bars follow the session's selection: then nothing is new.
+  FTimeLinesForm->OnCurrentMeasureChanged = [this](TTimeLinesForm& Sender, TMeasure*) {
+    if (Sender.CurrentMeasureIndex() != FSession->Selection().Measure)
+      FSession->SelectMeasure(Sender.CurrentMeasureIndex());
   };
-  FTimeLinesForm->OnAfterDeleteMeasure = [this](TTimeLinesForm&) { TimeLinesAfterDeleteMeasure(); };
+  FTimeLinesForm->OnAfterDeleteMeasure = [this](TTimeLinesForm&) {
+    FSession->Notify(TProjectChange::Measures);
+  };
 
   // 9. Dashboard charts, their years lined up with the time lines' below.
   FChartsForm = new TChartsForm(ChartsPanel);
@@ -245,10 +255,10 @@ void TForm1::FormCreate() {
   FChartsForm->SetRightMargin(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   FChartsForm->SetCostChartMaxValue(100);
   FChartsForm->ReadoutProvider = [this](int Year) -> std::optional<TYearEvaluation> {
-    const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
+    const int Alternative = Document().Measures.CurrentAlternativeIndex();
     if (Alternative < 0)
       return std::nullopt;
-    return ReadoutEvaluation(FDocument.EvaluationSource(), Alternative, Year);
+    return ReadoutEvaluation(Document().EvaluationSource(), Alternative, Year);
   };
   FChartsForm->OnCostWindowRequested = [] { ShowWindowInFront(AppDialogs().CostFullScreenForm); };
   FChartsForm->OnPerformanceWindowRequested = [] {
@@ -258,48 +268,43 @@ void TForm1::FormCreate() {
   // 10. Summary of alternatives.
   FSummaryForm = new TSummaryForm(SummaryTableSheet);
   Embed(FSummaryForm, SummaryTableSheet);
-  FSummaryForm->ProjectProvider = [this] { return &FDocument; };
+  FSummaryForm->SetProject(&Document());
   SummaryScenarioLabel = AddScenarioLabel("SummaryScenarioLabel", SummaryTableSheet);
+  FComparisonRefresh = new TRefreshWhenShown(FSummaryForm, [this] { UpdateComparison(); });
 
   // 11. Comparison by year.
   FSummaryTableForm = new TSummaryTableForm(TabSheet1);
   Embed(FSummaryTableForm, TabSheet1);
   ComparisonScenarioLabel = AddScenarioLabel("ComparisonScenarioLabel", TabSheet1);
-  FSummaryTableForm->ProjectProvider = [this] { return &FDocument; };
+  FSummaryTableForm->SetProject(&Document());
 
   // Tipping points of every alternative under every scenario.
   FTippingPointsForm = new TTippingPointsForm(TippingPointsSheet);
   Embed(FTippingPointsForm, TippingPointsSheet);
-  FTippingPointsForm->ProjectProvider = [this] { return &FDocument; };
+  FTippingPointsForm->SetProject(&Document());
   // Pathways map: a double click on a lane takes that alternative to the dashboard.
   FPathwaysMapForm = new TPathwaysMapForm(PathwaysMapSheet);
   Embed(FPathwaysMapForm, PathwaysMapSheet);
-  FPathwaysMapForm->ProjectProvider = [this] { return &FDocument; };
+  FPathwaysMapForm->SetProject(&Document());
   FPathwaysMapForm->OnAlternativeDoubleClicked = [this](TPathwaysMapForm&, int Alternative) {
-    FMeasuresForm->SetCurrentAlternativeIndex(Alternative);
-    MeasuresAlternativeIndexChanged();
+    FSession->SelectAlternative(Alternative);
     PageControl1->setCurrentWidget(DashboardPage);
   };
   // Explore: the pathway added becomes the current alternative, one step of the history.
   FExploreForm = new TExploreForm(ExploreSheet);
   Embed(FExploreForm, ExploreSheet);
-  FExploreForm->ProjectProvider = [this] { return &FDocument; };
+  FExploreForm->SetProject(&Document());
   FExploreForm->OnAddAlternative = [this](TExploreForm&, const TExploreSpace& Space,
                                           const TPathwayRow& Row) {
-    ReleaseMeasures();
-    const int Index = AddPathwayAlternative(FDocument.Measures, Space, Row);
-    FDocument.Measures.SetCurrentAlternativeIndex(Index);
-    FMeasuresForm->ShowAlternatives();
-    MeasuresAlternativeCountChanged();
-    MeasuresAlternativeIndexChanged();
+    const int Index = AddPathwayAlternative(Document().Measures, Space, Row);
+    Document().Measures.SetCurrentAlternativeIndex(Index);
+    FSession->Notify(TProjectChange::Alternatives);
     RecordAlternativeCountStep();
   };
 
   // 12, 13.
   SetCummCostFactor(20);
   ApplyCaseSettings();
-
-  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 }
 
 void TForm1::BuildProjectPage() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "project/ProjectDocument.h"
+#include "ProjectSession.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -31,32 +31,33 @@ class TPressuresForm;
 class TProjectHistory;
 class TProjectSnapshot;
 class TRecovery;
+class TRefreshWhenShown;
 class TTimeLinesForm;
 class TTippingPointsForm;
-struct TProjectSelection;
 
 // The program's window: the start page, then the project page with its command buttons and
-// tabs. It owns the project document, hands the case to every editor and runs new, open
-// and save.
+// tabs. It lays out the views, runs the commands (new, open, save, undo) on the project
+// session, and keeps the one table of which view follows which change of the project.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 public:
   explicit TForm1(QWidget* Parent = nullptr);
   ~TForm1() override;
 
-  TProjectDocument& Document() { return FDocument; }
+  TProjectSession& Session() const { return *FSession; }
+  TProjectDocument& Document() const { return FSession->Document(); }
 
-  int FirstYear() const { return FDocument.CaseInfo.FirstYear(); }
-  int LastYear() const { return FDocument.CaseInfo.LastYear(); }
+  int FirstYear() const { return FSession->Document().CaseInfo.FirstYear(); }
+  int LastYear() const { return FSession->Document().CaseInfo.LastYear(); }
   QString PressureLabel() const;
   QString PressureUnits() const;
   QString MoneyUnits() const;
-  double PressureRangeValue() const { return FDocument.CaseInfo.PressureRangeValue(); }
-  double PopulationAtRisk() const { return FDocument.CaseInfo.PopulationRangeValue(); }
-  double AssetAtRisk() const { return FDocument.CaseInfo.AssetsRangeValue(); }
-  int CummCostFactor() const { return FDocument.CaseInfo.CummCostsFactor(); }
-  void SetCummCostFactor(int Value) { FDocument.CaseInfo.SetCummCostsFactor(Value); }
-  double XMLFileVersion() const { return FDocument.XMLFileVersion; }
+  double PressureRangeValue() const { return FSession->Document().CaseInfo.PressureRangeValue(); }
+  double PopulationAtRisk() const { return FSession->Document().CaseInfo.PopulationRangeValue(); }
+  double AssetAtRisk() const { return FSession->Document().CaseInfo.AssetsRangeValue(); }
+  int CummCostFactor() const { return FSession->Document().CaseInfo.CummCostsFactor(); }
+  void SetCummCostFactor(int Value) { FSession->Document().CaseInfo.SetCummCostsFactor(Value); }
+  double XMLFileVersion() const { return FSession->Document().XMLFileVersion; }
   double GetPopulationImpactValue(double Excess) const;
   double GetAssetsImpactValue(double Excess) const;
 
@@ -73,13 +74,15 @@ public:
   TPathwaysMapForm* PathwaysMapForm() const { return FPathwaysMapForm; }
   TExploreForm* ExploreForm() const { return FExploreForm; }
 
-  // The measure shown in the grid and marked on the time lines; none at times.
-  TMeasure* CurrentMeasure() const;
-  void SetCurrentMeasure(TMeasure* Measure);
+  // The measure the session's selection names, shown in the grid and marked on the time
+  // lines; none at times.
+  TMeasure* CurrentMeasure() const { return FSession->CurrentMeasure(); }
 
   void ApplyCaseSettings();
+  // The dashboard's charts and the full-size windows, at once: they follow every change.
   void UpdateDashboardCharts();
-  // Evaluates every alternative into the summary of alternatives.
+  // Evaluates every alternative into the summary of alternatives; behind its tab the session's
+  // changes only mark it, and it is refreshed as it is shown.
   void UpdateComparison();
   // All or nothing: on failure one message names the file and the reason.
   bool ReadProjectFile(const QString& FileName);
@@ -102,7 +105,7 @@ public:
 
   // Undo and redo. RecordStep ends a gesture: the change since the last step becomes one
   // step named Description ("move of measure 'Dike'"); nothing when nothing changed.
-  TProjectHistory& History() const { return *FHistory; }
+  TProjectHistory& History() const { return FSession->History(); }
   void RecordStep(const QString& Description);
   void Undo();
   void Redo();
@@ -110,9 +113,9 @@ public:
   void RestoreLastRecordedState();
 
   // The file last opened or saved; empty when untitled.
-  QString FileName() const { return FFileName; }
+  QString FileName() const { return FSession->FileName(); }
   // Whether the bytes "Save..." would write differ from those of the last open or save.
-  bool IsModified() const;
+  bool IsModified() const { return FSession->IsModified(); }
   // Asks whether to save a modified project: false when the user cancels or saving fails.
   bool MaybeSaveChanges();
 
@@ -133,9 +136,6 @@ public:
   // Writes the PDF report, with progress when it takes a while; on failure one message names
   // the file and the reason.
   bool WriteReport(const QString& FileName);
-  // The file the project was last opened from or saved to; empty for a new project.
-  QString ProjectFileName() const { return FFileName; }
-
   // Gives the editors the shared dialogs they ask with, once these exist.
   void HandDialogsToForms();
   // A command stopped by an exception: one message tells the user, the project goes back to
@@ -163,31 +163,22 @@ private:
   // The file is saved as it is now (or opened): the project is not modified. Current, when
   // given, is the history's state of the document as it is now.
   void MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSnapshot> Current = nullptr);
-  const std::string& SavedBytes() const;
-  TProjectSelection CurrentSelection() const;
-  void RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection);
   // "measure 'Dike'", as steps name it.
   QString MeasureName(const TMeasure* Measure) const;
   void RecordAlternativeCountStep();
   void RecordTimingStep(const TMeasure* Measure);
   void BuildProjectPage();
+  // The one table of subscriptions: each view refreshes on the parts of the project it shows.
+  void ProjectChanged(TProjectChanges What);
   // The case's curves, years, labels and axis maxima into every view.
   void ShowCaseInViews();
-  // Shows a freshly read document in every editor.
-  void ShowDocument();
-  void CurveChanged();
-  void MeasureChanged();
-  void MeasuresAlternativeIndexChanged();
-  void MeasuresAlternativeCountChanged();
   void MeasuresDeleteMeasureClicked();
-  void TimeLinesCurrentMeasureChanged();
-  void TimeLinesAfterDeleteMeasure();
+  // The session's current measure into the grid and the time lines.
   void ShowCurrentMeasure();
+  // The tabs of results over all alternatives; those behind another tab wait until shown.
+  void UpdateResultTabs();
   // Names the scenario the result views show, when there are several.
   void ShowScenarioLabels();
-  // Lets go of every measure of the document before it is replaced.
-  void ReleaseMeasures();
-  void PageControl1Change(int Index);
   void ShowProjectPage();
   // Runs the open dialog and says which file is being opened; empty when cancelled.
   QString AskFileToOpen();
@@ -196,16 +187,11 @@ private:
   void AddRecentFile(const QString& FileName);
   void SetRecentFiles(QStringList Files);
 
-  TProjectDocument FDocument;
-  TProjectHistory* FHistory = nullptr;
+  TProjectSession* FSession;
   TRecovery* FRecovery = nullptr;
-  QString FFileName;
-  // What the file holds as last saved or opened: most often a state of the history, whose
-  // bytes it shares (and an opened one writes only when first compared); else bytes of its own.
-  std::shared_ptr<const TProjectSnapshot> FSavedState;
-  std::shared_ptr<const std::string> FSavedBytes = std::make_shared<const std::string>();
-  // While a file is being opened the history starts anew after it: selections need no note.
-  bool FOpening = false;
+  // The alternative the time lines and the dashboard show.
+  int FShownAlternative = -1;
+  TRefreshWhenShown* FComparisonRefresh = nullptr;
   QFileDialog* FReportDialog = nullptr;
   QSettings* FSettings = nullptr;
   // A remembered window is shown as it was left, not maximised as a first start is.

@@ -28,7 +28,7 @@
 
 void TForm1::Button4Click() {
   TCodeList List;
-  FillCodeList(FDocument, List);
+  FillCodeList(Document(), List);
   auto ToStringList = [](const std::vector<std::string>& Texts) {
     QStringList Result;
     for (const std::string& Text : Texts)
@@ -55,7 +55,7 @@ bool TForm1::SavePathwaysFile(const QString& FileName, const QStringList& CodeLi
   for (const QString& Caption : CaptionList)
     Captions.push_back(Caption.toStdString());
   TFileError Error;
-  if (::SavePathwaysFile(FDocument, FileName.toStdString(), Codes, Captions, Error))
+  if (::SavePathwaysFile(Document(), FileName.toStdString(), Codes, Captions, Error))
     return true;
   QMessageBox::critical(this, windowTitle(), "Cannot save " + QString::fromStdString(Error.Message()));
   return false;
@@ -69,19 +69,15 @@ void TForm1::ButtonChartSettingsClick() {
   Dialog->SetCostAxisMaxValue(FChartsForm->CostChartMaxValue());
   Dialog->SetCummulativeCostFactor(CummCostFactor());
   if (Dialog->exec() == QDialog::Accepted) {
-    FDocument.CaseInfo.SetPressureLabel(Dialog->PressureCaption().toStdString());
-    FDocument.CaseInfo.SetPressureUnits(Dialog->PressureUnitsCaption().toStdString());
-    FDocument.CaseInfo.SetCostUnits(Dialog->CostsUnitsCaption().toStdString());
-    FCaseInfoForm->ShowSettings();
+    Document().CaseInfo.SetPressureLabel(Dialog->PressureCaption().toStdString());
+    Document().CaseInfo.SetPressureUnits(Dialog->PressureUnitsCaption().toStdString());
+    Document().CaseInfo.SetCostUnits(Dialog->CostsUnitsCaption().toStdString());
     FChartsForm->SetCostChartMaxValue(Dialog->CostAxisMaxValue());
-    FSummaryTableForm->SetYearlyCostsAxisMaxValue(FChartsForm->CostChartMaxValue());
-    FMeasuresForm->ShowMeasureParams(CurrentMeasure());
     SetCummCostFactor(Dialog->CummulativeCostFactor());
   }
-  RecordStep("change of the chart settings");
   // Colours chosen in the dialog show whatever its result.
-  UpdateDashboardCharts();
-  UpdateComparison();
+  FSession->Notify(TProjectChange::Case);
+  RecordStep("change of the chart settings");
 }
 
 void TForm1::CommandFailed(const QString& Reason) {
@@ -96,7 +92,7 @@ void TForm1::UpdateCommands() {
   const bool Project = PageControl2->currentWidget() == ProjectPage;
   for (QAction* Action : FProjectActions)
     Action->setEnabled(Project);
-  const QUndoStack* Stack = FHistory->Stack();
+  const QUndoStack* Stack = History().Stack();
   const QString UndoTip = Stack->canUndo() ? "Undo " + Stack->undoText() : QString();
   const QString RedoTip = Stack->canRedo() ? "Redo " + Stack->redoText() : QString();
   ActionUndo->setEnabled(Project && Stack->canUndo());
@@ -225,9 +221,9 @@ void TForm1::ReportClick() {
     FReportDialog->setNameFilter("PDF document (*.pdf)");
     FReportDialog->setDefaultSuffix("pdf");
   }
-  FReportDialog->selectFile(FFileName.isEmpty()
+  FReportDialog->selectFile(FileName().isEmpty()
                                 ? QString()
-                                : QFileInfo(FFileName).completeBaseName() + ".pdf");
+                                : QFileInfo(FileName()).completeBaseName() + ".pdf");
   if (FReportDialog->exec() != QDialog::Accepted || FReportDialog->selectedFiles().isEmpty())
     return;
   WriteReport(FReportDialog->selectedFiles().front());
@@ -236,7 +232,7 @@ void TForm1::ReportClick() {
 bool TForm1::WriteReport(const QString& FileName) {
   QProgressDialog Progress;
   const QByteArray Bytes =
-      ReportPdf(FDocument, ReportInfo(FFileName), ShowReportProgress(Progress, this));
+      ReportPdf(Document(), ReportInfo(TForm1::FileName()), ShowReportProgress(Progress, this));
   Progress.reset();
   TFileError Error;
   if (WriteFileSafely(FileName.toStdString(),
@@ -255,5 +251,5 @@ void TForm1::PrintClick() {
   if (Dialog.exec() != QDialog::Accepted)
     return;
   QProgressDialog Progress;
-  DrawReport(Printer, FDocument, ReportInfo(FFileName), ShowReportProgress(Progress, this));
+  DrawReport(Printer, Document(), ReportInfo(FileName()), ShowReportProgress(Progress, this));
 }

@@ -3,7 +3,6 @@
 #include "MainForm.h"
 
 #include "ProjectHistory.h"
-#include "explore/ExploreForm.h"
 #include "measures/MeasuresForm.h"
 
 #include <QUndoStack>
@@ -13,14 +12,12 @@ QString TForm1::MeasureName(const TMeasure* Measure) const {
 }
 
 void TForm1::RecordStep(const QString& Description) {
-  FHistory->RecordStep(Description);
-  if (FExploreForm)
-    FExploreForm->ProjectChanged();
+  History().RecordStep(Description);
 }
 
 void TForm1::RecordAlternativeCountStep() {
-  const TAlternatives& Before = FHistory->RecordedDocument().Measures;
-  const TAlternatives& Now = FDocument.Measures;
+  const TAlternatives& Before = History().RecordedDocument().Measures;
+  const TAlternatives& Now = Document().Measures;
   if (Now.AlternativesCount() > Before.AlternativesCount()) {
     RecordStep("addition of alternative '" +
                QString::fromStdString(Now.AlternativeName(Now.AlternativesCount() - 1)) + "'");
@@ -38,8 +35,8 @@ void TForm1::RecordAlternativeCountStep() {
 
 void TForm1::RecordTimingStep(const TMeasure* Measure) {
   // A move shifts both years; a resize moves one end.
-  const TProjectSelection Selection = CurrentSelection();
-  const TAlternatives& Before = FHistory->RecordedDocument().Measures;
+  const TProjectSelection Selection = FSession->Selection();
+  const TAlternatives& Before = History().RecordedDocument().Measures;
   bool Moved = false;
   if (Selection.Alternative >= 0 && Selection.Alternative < Before.AlternativesCount()) {
     const TMeasureList& List = Before.AlternativeMeasureListAtIndex(Selection.Alternative);
@@ -54,38 +51,15 @@ void TForm1::RecordTimingStep(const TMeasure* Measure) {
 }
 
 void TForm1::Undo() {
-  if (FHistory->Stack()->canUndo())
-    FHistory->Stack()->undo();
+  if (History().Stack()->canUndo())
+    History().Stack()->undo();
 }
 
 void TForm1::Redo() {
-  if (FHistory->Stack()->canRedo())
-    FHistory->Stack()->redo();
+  if (History().Stack()->canRedo())
+    History().Stack()->redo();
 }
 
 void TForm1::RestoreLastRecordedState() {
-  FHistory->RestoreLastRecorded();
-}
-
-TProjectSelection TForm1::CurrentSelection() const {
-  TProjectSelection Selection;
-  Selection.Alternative = FDocument.Measures.CurrentAlternativeIndex();
-  const TMeasure* Current = CurrentMeasure();
-  if (const TMeasureList* List = FMeasuresForm->CurrentAlternativeMeasureList()) {
-    for (std::size_t I = 0; Current && I < List->size(); ++I)
-      if ((*List)[I].get() == Current)
-        Selection.Measure = static_cast<int>(I);
-  }
-  return Selection;
-}
-
-void TForm1::RestoreState(const TProjectDocument& Document, const TProjectSelection& Selection) {
-  ReleaseMeasures();
-  FDocument = Document;
-  if (Selection.Alternative >= 0 && Selection.Alternative < FDocument.Measures.AlternativesCount())
-    FDocument.Measures.SetCurrentAlternativeIndex(Selection.Alternative);
-  ShowDocument();
-  const TMeasureList* List = FMeasuresForm->CurrentAlternativeMeasureList();
-  if (List && Selection.Measure >= 0 && Selection.Measure < static_cast<int>(List->size()))
-    SetCurrentMeasure((*List)[Selection.Measure].get());
+  History().RestoreLastRecorded();
 }

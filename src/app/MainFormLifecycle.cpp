@@ -19,7 +19,6 @@ void TForm1::AboutFormNewProjectClicked() {
   FCaseInfoForm->exec();
   ShowProjectPage();
   ApplyCaseSettings();
-  UpdateDashboardCharts();
   RecordStep("change of the case settings");
 }
 
@@ -37,14 +36,12 @@ void TForm1::AboutFormReadFromProjectFileClicked() {
   if (FileName.isEmpty() || !ReadProjectFile(FileName))
     return;
   ShowProjectPage();
-  UpdateDashboardCharts();
 }
 
 void TForm1::Button3Click() {
   FCaseInfoForm->ShowSettings();
   FCaseInfoForm->exec();
   ApplyCaseSettings();
-  UpdateDashboardCharts();
   RecordStep("change of the case settings");
 }
 
@@ -62,74 +59,51 @@ void TForm1::Button1Click() {
 
 bool TForm1::ReadProjectFile(const QString& FileName) {
   TFileError Error;
-  std::optional<TProjectDocument> Read = ::ReadProjectFile(FDocument, FileName.toStdString(), Error);
+  std::optional<TProjectDocument> Read = ::ReadProjectFile(Document(), FileName.toStdString(), Error);
   if (!Read) {
     QMessageBox::critical(this, windowTitle(),
                           "Cannot open " + QString::fromStdString(Error.Message()));
     return false;
   }
-  FOpening = true;
-  ReleaseMeasures();
-  FDocument = std::move(*Read);
+  FSession->Assign(std::move(*Read));
   // Captions typed for another project's combinations are not this one's.
   FPathwaysMapForm->ClearUserCaptions();
-  ShowDocument();
-  FOpening = false;
   // A new start: nothing to undo, nothing modified, nothing to recover. Its bytes are the
   // history's, written when first needed; the title follows the saved state, set next.
   {
-    const QSignalBlocker Quiet(FHistory);
-    FHistory->ResetOpened(static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
+    const QSignalBlocker Quiet(&History());
+    History().ResetOpened(static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
   }
-  MarkSaved(FileName, FHistory->Recorded());
+  MarkSaved(FileName, History().Recorded());
   FRecovery->Remove();
   return true;
 }
 
 bool TForm1::WriteProjectFile(const QString& FileName) {
   TFileError Error;
-  if (::WriteProjectFile(FDocument, FileName.toStdString(), Error))
+  if (::WriteProjectFile(Document(), FileName.toStdString(), Error))
     return true;
   QMessageBox::critical(this, windowTitle(),
                         "Cannot save " + QString::fromStdString(Error.Message()));
   return false;
 }
 
-bool TForm1::IsModified() const {
-  return WriteProjectBytes(FDocument) != SavedBytes();
-}
-
-const std::string& TForm1::SavedBytes() const {
-  return FSavedState ? FSavedState->Bytes() : *FSavedBytes;
-}
-
 void TForm1::MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSnapshot> Current) {
-  FFileName = FileName;
   if (!FileName.isEmpty())
     AddRecentFile(FileName);
-  FSavedState = std::move(Current);
-  FSavedBytes = nullptr;
-  if (!FSavedState) {
-    std::string Bytes = WriteProjectBytes(FDocument);
-    // Most often the history's last step holds these very bytes: one copy serves both.
-    if (FHistory && FHistory->RecordedBytes() == Bytes)
-      FSavedState = FHistory->Recorded();
-    else
-      FSavedBytes = std::make_shared<const std::string>(std::move(Bytes));
-  }
-  UpdateTitle();
+  FSession->MarkSaved(FileName, std::move(Current));
 }
 
 void TForm1::UpdateTitle() {
-  const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
+  const QString Name = FileName().isEmpty() ? QString("untitled") : QFileInfo(FileName()).fileName();
   setWindowTitle("Tolvex Brenvoli Tool - " + Name + "[*]");
-  setWindowModified(FHistory->Recorded() != FSavedState && FHistory->RecordedBytes() != SavedBytes());
+  setWindowModified(FSession->RecordedIsModified());
 }
 
 bool TForm1::MaybeSaveChanges() {
   if (!IsModified())
     return true;
-  const QString Name = FFileName.isEmpty() ? QString("untitled") : QFileInfo(FFileName).fileName();
+  const QString Name = FileName().isEmpty() ? QString("untitled") : QFileInfo(FileName()).fileName();
   QMessageBox Box(QMessageBox::Warning, "Tolvex Brenvoli Tool", "Save the changes to " + Name + "?",
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   Box.setObjectName("SaveChangesQuestion");
@@ -146,18 +120,18 @@ bool TForm1::MaybeSaveChanges() {
 }
 
 bool TForm1::Save() {
-  if (FFileName.isEmpty())
+  if (FileName().isEmpty())
     return SaveAs();
-  if (!WriteProjectFile(FFileName))
+  if (!WriteProjectFile(FileName()))
     return false;
-  MarkSaved(FFileName);
+  MarkSaved(FileName());
   FRecovery->Remove();
   return true;
 }
 
 bool TForm1::SaveAs() {
-  if (!FFileName.isEmpty()) {
-    const QFileInfo Current(FFileName);
+  if (!FileName().isEmpty()) {
+    const QFileInfo Current(FileName());
     SaveBrenvoliDialog->setDirectory(Current.absolutePath());
     SaveBrenvoliDialog->selectFile(Current.fileName());
   }
@@ -186,10 +160,8 @@ void TForm1::StartProgram(const QString& FileName) {
   FRecovery->Start();
   if (OfferRecovery() || FileName.isEmpty())
     return;
-  if (ReadProjectFile(FileName)) {
+  if (ReadProjectFile(FileName))
     ShowProjectPage();
-    UpdateDashboardCharts();
-  }
 }
 
 bool TForm1::OfferRecovery() {
@@ -212,23 +184,18 @@ bool TForm1::OfferRecovery() {
       TRecovery::Discard(Orphan);
       continue;
     }
-    TProjectReadResult Read = ReadProjectBytes(FDocument, Orphan.Content.Bytes);
+    TProjectReadResult Read = ReadProjectBytes(Document(), Orphan.Content.Bytes);
     if (!Read.Project) {
       QMessageBox::critical(this, "Tolvex Brenvoli Tool",
                             "Cannot restore the kept copy: " + QString::fromStdString(Read.Reason));
       TRecovery::Discard(Orphan);
       continue;
     }
-    ReleaseMeasures();
-    FDocument = std::move(*Read.Project);
-    ShowDocument();
+    FSession->Assign(std::move(*Read.Project));
     ShowProjectPage();
-    UpdateDashboardCharts();
     // Restored work is unsaved work: modified until saved, under its own file's name.
-    FFileName = Orphan.Content.FileName;
-    FSavedState = nullptr;
-    FSavedBytes = std::make_shared<const std::string>();
-    FHistory->Reset();
+    FSession->MarkRestored(Orphan.Content.FileName);
+    History().Reset();
     // Kept by this program from now on, before the old copy goes.
     FRecovery->WriteNow();
     TRecovery::Discard(Orphan);

@@ -175,5 +175,4 @@ void TForm1::OpenRecentFile(const QString& FileName) {
   if (!ReadProjectFile(FileName) || !FromStartPage)
     return;
   ShowProjectPage();
-  UpdateDashboardCharts();
 }

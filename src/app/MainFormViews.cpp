@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The views of the project: what a change of the project, the page or the current
-// measure refreshes.
+// The views of the project: which view follows which change of the project.
 #include "MainForm.h"
 
 #include "AppDialogs.h"
@@ -18,36 +17,75 @@
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QLabel>
 #include <QStackedWidget>
 
-QString TForm1::PressureLabel() const { return QString::fromStdString(FDocument.CaseInfo.PressureLabel()); }
-QString TForm1::PressureUnits() const { return QString::fromStdString(FDocument.CaseInfo.PressureUnits()); }
-QString TForm1::MoneyUnits() const { return QString::fromStdString(FDocument.CaseInfo.CostUnits()); }
+QString TForm1::PressureLabel() const { return QString::fromStdString(Document().CaseInfo.PressureLabel()); }
+QString TForm1::PressureUnits() const { return QString::fromStdString(Document().CaseInfo.PressureUnits()); }
+QString TForm1::MoneyUnits() const { return QString::fromStdString(Document().CaseInfo.CostUnits()); }
 
 double TForm1::GetPopulationImpactValue(double Excess) const {
-  return FDocument.PopulationImpact.ImpactValue(Excess);
+  return Document().PopulationImpact.ImpactValue(Excess);
 }
 
 double TForm1::GetAssetsImpactValue(double Excess) const {
-  return FDocument.AssetsImpact.ImpactValue(Excess);
+  return Document().AssetsImpact.ImpactValue(Excess);
 }
 
 void TForm1::ApplyCaseSettings() {
-  FDocument.ApplyCaseSettings();
-  ShowCaseInViews();
+  Document().ApplyCaseSettings();
+  FSession->Notify(TProjectChange::Case);
+}
+
+void TForm1::ProjectChanged(TProjectChanges What) {
+  using enum TProjectChange;
+  const bool Content = What & ProjectContent;
+  const int Alternative = Document().Measures.CurrentAlternativeIndex();
+  const bool OtherAlternative = (What & Selection) && Alternative != FShownAlternative;
+  FShownAlternative = Alternative;
+  // First the bars: a document put in place leaves them on measures that are gone.
+  if (What & Case)
+    FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
+  if ((What & Alternatives) || OtherAlternative)
+    FTimeLinesForm->ShowTimeLines();
+  // The editors draw their own edits; a new case or document they show anew.
+  if (What & Case) {
+    FCaseInfoForm->ShowSettings();
+    ShowCaseInViews();
+  }
+  if (What & Alternatives) {
+    FMeasuresForm->ShowAlternatives();
+    FSummaryForm->SetAlternativeCount(Document().Measures.AlternativesCount());
+  } else if (OtherAlternative) {
+    FMeasuresForm->SetCurrentAlternativeIndex(Alternative);
+  }
+  // Another scenario or pressure moves measures that begin at the tipping point.
+  if (Content || (What & Selection))
+    ShowCurrentMeasure();
+  if (Content || OtherAlternative) {
+    UpdateDashboardCharts();
+    UpdateResultTabs();
+  }
+  if (Content)
+    FExploreForm->ProjectChanged();
+  if (What & File)
+    UpdateTitle();
+  // A change of selection alone, outside a gesture: an undo of the next step returns to it.
+  if (What == Selection)
+    History().NoteSelection();
 }
 
 void TForm1::ShowCaseInViews() {
+  const TProjectDocument& Project = Document();
   FPressuresForm->ShowScenario();
-  FPressuresForm->SetPressureLabel(QString::fromStdString(FDocument.CaseInfo.PressureCaption()));
+  FPressuresForm->SetPressureLabel(QString::fromStdString(Project.CaseInfo.PressureCaption()));
   FPopulationImpactForm->ShowFunction();
   FAssetsImpactForm->ShowFunction();
-  FTimeLinesForm->SetFirstYearLastYear(FirstYear(), LastYear());
-  FChartsForm->SetPressureLabel(QString::fromStdString(FDocument.CaseInfo.PressureCaption()));
+  FChartsForm->SetPressureLabel(QString::fromStdString(Project.CaseInfo.PressureCaption()));
   FChartsForm->SetPressuresChartMaxValue(1.5 * PressureRangeValue());
-  FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
+  FSummaryForm->SetAlternativeCount(Project.Measures.AlternativesCount());
   FSummaryForm->SetFirstLastYear(FirstYear(), LastYear());
   FSummaryForm->SetMaxPressureValue(FChartsForm->PressuresChartMaxValue());
   FSummaryTableForm->SetBeginYearEndYear(FirstYear(), LastYear());
@@ -56,31 +94,19 @@ void TForm1::ShowCaseInViews() {
   ShowScenarioLabels();
 }
 
-void TForm1::ShowDocument() {
-  FCaseInfoForm->ShowSettings();
-  ShowCaseInViews();
-  FMeasuresForm->ShowAlternatives();
-  // The alternatives were read: count first, then the selection.
-  MeasuresAlternativeCountChanged();
-  MeasuresAlternativeIndexChanged();
-  if (FExploreForm)
-    FExploreForm->ProjectChanged();
-}
-
 void TForm1::UpdateDashboardCharts() {
-  FSummaryTableForm->SetPressureAxisMaxValue(FPressuresForm->PressureAxisMaxValue());
-  FSummaryTableForm->UpdateScreen();
-  FChartsForm->SetPressureLabel(QString::fromStdString(FDocument.CaseInfo.PressureCaption()));
-  FChartsForm->SetPressuresChartMaxValue(FPressuresForm->PressureAxisMaxValue());
+  const TProjectDocument& Project = Document();
+  FChartsForm->SetPressureLabel(QString::fromStdString(Project.CaseInfo.PressureCaption()));
+  FChartsForm->SetPressuresChartMaxValue(Project.Pressures.PressureAxisMaxValue());
   FChartsForm->SetCummCostLabel("Cumm Cost factor " + QString::number(CummCostFactor()));
   FChartsForm->SetCostLabel("Costs " + MoneyUnits());
-  const int Alternative = FDocument.Measures.CurrentAlternativeIndex();
+  const int Alternative = Project.Measures.CurrentAlternativeIndex();
   std::vector<TYearEvaluation> Records;
   if (Alternative >= 0)
-    Records = EvaluateAlternative(FDocument.EvaluationSource(), Alternative, TImpactRule::Gated);
+    Records = EvaluateAlternative(Project.EvaluationSource(), Alternative, TImpactRule::Gated);
   FChartsForm->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor(), DashboardColors());
   std::vector<TScenarioPressureLine> Others;
-  const TPressureScenario& Pressures = FDocument.Pressures;
+  const TPressureScenario& Pressures = Project.Pressures;
   for (int S = 0; Alternative >= 0 && S < Pressures.ScenarioCount(); ++S) {
     if (S == Pressures.CurrentScenarioIndex())
       continue;
@@ -88,22 +114,24 @@ void TForm1::UpdateDashboardCharts() {
     Line.Name = QString::fromStdString(NameOnOneLine(Pressures.ScenarioName(S)));
     Line.Color = Pressures.ScenarioColor(S);
     for (const TYearEvaluation& E :
-         EvaluateAlternative(FDocument.EvaluationSource(S), Alternative, TImpactRule::Gated))
+         EvaluateAlternative(Project.EvaluationSource(S), Alternative, TImpactRule::Gated))
       Line.Points.append({static_cast<double>(E.Year), E.DecreasedPressure});
   }
   FChartsForm->ShowOtherScenarios(Others);
   ShowScenarioLabels();
-  FTippingPointsForm->UpdateScreen();
   // The full-size windows follow every refresh, open or not.
   if (TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm)
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
   if (TOverallPerformanceFullScreenForm* Performance = AppDialogs().OverallPerformanceFullScreenForm)
     Performance->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
+}
+
+void TForm1::UpdateResultTabs() {
+  FSummaryTableForm->SetPressureAxisMaxValue(Document().Pressures.PressureAxisMaxValue());
+  FSummaryTableForm->UpdateScreen();
+  FComparisonRefresh->Request();
+  FTippingPointsForm->UpdateScreen();
   FPathwaysMapForm->UpdateMap();
-  // The comparison table in front follows every change (an undo, the case dialog); behind
-  // its tab it is refreshed when shown.
-  if (PageControl1->currentWidget() == SummaryTableSheet)
-    UpdateComparison();
 }
 
 void TForm1::UpdateComparison() {
@@ -123,18 +151,12 @@ void TForm1::UpdateComparison() {
               Settings->ColorCummulativeCost(),          Settings->ColorCoBenefits(),
               Settings->ColorPopulationImpact(),         Settings->ColorAssetsImpact()};
   }
-  FSummaryForm->UpdateComparison(FDocument, Colors, FChartsForm->PressuresChartMaxValue(),
+  FSummaryForm->UpdateComparison(Document(), Colors, FChartsForm->PressuresChartMaxValue(),
                                  FChartsForm->CostChartMaxValue());
 }
 
-void TForm1::CurveChanged() {
-  // Another scenario, or another pressure: measures at the tipping point move.
-  ShowCurrentMeasure();
-  UpdateDashboardCharts();
-}
-
 void TForm1::ShowScenarioLabels() {
-  const TPressureScenario& Pressures = FDocument.Pressures;
+  const TPressureScenario& Pressures = Document().Pressures;
   const bool Several = Pressures.ScenarioCount() > 1;
   const QString Text =
       "Scenario: " + QString::fromStdString(
@@ -145,57 +167,17 @@ void TForm1::ShowScenarioLabels() {
   }
 }
 
-TMeasure* TForm1::CurrentMeasure() const { return FTimeLinesForm->CurrentMeasure(); }
-
-void TForm1::SetCurrentMeasure(TMeasure* Measure) {
-  FTimeLinesForm->SetCurrentMeasure(Measure);
-  ShowCurrentMeasure();
-}
-
 void TForm1::ShowCurrentMeasure() {
-  FMeasuresForm->ShowMeasureParams(FTimeLinesForm->CurrentMeasure());
+  const int Measure = FSession->Selection().Measure;
+  FTimeLinesForm->ShowCurrentMeasure(Measure);
+  FMeasuresForm->ShowMeasureParams(Measure);
   FTimeLinesForm->UpdateTimeLines();
-}
-
-void TForm1::MeasureChanged() {
-  FMeasuresForm->ShowMeasureParams(CurrentMeasure());
-  FTimeLinesForm->UpdateTimeLines();
-  UpdateDashboardCharts();
-}
-
-void TForm1::MeasuresAlternativeIndexChanged() {
-  SetCurrentMeasure(nullptr);
-  ShowCurrentMeasure();
-  FTimeLinesForm->ShowTimeLines();
-  UpdateDashboardCharts();
-  if (FHistory && !FOpening)
-    FHistory->NoteSelection();
-}
-
-void TForm1::MeasuresAlternativeCountChanged() {
-  FSummaryForm->SetAlternativeCount(FDocument.Measures.AlternativesCount());
 }
 
 void TForm1::MeasuresDeleteMeasureClicked() {
   const QString Name = MeasureName(CurrentMeasure());
   FTimeLinesForm->DeleteCurrentMeasure();
   RecordStep("deletion of " + Name);
-}
-
-void TForm1::TimeLinesCurrentMeasureChanged() {
-  ShowCurrentMeasure();
-  if (FHistory && !FOpening)
-    FHistory->NoteSelection();
-}
-
-void TForm1::TimeLinesAfterDeleteMeasure() {
-  ShowCurrentMeasure();
-  UpdateDashboardCharts();
-}
-
-void TForm1::ReleaseMeasures() {
-  FTimeLinesForm->DeleteAllTimeLines();
-  SetCurrentMeasure(nullptr);
 }
 
 void TForm1::AddMeasureFromDialog() {
@@ -232,20 +214,8 @@ void TForm1::AddMeasureFromDialog() {
   if (Measure->IsTippingTriggered())
     Measure->SetMeasureLeadTime(Dialog->LeadTime());
   FTimeLinesForm->AddNewMeasure(std::move(Measure));
-  UpdateDashboardCharts();
+  FSession->Notify(TProjectChange::Measures);
   RecordStep("addition of " + MeasureName(CurrentMeasure()));
-}
-
-void TForm1::PageControl1Change(int Index) {
-  QWidget* Page = PageControl1->widget(Index);
-  if (Page == DashboardPage) {
-    UpdateDashboardCharts();
-  } else if (Page == TabSheet1) {
-    // Its charts and those of tipping points and the map were refreshed as they were shown.
-    FSummaryTableForm->SetPressureAxisMaxValue(FPressuresForm->PressureAxisMaxValue());
-  } else if (Page == SummaryTableSheet) {
-    UpdateComparison();
-  }
 }
 
 void TForm1::ShowProjectPage() {

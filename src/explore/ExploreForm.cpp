@@ -6,6 +6,7 @@
 #include "ExploreTableModel.h"
 #include "ExploreText.h"
 #include "formats/NumberText.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,7 @@ QString Count(std::uint64_t N) {
 
 TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   setObjectName("ExploreForm");
+  FInputs = new TRefreshWhenShown(this, [this] { FillInputs(); });
   // The inputs, the candidates and the run in one column beside the results, so that the
   // tab does not widen the window.
   auto* Left = new QWidget(this);
@@ -215,12 +217,9 @@ TExploreForm::~TExploreForm() = default;
 
 void TExploreForm::ProjectChanged() {
   // A large project's lists cost more than the edit that changed it: a hidden tab waits.
-  if (isVisible())
-    FillInputs();
-  else
-    FInputsStale = true;
+  FInputs->Request();
   if (!FSpace.ScenarioNames.empty() && !FOutOfDate) {
-    const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+    const TProjectDocument* Project = FProject;
     // What the shown rows explored, rebuilt from the project as it is now.
     TExploreSpace Now = Project ? BuildExploreSpace(*Project, FRunStart, FRunLeadTime) : TExploreSpace();
     std::vector<bool> Keep;
@@ -232,20 +231,8 @@ void TExploreForm::ProjectChanged() {
   ShowState();
 }
 
-void TExploreForm::FillStaleInputs() {
-  if (FInputsStale) {
-    FInputsStale = false;
-    FillInputs();
-  }
-}
-
-void TExploreForm::showEvent(QShowEvent* Event) {
-  FillStaleInputs();
-  QWidget::showEvent(Event);
-}
-
 void TExploreForm::FillInputs() {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  const TProjectDocument* Project = FProject;
   FFilling = true;
   const int Was = StartAlternativeComboBox->currentIndex();
   StartAlternativeComboBox->clear();
@@ -266,7 +253,7 @@ void TExploreForm::FillInputs() {
 }
 
 TExploreSpace TExploreForm::CurrentSpace() const {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  const TProjectDocument* Project = FProject;
   if (!Project)
     return {};
   TExploreSpace Space = BuildExploreSpace(*Project, StartAlternativeComboBox->currentIndex(),
@@ -279,7 +266,7 @@ TExploreSpace TExploreForm::CurrentSpace() const {
 }
 
 void TExploreForm::FillCandidates() {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  const TProjectDocument* Project = FProject;
   FCandidates->Reset(Project ? ListCandidates(*Project, StartAlternativeComboBox->currentIndex())
                              : std::vector<TCandidateName>(),
                      FUnchecked);
@@ -293,7 +280,7 @@ void TExploreForm::UpdateCount() {
                       (TooMany ? ": more than the " + Count(MostPathways) +
                                      " shown here; uncheck candidates or shorten the length"
                                : QString()));
-  ExploreButton->setEnabled(!Running() && !TooMany && ProjectProvider && ProjectProvider());
+  ExploreButton->setEnabled(!Running() && !TooMany && FProject);
 }
 
 void TExploreForm::ClearResults() {
@@ -307,7 +294,7 @@ void TExploreForm::ClearResults() {
 }
 
 void TExploreForm::ExploreButtonClick() {
-  FillStaleInputs();
+  FInputs->RefreshIfStale();
   if (Running() || !ExploreButton->isEnabled())
     return;
   ClearResults();

@@ -21,6 +21,7 @@ class QTimer;
 class TExploreCandidatesModel;
 class TExploreChart;
 class TExploreTableModel;
+class TRefreshWhenShown;
 
 // The "Explore" tab: the inputs of a search over pathways, its progress, the chart of cost
 // against robustness with the front, the table of pathways, and adding one as an alternative.
@@ -30,7 +31,8 @@ public:
   explicit TExploreForm(QWidget* Parent = nullptr);
   ~TExploreForm() override;
 
-  std::function<const TProjectDocument*()> ProjectProvider;
+  // The project shown; it outlives the view.
+  void SetProject(const TProjectDocument* Project) { FProject = Project; }
   // "Add as alternative": the pathway of Row in Space.
   std::function<void(TExploreForm& Sender, const TExploreSpace& Space, const TPathwayRow& Row)>
       OnAddAlternative;
@@ -59,14 +61,10 @@ public:
   QTableView* Table() const { return ExploreTable; }
   QFileDialog* SaveTableDialog() const { return FSaveTableDialog; }
 
-protected:
-  void showEvent(QShowEvent* Event) override;
-
 private:
   TExploreSpace CurrentSpace() const;
   void FillInputs();
   void FillCandidates();
-  void FillStaleInputs();
   void UpdateCount();
   void TakeRows();
   void Finish();
@@ -100,11 +98,12 @@ private:
   bool FOutOfDate = false;
   bool FFilling = false;
   // The project changed while the tab was hidden: its lists are filled when it is shown.
-  bool FInputsStale = false;
+  TRefreshWhenShown* FInputs;
   // Candidates the user unchecked, by caption.
   std::set<std::string> FUnchecked;
   // The inputs of the rows shown.
   int FRunStart = 0;
   int FRunLeadTime = 0;
   std::set<std::string> FRunUnchecked;
+  const TProjectDocument* FProject = nullptr;
 };

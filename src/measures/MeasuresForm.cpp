@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeasuresForm.h"
 
+#include "MeasureAt.h"
 #include "curves/CurveChartView.h"
 #include "widgets/NumberEdit.h"
 
@@ -249,7 +250,7 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
     if (!FShowing)
       PropertiesGridTriggerChange(Choice);
   });
-  ShowMeasureParams(nullptr);
+  ShowMeasureParams(-1);
 }
 
 void TMeasuresForm::SetAlternatives(TAlternatives* Alternatives, TUnitsText PressureUnits,
@@ -257,9 +258,8 @@ void TMeasuresForm::SetAlternatives(TAlternatives* Alternatives, TUnitsText Pres
   FAlternatives = Alternatives;
   FPressureUnits = std::move(PressureUnits);
   FMoneyUnits = std::move(MoneyUnits);
-  FMeasure = nullptr;
   ShowAlternatives();
-  ShowMeasureParams(nullptr);
+  ShowMeasureParams(-1);
 }
 
 bool TMeasuresForm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -304,13 +304,20 @@ QString TMeasuresForm::MoneyUnitsLabel() const {
 
 void TMeasuresForm::SetCellText(int Row, const QString& Text) { FGrid->item(Row, 1)->setText(Text); }
 
-void TMeasuresForm::ShowMeasureParams(TMeasure* Measure) {
+TMeasure* TMeasuresForm::ShownMeasure() const {
+  return MeasureAt(CurrentAlternativeMeasureList(), FMeasureIndex);
+}
+
+void TMeasuresForm::ShowMeasureParams(int Index) {
   FShowing = true;
   FGrid->item(RowCopingCapacity, 0)->setText("Coping Capacity\n" + PressureUnits());
   FGrid->item(RowDecreaseHazard, 0)->setText("Decrease Hazard\n" + PressureUnits());
   FGrid->item(RowInvestmentCosts, 0)->setText("Investment costs\n" + MoneyUnitsLabel());
   FGrid->item(RowOperationalCosts, 0)->setText("Operational costs\n" + MoneyUnitsLabel());
-  FMeasure = Measure;
+  FMeasureIndex = Index;
+  const TMeasure* Measure = ShownMeasure();
+  if (!Measure)
+    FMeasureIndex = -1;
   FGrid->setEnabled(Measure != nullptr);
   if (Measure) {
     const TMeasure& M = *Measure;
@@ -342,26 +349,25 @@ std::optional<std::int32_t> TMeasuresForm::ResolvedBeginYear() const {
   const TMeasureList* List = CurrentAlternativeMeasureList();
   const std::optional<TEvaluatedMeasures> Evaluated =
       EvaluatedMeasuresProvider && List ? EvaluatedMeasuresProvider() : std::nullopt;
-  if (!FMeasure || !Evaluated)
+  if (!ShownMeasure() || !Evaluated ||
+      FMeasureIndex >= static_cast<int>(Evaluated->List().size()))
     return std::nullopt;
-  for (std::size_t I = 0; I < List->size() && I < Evaluated->List().size(); ++I)
-    if ((*List)[I].get() == FMeasure)
-      return Evaluated->BeginYear(I);
-  return std::nullopt;
+  return Evaluated->BeginYear(static_cast<std::size_t>(FMeasureIndex));
 }
 
 void TMeasuresForm::ShowTrigger() {
+  TMeasure* const Shown = ShownMeasure();
   QTableWidgetItem* Start = FGrid->item(RowStartYear, 1);
   QTableWidgetItem* Lead = FGrid->item(RowLeadTime, 1);
-  const bool Tipping = FMeasure && FMeasure->IsTippingTriggered();
+  const bool Tipping = Shown && Shown->IsTippingTriggered();
   TriggerComboBox->setCurrentIndex(Tipping ? 1 : 0);
-  TriggerComboBox->setEnabled(FMeasure != nullptr);
+  TriggerComboBox->setEnabled(Shown != nullptr);
   const Qt::ItemFlags Editable = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
   // Where a tipping measure begins is the scenario's to say: the start year only shows it.
   Start->setFlags(Tipping ? Editable & ~Qt::ItemIsEditable : Editable);
   Lead->setFlags(Tipping ? Editable : Qt::ItemIsSelectable);
   Start->setToolTip(QString());
-  SetCellText(RowLeadTime, Tipping ? QString::number(FMeasure->MeasureLeadTime()) : QString());
+  SetCellText(RowLeadTime, Tipping ? QString::number(Shown->MeasureLeadTime()) : QString());
   if (!Tipping)
     return;
   const std::optional<std::int32_t> Begin = ResolvedBeginYear();
@@ -376,43 +382,45 @@ void TMeasuresForm::ShowTrigger() {
                                    "': the measures before it cope throughout."
                              : "Begins in " + QString::number(*Begin) + " under the scenario '" +
                                    Scenario + "': " +
-                                   QString::number(FMeasure->MeasureLeadTime()) +
+                                   QString::number(Shown->MeasureLeadTime()) +
                                    " years before the measures before it tip.") +
       "\nSet by the tipping point; choose 'In the start year' to set it yourself.");
 }
 
 void TMeasuresForm::PropertiesGridTriggerChange(int Choice) {
-  if (!FMeasure || Choice < 0 || Choice > 1)
+  TMeasure* const Shown = ShownMeasure();
+  if (!Shown || Choice < 0 || Choice > 1)
     return;
   const TMeasureTrigger Trigger = Choice == 1 ? TMeasureTrigger::Tipping : TMeasureTrigger::Year;
-  if (Trigger == FMeasure->MeasureTrigger())
+  if (Trigger == Shown->MeasureTrigger())
     return;
   if (Trigger == TMeasureTrigger::Year) {
     // Where it begins now, unless it is in no year's period: then its own years stay.
     const std::optional<std::int32_t> Begin = ResolvedBeginYear();
-    if (Begin && *Begin != NeverBegins && *Begin <= FMeasure->MeasureEndYear())
-      FMeasure->SetMeasureBeginYear(*Begin);
+    if (Begin && *Begin != NeverBegins && *Begin <= Shown->MeasureEndYear())
+      Shown->SetMeasureBeginYear(*Begin);
     // A year-triggered measure has no lead time, in the file or here.
-    FMeasure->SetMeasureLeadTime(0);
+    Shown->SetMeasureLeadTime(0);
   }
-  FMeasure->SetMeasureTrigger(Trigger);
-  ShowMeasureParams(FMeasure);
+  Shown->SetMeasureTrigger(Trigger);
+  ShowMeasureParams(FMeasureIndex);
   RaiseAfterMeasureChanged();
 }
 
 void TMeasuresForm::RaiseAfterMeasureChanged() {
   if (OnAfterMeasureChanged)
-    OnAfterMeasureChanged(*this, FMeasure);
+    OnAfterMeasureChanged(*this, ShownMeasure());
 }
 
 void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
-  if (!FMeasure || ACol != 1 || ARow < RowName || ARow > RowCoBenefits)
+  TMeasure* const Edited = ShownMeasure();
+  if (!Edited || ACol != 1 || ARow < RowName || ARow > RowCoBenefits)
     return;
-  TMeasure& M = *FMeasure;
+  TMeasure& M = *Edited;
   // What the trigger leaves read-only; the choice of trigger has a control of its own.
   if (ARow == RowStarts || (ARow == RowStartYear && M.IsTippingTriggered()) ||
       (ARow == RowLeadTime && !M.IsTippingTriggered())) {
-    ShowMeasureParams(FMeasure);
+    ShowMeasureParams(FMeasureIndex);
     return;
   }
   const QString Text = FGrid->item(ARow, 1)->text();
@@ -430,7 +438,7 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
   } else if (IsNumberRow(ARow)) {
     const std::optional<double> Value = TNumberEdit::TryParseText(Text);
     if (!Value) {
-      ShowMeasureParams(FMeasure);
+      ShowMeasureParams(FMeasureIndex);
       QMessageBox::critical(this, window()->windowTitle(),
                             "'" + Text + "' is not a valid floating point value");
       return;
@@ -468,7 +476,7 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
     bool Ok = false;
     const int Value = Text.trimmed().toInt(&Ok);
     if (!Ok) {
-      ShowMeasureParams(FMeasure);
+      ShowMeasureParams(FMeasureIndex);
       QMessageBox::critical(this, window()->windowTitle(),
                             "'" + Text + "' is not a valid integer value");
       return;
@@ -486,7 +494,7 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
     // Only a changed value is brought into the bounds: one read from a file stays as it is.
     const auto [Lower, Upper] = WholeRowBounds(ARow, M);
     if (Lower > Upper) {
-      ShowMeasureParams(FMeasure);
+      ShowMeasureParams(FMeasureIndex);
       QMessageBox::critical(this, window()->windowTitle(),
                             "'" + Text + "' is not a valid integer value");
       return;
@@ -502,16 +510,18 @@ void TMeasuresForm::PropertiesGridEditCellDone(int ACol, int ARow) {
 }
 
 void TMeasuresForm::PropertiesGridCheckBoxClick(int /*ACol*/, int /*ARow*/, bool State) {
-  if (!FMeasure || State == FMeasure->MeasureActive())
+  TMeasure* const Shown = ShownMeasure();
+  if (!Shown || State == Shown->MeasureActive())
     return;
-  FMeasure->SetMeasureActive(State);
+  Shown->SetMeasureActive(State);
   RaiseAfterMeasureChanged();
 }
 
 void TMeasuresForm::PickColor() {
-  if (!FMeasure)
+  TMeasure* const Shown = ShownMeasure();
+  if (!Shown)
     return;
-  const QColor Chosen = QColorDialog::getColor(FromTColor(FMeasure->MeasureColor()), this, "Color",
+  const QColor Chosen = QColorDialog::getColor(FromTColor(Shown->MeasureColor()), this, "Color",
                                                QColorDialog::DontUseNativeDialog);
   if (!Chosen.isValid())
     return;
@@ -549,9 +559,7 @@ void TMeasuresForm::AddAlternativeActionExecute() {
     return;
   FAlternatives->AddAlternative(Name.toStdString());
   ShowAlternatives();
-  if (OnClearCurrentMeasure)
-    OnClearCurrentMeasure();
-  ShowMeasureParams(nullptr);
+  ShowMeasureParams(-1);
   RaiseCountThenIndex();
 }
 
@@ -559,10 +567,7 @@ void TMeasuresForm::DeleteAlternativeActionExecute() {
   const int Index = FAlternatives->CurrentAlternativeIndex();
   if (Index < 0 || FAlternatives->AlternativesCount() < 2)
     return;
-  // The bars and the grid must let go of the measures before they are destroyed.
-  if (OnClearCurrentMeasure)
-    OnClearCurrentMeasure();
-  ShowMeasureParams(nullptr);
+  ShowMeasureParams(-1);
   FAlternatives->DeleteAlternative(Index);
   FAlternatives->SetCurrentAlternativeIndex(0);
   ShowAlternatives();

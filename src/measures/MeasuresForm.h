@@ -77,9 +77,10 @@ public:
   QString PressureUnits() const;
   QString MoneyUnitsLabel() const;
 
-  // Shows a measure in the grid; none disables the grid and shows "[none]".
-  void ShowMeasureParams(TMeasure* Measure);
-  TMeasure* ShownMeasure() const { return FMeasure; }
+  // Shows the current alternative's measure at Index in the grid; none (-1) disables the grid
+  // and shows "[none]".
+  void ShowMeasureParams(int Index);
+  TMeasure* ShownMeasure() const;
 
   // The end of a cell edit: stores a changed value in the measure and reports it.
   void PropertiesGridEditCellDone(int ACol, int ARow);
@@ -106,8 +107,6 @@ public:
   std::function<void(TMeasuresForm& Sender)> OnAlternativeCountChanged;
   // Raised after the current alternative got a name from the prompt.
   std::function<void(TMeasuresForm& Sender)> OnAlternativeRenamed;
-  // Makes no measure current; the main window forwards it to the time lines.
-  std::function<void()> OnClearCurrentMeasure;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -126,7 +125,8 @@ private:
   TAlternatives* FAlternatives = nullptr;
   TUnitsText FPressureUnits;
   TUnitsText FMoneyUnits;
-  TMeasure* FMeasure = nullptr;
+  // The shown measure's index in the current alternative; -1 for none.
+  int FMeasureIndex = -1;
   QListWidget* AlternativesListBox;
   QTableWidget* FGrid;
   QCheckBox* ActiveCheckBox;

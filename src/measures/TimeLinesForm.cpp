@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimeLinesForm.h"
 
+#include "MeasureAt.h"
 #include "TimelineBar.h"
 #include "curves/CurveChartView.h"
 
@@ -96,14 +97,30 @@ TTimelineBar* TTimeLinesForm::TimeLineOf(const TMeasure* Measure) const {
   return nullptr;
 }
 
-void TTimeLinesForm::SetCurrentMeasure(TMeasure* Measure) {
+TMeasure* TTimeLinesForm::CurrentMeasure() const {
+  return MeasureAt(MyMeasuresList(), FCurrentIndex);
+}
+
+void TTimeLinesForm::MarkCurrentMeasure(int Index) {
   for (TTimelineBar* Bar : FBars)
     Bar->SetBorder(Silver, 1);
-  FCurrentMeasure = Measure;
-  if (TTimelineBar* Bar = TimeLineOf(Measure))
+  FCurrentIndex = Index;
+  // The bars stand in the order of the measures.
+  if (TTimelineBar* Bar = FBars.value(Index))
     Bar->SetBorder(Red, 2);
+}
+
+void TTimeLinesForm::ShowCurrentMeasure(int Index) {
+  const bool Changed = Index != FCurrentIndex;
+  MarkCurrentMeasure(Index);
+  if (Changed && OnCurrentMeasureChanged)
+    OnCurrentMeasureChanged(*this, CurrentMeasure());
+}
+
+void TTimeLinesForm::SetCurrentMeasureIndex(int Index) {
+  MarkCurrentMeasure(Index);
   if (OnCurrentMeasureChanged)
-    OnCurrentMeasureChanged(*this, FCurrentMeasure);
+    OnCurrentMeasureChanged(*this, CurrentMeasure());
 }
 
 void TTimeLinesForm::CreateMeasureTimeLine(TMeasure* Measure) {
@@ -214,7 +231,7 @@ void TTimeLinesForm::UpdateTimeLines() {
       ShowTrigger(Bar, *Measure, *Evaluated);
     }
   }
-  if (TTimelineBar* Bar = TimeLineOf(FCurrentMeasure))
+  if (TTimelineBar* Bar = FBars.value(FCurrentIndex))
     Bar->SetBorder(Red, 2);
 }
 
@@ -224,29 +241,29 @@ void TTimeLinesForm::AddNewMeasure(std::unique_ptr<TMeasure> MyNewMeasure) {
     return;
   List->push_back(std::move(MyNewMeasure));
   ShowTimeLines();
-  SetCurrentMeasure(List->back().get());
+  SetCurrentMeasureIndex(static_cast<int>(List->size()) - 1);
 }
 
 void TTimeLinesForm::DeleteCurrentMeasure() {
   TMeasureList* List = MyMeasuresList();
-  if (!FCurrentMeasure || !List)
+  if (!CurrentMeasure())
     return;
-  const auto At = std::find_if(List->begin(), List->end(),
-                               [this](const auto& M) { return M.get() == FCurrentMeasure; });
-  if (TTimelineBar* Bar = TimeLineOf(FCurrentMeasure)) {
-    FBars.removeOne(Bar);
+  const int Index = FCurrentIndex;
+  if (TTimelineBar* Bar = FBars.value(Index)) {
+    FBars.removeAt(Index);
     Bar->hide();
     Bar->deleteLater();
   }
-  FCurrentMeasure = nullptr;
-  if (At != List->end())
-    List->erase(At);
-  SetCurrentMeasure(nullptr);
+  FCurrentIndex = -1;
+  List->erase(List->begin() + Index);
+  SetCurrentMeasureIndex(-1);
   if (OnAfterDeleteMeasure)
     OnAfterDeleteMeasure(*this);
 }
 
-void TTimeLinesForm::TimeLineClick(TTimelineBar* Bar) { SetCurrentMeasure(MeasureOf(Bar)); }
+void TTimeLinesForm::TimeLineClick(TTimelineBar* Bar) {
+  SetCurrentMeasureIndex(static_cast<int>(FBars.indexOf(Bar)));
+}
 
 void TTimeLinesForm::TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End) {
   TMeasure* Measure = MeasureOf(Bar);

@@ -13,8 +13,8 @@ class QVBoxLayout;
 class TTimelineBar;
 class TTimelineScale;
 
-// The measures of the current alternative as bars on a year scale. Holds the current
-// measure; a click on a bar makes its measure current, dragging a bar changes its years.
+// The measures of the current alternative as bars on a year scale, the current one marked by
+// its index; a click on a bar makes its measure current, dragging a bar changes its years.
 class TTimeLinesForm : public QWidget {
   Q_OBJECT
 public:
@@ -33,8 +33,11 @@ public:
   TMeasureList* MyMeasuresList() const;
   int MeasureCount() const;
 
-  TMeasure* CurrentMeasure() const { return FCurrentMeasure; }
-  void SetCurrentMeasure(TMeasure* Measure);
+  // The current measure's index in the alternative's list; -1 for none.
+  int CurrentMeasureIndex() const { return FCurrentIndex; }
+  TMeasure* CurrentMeasure() const;
+  // Marks the measure at Index as current, chosen elsewhere; says so when it is another one.
+  void ShowCurrentMeasure(int Index);
 
   void AddNewMeasure(std::unique_ptr<TMeasure> MyNewMeasure);
   void DeleteCurrentMeasure();
@@ -51,6 +54,9 @@ public:
   std::function<void(TTimeLinesForm& Sender)> OnAfterDeleteMeasure;
 
 private:
+  // Makes the measure at Index current and says so.
+  void SetCurrentMeasureIndex(int Index);
+  void MarkCurrentMeasure(int Index);
   void CreateMeasureTimeLine(TMeasure* Measure);
   // Draws the bar of a measure that begins at the tipping point from where it begins under
   // the current scenario. A bar that was drawn so and whose measure now begins in its start
@@ -65,7 +71,7 @@ private:
 
   int FFirstYear = 2000;
   int FLastYear = 2100;
-  TMeasure* FCurrentMeasure = nullptr;
+  int FCurrentIndex = -1;
   QScrollArea* FScrollArea;
   QWidget* FBarsPanel;
   QVBoxLayout* FBarsLayout;

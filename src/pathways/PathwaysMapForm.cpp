@@ -5,6 +5,7 @@
 #include "PathwaysMapView.h"
 #include "curves/ChartImage.h"
 #include "project/ProjectDocument.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -86,6 +87,8 @@ TPathwaysMapForm::TPathwaysMapForm(QWidget* Parent) : QWidget(Parent) {
     FSaveMapDialog->setDefaultSuffix(SaveSuffixes.value(SaveFilters.indexOf(Filter), "png"));
   });
 
+  // Names and other edits are built into the map when it is seen.
+  FRefresh = new TRefreshWhenShown(this, [this] { Rebuild(); });
   connect(MapCaptionsComboBox, &QComboBox::currentIndexChanged, this, [this] { UpdateMap(); });
   connect(SaveMapButton, &QPushButton::clicked, this, &TPathwaysMapForm::SaveMapButtonClick);
   // The map's menu saves as "Save map..." does, keeping the map's own SVG.
@@ -113,7 +116,7 @@ void TPathwaysMapForm::ClearUserCaptions() {
 }
 
 TPathwaysMap TPathwaysMapForm::BuildMap() const {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  const TProjectDocument* Project = FProject;
   if (!Project)
     return {};
   TMapOptions Options;
@@ -125,16 +128,7 @@ TPathwaysMap TPathwaysMapForm::BuildMap() const {
 
 void TPathwaysMapForm::Rebuild() { FView->SetMap(BuildMap()); }
 
-void TPathwaysMapForm::UpdateMap() {
-  if (isVisible())
-    Rebuild();
-}
-
-void TPathwaysMapForm::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  // Names and other edits raise no refresh of their own: the map is built afresh when seen.
-  Rebuild();
-}
+void TPathwaysMapForm::UpdateMap() { FRefresh->Request(); }
 
 TChartImage TPathwaysMapForm::MapImage() const {
   auto Map = std::make_shared<const TPathwaysMap>(BuildMap());

@@ -13,6 +13,7 @@ class QPushButton;
 class QScrollArea;
 class TPathwaysMapView;
 class TProjectDocument;
+class TRefreshWhenShown;
 
 // The "Pathways map" tab: the map of every alternative's valid part, a choice of captions
 // and "Save map..." as PNG, SVG or PDF.
@@ -21,7 +22,8 @@ class TPathwaysMapForm : public QWidget {
 public:
   explicit TPathwaysMapForm(QWidget* Parent = nullptr);
 
-  std::function<const TProjectDocument*()> ProjectProvider;
+  // The project shown; it outlives the view.
+  void SetProject(const TProjectDocument* Project) { FProject = Project; }
   // A double click on a lane.
   std::function<void(TPathwaysMapForm& Sender, int Alternative)> OnAlternativeDoubleClicked;
 
@@ -47,9 +49,6 @@ public:
   QByteArray MapPdf() const;
   std::string MapSvg() const;
 
-protected:
-  void showEvent(QShowEvent* Event) override;
-
 private:
   TPathwaysMap BuildMap() const;
   void Rebuild();
@@ -58,6 +57,8 @@ private:
   QPushButton* SaveMapButton;
   QScrollArea* FScroll;
   TPathwaysMapView* FView;
+  TRefreshWhenShown* FRefresh;
   QFileDialog* FSaveMapDialog;
   TMapUserCaptions FUserCaptions;
+  const TProjectDocument* FProject = nullptr;
 };

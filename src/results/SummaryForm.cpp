@@ -147,7 +147,7 @@ void TSummaryForm::SetFirstLastYear(int FirstYear, int LastYear) {
 void TSummaryForm::Reshape(int Alternatives, int FirstYear, int LastYear) {
   // Cells are asked of the table when painted: one of the old shape's values would show
   // nothing, or the wrong rows, until the next refresh.
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  const TProjectDocument* Project = FProject;
   if (Project && Project->Measures.AlternativesCount() == Alternatives &&
       Project->FirstYear() == FirstYear && Project->LastYear() == LastYear) {
     SetTable(std::make_shared<TResultsTable>(std::make_shared<const TProjectDocument>(*Project),

@@ -35,8 +35,8 @@ public:
   explicit TSummaryForm(QWidget* Parent = nullptr);
   ~TSummaryForm() override;
 
-  // The project the views show; a change of shape takes its values from there at once.
-  std::function<const TProjectDocument*()> ProjectProvider;
+  // The project shown; it outlives the view.
+  void SetProject(const TProjectDocument* Project) { FProject = Project; }
 
   int AlternativeCount() const;
   void SetAlternativeCount(int Value);
@@ -121,4 +121,5 @@ private:
 
   int FFirstYear = 2019;
   int FLastYear = 2100;
+  const TProjectDocument* FProject = nullptr;
 };

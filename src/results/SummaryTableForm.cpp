@@ -6,6 +6,7 @@
 #include "curves/CurveChartView.h"
 #include "project/ProjectDocument.h"
 #include "widgets/NumberEdit.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,6 +98,9 @@ TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
   connect(ScrollBarTimeAxis, &QScrollBar::valueChanged, this,
           &TSummaryTableForm::ScrollBarTimeAxisChange);
   SetBeginYearEndYear(2019, 2100);
+  // Behind another tab nobody sees it: the refresh waits until it is shown, so that every
+  // change does not rebuild eight hidden charts.
+  FRefresh = new TRefreshWhenShown(this, [this] { Refill(); });
 }
 
 void TSummaryTableForm::SetPressureAxisMaxValue(double Value) {
@@ -133,13 +137,11 @@ void TSummaryTableForm::ScrollBarTimeAxisChange(int Value) {
   RefillYear();
 }
 
-void TSummaryTableForm::UpdateScreen() {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+void TSummaryTableForm::UpdateScreen() { FRefresh->Request(); }
+
+void TSummaryTableForm::Refill() {
+  const TProjectDocument* Project = FProject;
   if (!Project)
-    return;
-  // Behind another tab nobody sees it: the refresh waits until it is shown, so that every
-  // dashboard refresh does not rebuild eight hidden charts.
-  if (!isVisible())
     return;
   const int N = Project->Measures.AlternativesCount();
   AdvStringGridSummary->setColumnCount(N + 2);
@@ -153,7 +155,7 @@ void TSummaryTableForm::UpdateScreen() {
 }
 
 void TSummaryTableForm::RefillYear() {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+  const TProjectDocument* Project = FProject;
   if (!Project)
     return;
   if (!isVisible())
@@ -211,12 +213,6 @@ QList<double> TSummaryTableForm::BarValues(int Chart) const {
 QColor TSummaryTableForm::BarColor(int Chart, int Alternative) const {
   const std::vector<TComparisonBar>& Bars = FCharts[static_cast<std::size_t>(Chart)]->Bars();
   return Bars.at(static_cast<std::size_t>(Alternative)).Color;
-}
-
-void TSummaryTableForm::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  // Every showing refreshes: it is the only one a change of tab makes.
-  UpdateScreen();
 }
 
 void TSummaryTableForm::resizeEvent(QResizeEvent* Event) {

@@ -10,6 +10,7 @@ class QScrollBar;
 class QTableWidget;
 class TComparisonBarChart;
 class TProjectDocument;
+class TRefreshWhenShown;
 
 // The comparison by year: every alternative in the year chosen on the time bar, in a table
 // and eight bar charts with one bar per alternative in the alternative's colour.
@@ -18,8 +19,8 @@ class TSummaryTableForm : public QWidget {
 public:
   explicit TSummaryTableForm(QWidget* Parent = nullptr);
 
-  // Where the alternatives and the case come from.
-  std::function<const TProjectDocument*()> ProjectProvider;
+  // The project shown; it outlives the view.
+  void SetProject(const TProjectDocument* Project) { FProject = Project; }
 
   void SetPressureAxisMaxValue(double Value);
   void SetYearlyCostsAxisMaxValue(double Value);
@@ -42,9 +43,9 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
 
 private:
+  void Refill();
   void ScrollBarTimeAxisChange(int Value);
   void RefillYear();
   void ArrangeCharts();
@@ -54,4 +55,6 @@ private:
   std::array<TComparisonBarChart*, ChartCount> FCharts;
   QScrollBar* ScrollBarTimeAxis;
   QLabel* YearLabel;
+  TRefreshWhenShown* FRefresh;
+  const TProjectDocument* FProject = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "curves/CurveChartView.h"
 #include "formats/OneLine.h"
 #include "project/ProjectDocument.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -234,6 +235,8 @@ void TTippingScale::paintEvent(QPaintEvent*) {
 
 TTippingPointsForm::TTippingPointsForm(QWidget* Parent) : QWidget(Parent) {
   setObjectName("TippingPointsForm");
+  // Behind another tab nobody sees it: the refill waits until it is shown.
+  FRefresh = new TRefreshWhenShown(this, [this] { Refill(); });
   FModel = new TTippingTableModel(this);
   TippingPointsGrid = new QTableView(this);
   TippingPointsGrid->setObjectName("TippingPointsGrid");
@@ -270,12 +273,11 @@ TTippingPointsForm::TTippingPointsForm(QWidget* Parent) : QWidget(Parent) {
 
 TTippingPointsForm::~TTippingPointsForm() = default;
 
-void TTippingPointsForm::UpdateScreen() {
-  const TProjectDocument* Project = ProjectProvider ? ProjectProvider() : nullptr;
+void TTippingPointsForm::UpdateScreen() { FRefresh->Request(); }
+
+void TTippingPointsForm::Refill() {
+  const TProjectDocument* Project = FProject;
   if (!Project)
-    return;
-  // Behind another tab nobody sees it: the refill waits until it is shown.
-  if (!isVisible())
     return;
   FModel->SetTable(BuildTippingTable(*Project));
   TippingPointsChart->SetTable(&FModel->Table());
@@ -284,8 +286,3 @@ void TTippingPointsForm::UpdateScreen() {
 
 const TTippingTable& TTippingPointsForm::Table() const { return FModel->Table(); }
 
-void TTippingPointsForm::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  // Every showing refreshes: it is the only one a change of tab makes.
-  UpdateScreen();
-}

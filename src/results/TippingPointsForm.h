@@ -9,6 +9,7 @@
 class QScrollArea;
 class QTableView;
 class TProjectDocument;
+class TRefreshWhenShown;
 class TTippingTableModel;
 
 // The tipping years as bars: for each alternative one horizontal bar per scenario in the
@@ -63,8 +64,8 @@ public:
   explicit TTippingPointsForm(QWidget* Parent = nullptr);
   ~TTippingPointsForm() override;
 
-  // Where the alternatives and the scenarios come from.
-  std::function<const TProjectDocument*()> ProjectProvider;
+  // The project shown; it outlives the view.
+  void SetProject(const TProjectDocument* Project) { FProject = Project; }
 
   // Recomputes and refills; behind another tab the refill waits until the tab is shown.
   void UpdateScreen();
@@ -73,14 +74,15 @@ public:
   QTableView* Grid() const { return TippingPointsGrid; }
   TTippingChart* Chart() const { return TippingPointsChart; }
 
-protected:
-  void showEvent(QShowEvent* Event) override;
-
 private:
+  void Refill();
+
+  TRefreshWhenShown* FRefresh;
   // Holds the table the grid, the chart and the scale show.
   TTippingTableModel* FModel;
   QTableView* TippingPointsGrid;
   TTippingChart* TippingPointsChart;
   TTippingScale* FScale;
   QScrollArea* FChartScroll;
+  const TProjectDocument* FProject = nullptr;
 };

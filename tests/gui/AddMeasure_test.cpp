@@ -194,7 +194,7 @@ void TAddMeasureTest::CancelAddsNothing() {
   Kept.SetMeasureCaption("Kept");
   auto First = std::make_unique<TMeasure>(Kept);
   Window->TimeLinesForm()->AddNewMeasure(std::move(First));
-  Window->SetCurrentMeasure(nullptr);
+  Window->Session().SelectMeasure(-1);
 
   RunAddMeasure(*Window, false, [](TAddMeasureDialog* Dialog) {
     TypeOverField(Dialog, "MeasureCaptionEdit", "Dropped");

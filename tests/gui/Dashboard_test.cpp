@@ -349,7 +349,7 @@ void TDashboardTest::ComparisonByYearFollowsTheTimeBar() {
   // A refresh while another tab is in front shows when this one comes back.
   F.Window->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
   F.Window->Document().Measures.SetAlternativeName(1, "Blue");
-  F.Window->UpdateDashboardCharts();
+  F.Window->Session().Notify(TProjectChange::Alternatives);
   F.ShowComparisonByYear();
   QCOMPARE(Table->item(0, 3)->text(), QString("Blue"));
 }
@@ -393,7 +393,7 @@ void TDashboardTest::ComparisonChartsGrowByNoObjectPerBar() {
   const qsizetype Objects = ByYear->findChildren<QObject*>().size();
   for (int A = 0; A < 300; ++A)
     F.Window->Document().Measures.AddAlternative("Alternative " + std::to_string(A));
-  F.Window->UpdateDashboardCharts();
+  F.Window->Session().Notify(TProjectChange::Alternatives);
   for (int Chart = 0; Chart < TSummaryTableForm::ChartCount; ++Chart) {
     QCOMPARE(ByYear->BarValues(Chart).size(), 302);
     QCOMPARE(ByYear->Chart(Chart)->Bars().back().Readout.section(':', 0, 0),

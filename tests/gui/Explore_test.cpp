@@ -115,6 +115,7 @@ void TExploreTest::ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep() {
   const std::size_t Rows = Form->Rows().size();
   TMeasure* Measure = Window->Document().Measures.AlternativeMeasureAtIndex(0, 0); // the start set's
   Measure->SetMeasureCopingCapacity(Measure->MeasureCopingCapacity() + 1);
+  Window->Session().Notify(TProjectChange::Measures);
   Window->RecordStep("change of a measure");
   QVERIFY(Form->OutOfDate());
   QCOMPARE(Form->Rows().size(), Rows);

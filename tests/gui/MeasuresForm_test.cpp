@@ -89,6 +89,15 @@ TMeasure* AppendTestMeasure(TForm1& Window, const std::string& Caption, int Begi
   return Added;
 }
 
+// Where a measure stands in the current alternative: views name it so.
+int IndexOf(TForm1& Window, const TMeasure* Measure) {
+  const TMeasureList& List = *Window.Document().Measures.CurrentAlternativeMeasureList();
+  for (std::size_t I = 0; I < List.size(); ++I)
+    if (List[I].get() == Measure)
+      return static_cast<int>(I);
+  return -1;
+}
+
 // Answers the name prompt: checks what it proposes, then types Typed (unless null) and
 // presses OK, or presses Cancel.
 TModalScript::TAction AnswerPrompt(bool Ok, const QString& Typed, QString* Title, QString* Label,
@@ -327,7 +336,7 @@ void TMeasuresFormTest::DeleteAlternative() {
   Form->ShowAlternatives();
   Form->SetCurrentAlternativeIndex(Selected);
   Window->TimeLinesForm()->ShowTimeLines();
-  Window->SetCurrentMeasure(Window->Document().Measures.AlternativeMeasureAtIndex(Selected, 0));
+  Window->Session().SelectMeasure(0);
   RecordEvents(Form, &Log);
 
   // No question is asked.
@@ -400,8 +409,7 @@ void TMeasuresFormTest::ListClickSelectsTheAlternative() {
   TMeasuresForm* Form = Window->MeasuresForm();
   AppendTestMeasure(*Window, "First's");
   Window->Document().Measures.AddAlternative("Second");
-  Form->ShowAlternatives();
-  Window->TimeLinesForm()->ShowTimeLines();
+  Window->Session().Notify(TProjectChange::Alternatives);
   RecordEvents(Form, &Log);
   QListWidget* List = ListOf(Form);
 
@@ -433,8 +441,7 @@ void TMeasuresFormTest::ArrowKeysInTheListSelectTheAlternative() {
   Window->Document().Measures.AddAlternative("Second");
   AppendTestMeasure(*Window, "Second's");
   Form->SetCurrentAlternativeIndex(0);
-  Form->ShowAlternatives();
-  Window->TimeLinesForm()->ShowTimeLines();
+  Window->Session().Notify(TProjectChange::Alternatives);
   RecordEvents(Form, &Log);
   QListWidget* List = ListOf(Form);
   List->setFocus();
@@ -459,7 +466,7 @@ void TMeasuresFormTest::GridWithoutMeasureShowsNoneAndTakesNoInput() {
   QTableWidget* Grid = Form->PropertiesGrid();
   // Shown once, then let go: the values go, the check box keeps its state.
   TMeasure* Measure = AppendTestMeasure(*Window, "Dike");
-  Window->SetCurrentMeasure(nullptr);
+  Window->Session().SelectMeasure(-1);
   QCOMPARE(Measure->MeasureActive(), true);
 
   QVERIFY(!Grid->isEnabled());
@@ -494,7 +501,9 @@ void TMeasuresFormTest::GridShowsEveryPropertyWithUnits() {
 
   TMeasuresForm* Form = Window->MeasuresForm();
   QTableWidget* Grid = Form->PropertiesGrid();
-  Form->ShowMeasureParams(&Measure);
+  Window->Document().Measures.CurrentAlternativeMeasureList()->push_back(
+      std::make_unique<TMeasure>(Measure));
+  Form->ShowMeasureParams(0);
 
   QVERIFY(Grid->isEnabled());
   QCOMPARE(Grid->rowCount(), 14);
@@ -525,7 +534,7 @@ void TMeasuresFormTest::GridShowsEveryPropertyWithUnits() {
 
   // The units follow the case whether or not a measure is shown.
   Window->Document().CaseInfo.SetPressureUnits("[m]");
-  Form->ShowMeasureParams(nullptr);
+  Form->ShowMeasureParams(-1);
   QCOMPARE(Grid->item(TRow::RowCopingCapacity, 0)->text(), QString("Coping Capacity\n[m]"));
   QCOMPARE(Grid->item(TRow::RowInvestmentCosts, 0)->text(), QString("Investment costs\n[kEUR]"));
 }
@@ -572,7 +581,7 @@ void TMeasuresFormTest::NumberCellCommitsTheShownValue() {
   QTableWidget* Grid = Form->PropertiesGrid();
   TMeasure* Measure = AppendTestMeasure(*Window, "Dike");
   SetNumber(*Measure, Row, Stored);
-  Form->ShowMeasureParams(Measure);
+  Form->ShowMeasureParams(IndexOf(*Window, Measure));
   RecordEvents(Form, &Log);
 
   QWidget* Editor = OpenCellEditor(Grid, Row);
@@ -614,7 +623,7 @@ void TMeasuresFormTest::NumberCellRefusesText() {
     QTableWidget* Grid = Form->PropertiesGrid();
     TMeasure* Measure = AppendTestMeasure(*Window, "Dike");
     Measure->SetMeasureCopingCapacity(4.5);
-    Form->ShowMeasureParams(Measure);
+    Form->ShowMeasureParams(IndexOf(*Window, Measure));
     RecordEvents(Form, &Log);
 
     QString Message;
@@ -643,7 +652,7 @@ void TMeasuresFormTest::NumberCellsUseTheUsersDecimalSeparator() {
   TMeasure* Measure = AppendTestMeasure(*Window, "Dike");
   Measure->SetMeasureCopingCapacity(1.234);
   Measure->SetMeasureInvestmentCosts(1000);
-  Form->ShowMeasureParams(Measure);
+  Form->ShowMeasureParams(IndexOf(*Window, Measure));
   RecordEvents(Form, &Log);
   QCOMPARE(CellText(Grid, TRow::RowCopingCapacity), QString("1,23"));
   QCOMPARE(CellText(Grid, TRow::RowInvestmentCosts), QString("1000,00"));
@@ -763,7 +772,7 @@ void TMeasuresFormTest::SpinCellsKeepUneditedValuesAndRefuseEmptyBounds() {
   // As a file may hold them: a start before 1900 and co-benefits beyond 5.
   TMeasure* Measure = AppendTestMeasure(*Window, "Dike", 1850, 2030);
   Measure->SetMeasureCoBenefits(9);
-  Form->ShowMeasureParams(Measure);
+  Form->ShowMeasureParams(IndexOf(*Window, Measure));
   QStringList Log;
   RecordEvents(Form, &Log);
   for (const int Row : {int(TRow::RowStartYear), int(TRow::RowCoBenefits)}) {
@@ -778,7 +787,7 @@ void TMeasuresFormTest::SpinCellsKeepUneditedValuesAndRefuseEmptyBounds() {
 
   // An end year of 1900 leaves the start year no room: a changed start is refused.
   Measure->SetMeasureEndYear(1900);
-  Form->ShowMeasureParams(Measure);
+  Form->ShowMeasureParams(IndexOf(*Window, Measure));
   QString Message;
   TModalScript Script({ReadMessage(&Message)});
   QWidget* Editor = OpenCellEditor(Grid, TRow::RowStartYear);
@@ -820,9 +829,9 @@ void TMeasuresFormTest::ActiveCheckBoxTogglesTheMeasure() {
   QCOMPARE(Window->TimeLinesForm()->TimeLineOf(Measure)->SectionColor(), QColor(10, 120, 200));
 
   // Showing another measure sets the box without changing anything.
-  Window->SetCurrentMeasure(Other);
+  Window->Session().SelectMeasure(IndexOf(*Window, Other));
   QVERIFY(!Box->isChecked());
-  Window->SetCurrentMeasure(Measure);
+  Window->Session().SelectMeasure(IndexOf(*Window, Measure));
   QVERIFY(Box->isChecked());
   QCOMPARE(Other->MeasureActive(), false);
   QCOMPARE(Measure->MeasureActive(), true);

@@ -198,12 +198,13 @@ void TPathwaysMapTest::FollowsChangesToTheProject() {
   QVERIFY(Window);
   // A change refreshed while the map is shown.
   Window->Document().Measures.AddAlternative("Do nothing");
-  Window->UpdateDashboardCharts();
+  Window->Session().Notify(TProjectChange::Alternatives);
   QCOMPARE(View(*Window)->Map().Lanes.size(), std::size_t(4));
   // A change made while another tab is in front shows when the map comes back.
   auto* Tabs = Window->findChild<QTabWidget*>("PageControl1");
   Tabs->setCurrentWidget(Window->findChild<QWidget*>("DashboardPage"));
   Window->Document().Measures.SetAlternativeName(3, "Wait and see");
+  Window->Session().Notify(TProjectChange::Alternatives);
   Tabs->setCurrentWidget(Window->findChild<QWidget*>("PathwaysMapSheet"));
   QCOMPARE(QString::fromStdString(View(*Window)->Map().Lanes[3].Name), QString("Wait and see"));
 }

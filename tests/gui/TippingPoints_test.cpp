@@ -68,11 +68,11 @@ void TTippingPointsTest::TabShowsEveryAlternativeUnderEveryScenario() {
 
   // A change refreshes the shown tab; behind another tab it waits until shown.
   Window->Document().Pressures.Scenario(0).SetY1(3800);
-  Window->UpdateDashboardCharts();
+  Window->Session().Notify(TProjectChange::Scenarios);
   QCOMPARE(Row(Model, 1)[1], QString("2027"));
   Tabs->setCurrentIndex(0);
   Window->Document().Pressures.Scenario(0).SetY1(2600);
-  Window->UpdateDashboardCharts();
+  Window->Session().Notify(TProjectChange::Scenarios);
   QCOMPARE(Row(Model, 1)[1], QString("2027"));
   Tabs->setCurrentIndex(Index);
   QCOMPARE(Row(Model, 1)[1], QString("holds"));
