@@ -112,13 +112,15 @@ void Drag(benchmark::State& State, TForm1& Window) {
   TCurveChartView* Chart = Window.PressuresForm()->PressuresDefinitionChart();
   QWidget* View = Chart->viewport();
   TSugenoComplementFunction& Curve = Window.PressuresForm()->CurrentScenario();
+  const TSugenoCurveEditor& Editor = Window.PressuresForm()->CurveEditor();
   // Where the handle was before the first run of each window, so repetitions do not drift.
   static std::map<const TForm1*, QPoint> Starts;
-  const QPoint Start = Starts.try_emplace(&Window, PixelOf(Chart, Curve.MySliderParam())).first->second;
+  const QPoint Start =
+      Starts.try_emplace(&Window, PixelOf(Chart, Editor.MySliderParam())).first->second;
   const QPoint Stops[2] = {Start + QPoint(-15, -30), Start + QPoint(15, 30)};
 
-  SendMouse(View, QEvent::MouseButtonPress, PixelOf(Chart, Curve.MySliderParam()), Qt::LeftButton);
-  if (!Curve.SliderDragging()) {
+  SendMouse(View, QEvent::MouseButtonPress, PixelOf(Chart, Editor.MySliderParam()), Qt::LeftButton);
+  if (!Editor.SliderDragging()) {
     State.SkipWithError("the press caught no handle");
     return;
   }

@@ -93,12 +93,12 @@ TCurveChartView::TCurveChartView(QWidget* Parent)
   // Images leave the handles out; a right press on a handle drags it and opens no menu.
   AddChartViewImageMenu(
       this,
-      [this, Shown = static_cast<TFunction*>(nullptr)](bool Hide) mutable {
-        std::swap(Shown, FCurve);
+      [this, Shown = static_cast<TCurveEditor*>(nullptr)](bool Hide) mutable {
+        std::swap(Shown, FEditor);
         if (!Hide)
           viewport()->update();
       },
-      [this] { return FCurve && FCurve->SliderDragging(); });
+      [this] { return FEditor && FEditor->SliderDragging(); });
 }
 
 TCurveChartView::~TCurveChartView() = default;
@@ -131,13 +131,13 @@ TCanvas* TCurveChartView::Canvas() { return FCanvas->Painter ? FCanvas.get() : n
 
 void TCurveChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
   QChartView::drawForeground(Painter, Rect);
-  if (!FCurve)
+  if (!FEditor)
     return;
   Painter->save();
   Painter->resetTransform();
   Painter->setRenderHint(QPainter::Antialiasing);
   FCanvas->Painter = Painter;
-  FCurve->DrawOnChart();
+  FEditor->DrawOnChart();
   FCanvas->Painter = nullptr;
   Painter->restore();
 }
@@ -166,7 +166,7 @@ void TCurveChartView::mouseMoveEvent(QMouseEvent* Event) {
   const QPoint At = Event->position().toPoint();
   if (OnMouseMove)
     OnMouseMove(At.x(), At.y());
-  if (FCurve && FCurve->SliderDragging())
+  if (FEditor && FEditor->SliderDragging())
     viewport()->update();
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ChartLink.h"
-#include "Function.h"
+#include "CurveEditor.h"
 
 #include <QChartView>
 #include <functional>
@@ -21,7 +21,7 @@ private:
   QLineSeries* FSeries;
 };
 
-// Shows one curve on a line chart and lets the curve's handles be dragged: converts values
+// Shows one curve on a line chart and lets its editor's handles be dragged: converts values
 // and pixels on the bottom and left axes, paints the handles over each draw and forwards
 // the mouse. Pixels are the view's own coordinates.
 class TCurveChartView : public QChartView, public TChart {
@@ -37,9 +37,12 @@ public:
   // The series as the curve fills it: all points in one call.
   TLineSeries& SeriesLink() { return *FSeriesLink; }
 
-  // The curve whose handles are painted and dragged; none for no handles.
-  void SetCurve(TFunction* Curve) { FCurve = Curve; }
-  TFunction* Curve() const { return FCurve; }
+  // The editor whose handles are painted; none for no handles. The view that owns the
+  // editor forwards the mouse to it.
+  void SetEditor(TCurveEditor* Editor) { FEditor = Editor; }
+  TCurveEditor* Editor() const { return FEditor; }
+  // The curve the handles shape, if any.
+  TFunction* Curve() const { return FEditor ? FEditor->Curve() : nullptr; }
 
   double BottomValueToPixel(double Value) const override;
   double BottomPixelToValue(double Pixel) const override;
@@ -71,7 +74,7 @@ private:
   QLineSeries* FSeries;
   std::unique_ptr<TLineSeries> FSeriesLink;
   std::unique_ptr<TPainterCanvas> FCanvas;
-  TFunction* FCurve = nullptr;
+  TCurveEditor* FEditor = nullptr;
 };
 
 QColor ToQColor(std::int32_t Color);

@@ -44,14 +44,13 @@ TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int 
   Space.FirstYear = Project.FirstYear();
   Space.LastYear = Project.LastYear();
   WalkSpace(
-      Project, Start, [&](const TMeasure& M) { Space.StartSet.emplace_back(M).SetTag(0); },
+      Project, Start, [&](const TMeasure& M) { Space.StartSet.emplace_back(M); },
       [&](const TMeasure& M, int Alternative) {
         TMeasure& Candidate = Space.Candidates.emplace_back(M);
         if (!M.IsTippingTriggered())
           Candidate.SetMeasureLeadTime(DefaultLeadTime);
         Candidate.SetMeasureTrigger(TMeasureTrigger::Tipping);
         Candidate.SetMeasureEndYear(Space.LastYear);
-        Candidate.SetTag(0);
         Space.CandidateOrigins.push_back(Project.Measures.AlternativeName(Alternative));
       });
   const TPressureScenario& Pressures = Project.Pressures;

@@ -3,27 +3,6 @@
 
 #include <algorithm>
 
-TImpactFunction::TImpactFunction(const TImpactFunction& Other)
-    : FFunction(Other.FFunction ? std::make_unique<TSMFFunction>(*Other.FFunction) : nullptr),
-      FFirstYear(Other.FFirstYear), FLastYear(Other.FLastYear), FSeriesColor(Other.FSeriesColor),
-      FPressureAxisMaxValue(Other.FPressureAxisMaxValue) {}
-
-TImpactFunction& TImpactFunction::operator=(const TImpactFunction& Other) {
-  if (this == &Other)
-    return *this;
-  if (!Other.FFunction)
-    FFunction.reset();
-  else if (FFunction)
-    *FFunction = *Other.FFunction; // keeps the links of the curve a view shows
-  else
-    FFunction = std::make_unique<TSMFFunction>(*Other.FFunction);
-  FFirstYear = Other.FFirstYear;
-  FLastYear = Other.FLastYear;
-  FSeriesColor = Other.FSeriesColor;
-  FPressureAxisMaxValue = Other.FPressureAxisMaxValue;
-  return *this;
-}
-
 void TImpactFunction::CreateScenarios(double ParamA, double ParamB, TColor SeriesColor) {
   TSMFFunction Fresh;
   Fresh.SetX0(0);
@@ -33,18 +12,9 @@ void TImpactFunction::CreateScenarios(double ParamA, double ParamB, TColor Serie
   Fresh.SetParamA(ParamA);
   Fresh.SetParamB(ParamB);
   Fresh.SetParamPower(0.2);
-  // The curve object stays and takes the fresh values: a view showing it, and its links to
-  // that view, remain valid until the view is shown the curve anew.
-  if (FFunction) {
-    *FFunction = Fresh;
-    if (TLineSeries* Series = FFunction->LinkedSeries())
-      FFunction->CalculateSeriesValues(*Series);
-  } else {
-    FFunction = std::make_unique<TSMFFunction>(Fresh);
-  }
+  FFunction = Fresh;
   FPressureAxisMaxValue = 1000;
   FSeriesColor = SeriesColor;
-  FFunction->CreateSliders();
 }
 
 void TImpactFunction::SetPressureAxisMaxValue(double Value) {
@@ -79,5 +49,4 @@ void TImpactFunction::SetParametersWithinAxis(double A, double B, double P) {
   FFunction->SetParamA(A2);
   FFunction->SetParamB(B2);
   FFunction->SetParamPower(P);
-  FFunction->CreateSliders();
 }

@@ -4,17 +4,14 @@
 #include "curves/Function.h"
 #include "formats/Colors.h"
 
-#include <memory>
+#include <optional>
 
 // One impact function (percentage affected by excess pressure) and its excess axis.
 class TImpactFunction {
 public:
-  TImpactFunction() = default;
-  TImpactFunction(const TImpactFunction& Other);
-  TImpactFunction& operator=(const TImpactFunction& Other);
-
   // None until CreateScenarios has run.
-  TSMFFunction* MyImpactFunction() const { return FFunction.get(); }
+  TSMFFunction* MyImpactFunction() { return FFunction ? &*FFunction : nullptr; }
+  const TSMFFunction* MyImpactFunction() const { return FFunction ? &*FFunction : nullptr; }
 
   int FirstYear() const { return FFirstYear; }
   void SetFirstYear(int Value) { FFirstYear = Value; }
@@ -35,7 +32,7 @@ public:
   void SetParametersWithinAxis(double A, double B, double P);
 
 private:
-  std::unique_ptr<TSMFFunction> FFunction;
+  std::optional<TSMFFunction> FFunction;
   int FFirstYear = 2019;
   int FLastYear = 2100;
   TColor FSeriesColor = clBlack;

@@ -66,17 +66,13 @@ TImpactsForm::TImpactsForm(QWidget* Parent) : QWidget(Parent) {
 
   connect(ImpactAxisButton, &QPushButton::clicked, this, &TImpactsForm::ImpactAxisButtonClick);
   FChart->OnResized = [this] { ImpactAxisButton->move(14, FChart->height() - 6 - 25); };
-  FChart->OnMouseDown = [this](int X, int Y) {
-    if (TSMFFunction* F = Function())
-      F->MouseDown(X, Y);
-  };
-  FChart->OnMouseMove = [this](int X, int Y) {
-    if (TSMFFunction* F = Function())
-      F->MouseMove(X, Y);
-  };
+  FCurveEditor.SetLinkedChart(FChart);
+  FCurveEditor.SetLinkedSeries(&FChart->SeriesLink());
+  FChart->SetEditor(&FCurveEditor);
+  FChart->OnMouseDown = [this](int X, int Y) { FCurveEditor.MouseDown(X, Y); };
+  FChart->OnMouseMove = [this](int X, int Y) { FCurveEditor.MouseMove(X, Y); };
   FChart->OnMouseUp = [this](int X, int Y) {
-    if (TSMFFunction* F = Function())
-      F->MouseUp(X, Y);
+    FCurveEditor.MouseUp(X, Y);
     if (OnImpactChanged)
       OnImpactChanged(*this);
   };
@@ -88,18 +84,15 @@ void TImpactsForm::SetImpact(TImpactFunction* Impact) {
 }
 
 void TImpactsForm::ShowFunction() {
-  TSMFFunction* F = Function();
-  FChart->SetCurve(F);
+  const TSMFFunction* F = Function();
   FChart->BottomAxis()->setRange(0, FImpact->PressureAxisMaxValue());
   if (F) {
     FChart->Series()->setColor(ToQColor(FImpact->SeriesColor()));
-    F->SetLinkedChart(FChart);
-    F->SetLinkedSeries(&FChart->SeriesLink());
     F->CalculateSeriesValues(FChart->SeriesLink());
-    F->CreateSliders();
   } else {
     FChart->Series()->clear();
   }
+  FCurveEditor.CreateSliders();
   FChart->viewport()->update();
 }
 
@@ -113,7 +106,8 @@ void TImpactsForm::CreateScenarios(double ParamA, double ParamB, TColor SeriesCo
 }
 
 void TImpactsForm::SetPressureAxisMaxValue(double Value) {
-  FImpact->SetPressureAxisMaxValue(Value);
+  // The curve ends at the axis, and its end is pulled back within it.
+  FCurveEditor.Edit([&] { FImpact->SetPressureAxisMaxValue(Value); });
   FChart->BottomAxis()->setRange(0, FImpact->PressureAxisMaxValue());
   FChart->viewport()->update();
 }

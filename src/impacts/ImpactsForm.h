@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ImpactFunction.h"
+#include "curves/CurveEditor.h"
 
 #include <QWidget>
 #include <functional>
@@ -33,6 +34,8 @@ public:
   double ImpactValue(double Excess) const { return FImpact->ImpactValue(Excess); }
 
   TCurveChartView* ImpactDefinitionChart() const { return FChart; }
+  // The handles on the chart, which shape the impact function shown.
+  TSMFCurveEditor& CurveEditor() { return FCurveEditor; }
 
   // Raised when the user releases a mouse button over the chart.
   std::function<void(TImpactsForm& Sender)> OnImpactChanged;
@@ -48,6 +51,7 @@ private:
   TSMFFunction* Function() const { return FImpact ? FImpact->MyImpactFunction() : nullptr; }
 
   TImpactFunction* FImpact = nullptr;
+  TSMFCurveEditor FCurveEditor{[this] { return Function(); }};
   QPlainTextEdit* Memo1;
   TCurveChartView* FChart;
   QPushButton* ImpactAxisButton;

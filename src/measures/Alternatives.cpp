@@ -17,7 +17,6 @@ TAlternatives::TAlternatives(const TAlternatives& Other)
     Copy.Measures.reserve(Alternative.Measures.size());
     for (const auto& Measure : Alternative.Measures) {
       Copy.Measures.push_back(std::make_unique<TMeasure>(*Measure));
-      Copy.Measures.back()->SetTag(0);
     }
   }
 }

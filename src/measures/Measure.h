@@ -42,10 +42,6 @@ public:
   std::int32_t MeasureLeadTime() const { return FLeadTime; }
   void SetMeasureLeadTime(std::int32_t Value) { FLeadTime = Value; }
 
-  // The time lines find the measure's bar by it; never saved.
-  std::intptr_t Tag() const { return FTag; }
-  void SetTag(std::intptr_t Value) { FTag = Value; }
-
   bool InPeriod(int Year) const { return FBeginYear <= Year && Year <= FEndYear; }
 
 private:
@@ -62,5 +58,4 @@ private:
   bool FActive = false;
   TMeasureTrigger FTrigger = TMeasureTrigger::Year;
   std::int32_t FLeadTime = 0;
-  std::intptr_t FTag = 0;
 };

@@ -57,7 +57,6 @@ TMeasureList CopyWithBegins(const TMeasureList& Measures, const std::vector<std:
   for (std::size_t I = 0; I < Measures.size(); ++I) {
     auto& M = Copy.emplace_back(std::make_unique<TMeasure>(*Measures[I]));
     M->SetMeasureBeginYear(Begins[I]);
-    M->SetTag(0);
   }
   return Copy;
 }

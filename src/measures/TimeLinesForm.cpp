@@ -86,15 +86,21 @@ int TTimeLinesForm::MeasureCount() const {
   return List ? static_cast<int>(List->size()) : 0;
 }
 
-TMeasure* TTimeLinesForm::MeasureOf(const TTimelineBar* Bar) {
-  return static_cast<TMeasure*>(Bar->property("Measure").value<void*>());
+TMeasure* TTimeLinesForm::MeasureOf(const TTimelineBar* Bar) const {
+  const TMeasureList* List = MyMeasuresList();
+  const qsizetype Index = FBars.indexOf(Bar);
+  if (!List || Index < 0 || static_cast<std::size_t>(Index) >= List->size())
+    return nullptr;
+  return (*List)[static_cast<std::size_t>(Index)].get();
 }
 
 TTimelineBar* TTimeLinesForm::TimeLineOf(const TMeasure* Measure) const {
-  for (TTimelineBar* Bar : FBars)
-    if (MeasureOf(Bar) == Measure)
-      return Bar;
-  return nullptr;
+  const TMeasureList* List = MyMeasuresList();
+  if (!List || !Measure)
+    return nullptr;
+  const auto At = std::find_if(List->begin(), List->end(),
+                               [Measure](const auto& M) { return M.get() == Measure; });
+  return FBars.value(At - List->begin(), nullptr);
 }
 
 TMeasure* TTimeLinesForm::CurrentMeasure() const {
@@ -123,7 +129,7 @@ void TTimeLinesForm::SetCurrentMeasureIndex(int Index) {
     OnCurrentMeasureChanged(*this, CurrentMeasure());
 }
 
-void TTimeLinesForm::CreateMeasureTimeLine(TMeasure* Measure) {
+void TTimeLinesForm::CreateMeasureTimeLine(const TMeasure& Measure) {
   auto* Bar = new TTimelineBar(FBarsPanel);
   Bar->setObjectName("MeasureTimeLine");
   Bar->setFixedHeight(41);
@@ -131,29 +137,28 @@ void TTimeLinesForm::CreateMeasureTimeLine(TMeasure* Measure) {
   Bar->SetBarHeight(30);
   Bar->SetRange(FFirstYear, static_cast<double>(FLastYear) + 1);
   // A section runs from 1 January of the begin year to the end of 31 December of the end year.
-  Bar->SetSection(Measure->MeasureBeginYear(), static_cast<double>(Measure->MeasureEndYear()) + 1);
-  Bar->SetSectionColor(ToQColor(Measure->MeasureColor()));
-  Bar->SetCaption(QString::fromStdString(Measure->MeasureCaption()));
+  Bar->SetSection(Measure.MeasureBeginYear(), static_cast<double>(Measure.MeasureEndYear()) + 1);
+  Bar->SetSectionColor(ToQColor(Measure.MeasureColor()));
+  Bar->SetCaption(QString::fromStdString(Measure.MeasureCaption()));
   Bar->SetHandleSize(20);
   Bar->SetHandleColor(Qt::white);
   Bar->SetBorder(Silver, 1);
-  Bar->setProperty("Measure", QVariant::fromValue(static_cast<void*>(Measure)));
-  Measure->SetTag(reinterpret_cast<std::intptr_t>(Bar));
   connect(Bar, &TTimelineBar::Clicked, this, [this, Bar] { TimeLineClick(Bar); });
   connect(Bar, &TTimelineBar::SectionPositionChanged, this,
           [this, Bar](double Start, double End) { TimeLineSectionPositionChanged(Bar, Start, End); });
-  if (Measure->IsTippingTriggered())
-    ShowTrigger(Bar, *Measure, EvaluatedMeasures());
   // Above the stretch that keeps the bars at the top.
-  FBarsLayout->insertWidget(static_cast<int>(FBars.size()), Bar);
+  const auto Index = static_cast<std::size_t>(FBars.size());
+  FBarsLayout->insertWidget(static_cast<int>(Index), Bar);
   FBars.append(Bar);
+  if (Measure.IsTippingTriggered())
+    ShowTrigger(Bar, Measure, Index, EvaluatedMeasures());
 }
 
 std::optional<TEvaluatedMeasures> TTimeLinesForm::EvaluatedMeasures() const {
   return EvaluatedMeasuresProvider ? EvaluatedMeasuresProvider() : std::nullopt;
 }
 
-void TTimeLinesForm::ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure,
+void TTimeLinesForm::ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure, std::size_t Index,
                                  const std::optional<TEvaluatedMeasures>& Evaluated) const {
   using TLook = TTimelineBar::TSectionLook;
   const QString Caption = QString::fromStdString(Measure.MeasureCaption());
@@ -169,10 +174,8 @@ void TTimeLinesForm::ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure,
   }
   // The evaluated list holds the alternative's measures in their order.
   std::optional<std::int32_t> Begin;
-  if (const TMeasureList* List = MyMeasuresList(); List && Evaluated)
-    for (std::size_t I = 0; I < List->size() && I < Evaluated->List().size(); ++I)
-      if ((*List)[I].get() == &Measure)
-        Begin = Evaluated->BeginYear(I);
+  if (Evaluated && Index < Evaluated->List().size())
+    Begin = Evaluated->BeginYear(Index);
   if (!Begin)
     Begin = Measure.MeasureBeginYear();
   const QString Scenario = ScenarioNameProvider ? ScenarioNameProvider() : QString();
@@ -210,17 +213,20 @@ void TTimeLinesForm::DeleteAllTimeLines() {
 
 void TTimeLinesForm::ShowTimeLines() {
   DeleteAllTimeLines();
-  if (TMeasureList* List = MyMeasuresList())
+  if (const TMeasureList* List = MyMeasuresList())
     for (const auto& Measure : *List)
-      CreateMeasureTimeLine(Measure.get());
+      CreateMeasureTimeLine(*Measure);
 }
 
 void TTimeLinesForm::UpdateTimeLines() {
   BaselineTimeline->update();
   // Resolved only when the alternative has a measure that begins at the tipping point.
   std::optional<std::optional<TEvaluatedMeasures>> Evaluated;
-  for (TTimelineBar* Bar : FBars) {
-    const TMeasure* Measure = MeasureOf(Bar);
+  const TMeasureList* List = MyMeasuresList();
+  for (std::size_t I = 0; List && I < List->size() && I < static_cast<std::size_t>(FBars.size());
+       ++I) {
+    TTimelineBar* Bar = FBars[static_cast<qsizetype>(I)];
+    const TMeasure* Measure = (*List)[I].get();
     Bar->SetBorder(Silver, 1);
     Bar->SetSectionColor(Measure->MeasureActive() ? ToQColor(Measure->MeasureColor()) : Grey);
     Bar->SetSectionFixed(!Measure->MeasureActive());
@@ -228,7 +234,7 @@ void TTimeLinesForm::UpdateTimeLines() {
         Bar->SectionLook() != TTimelineBar::TSectionLook::Solid) {
       if (!Evaluated)
         Evaluated = EvaluatedMeasures();
-      ShowTrigger(Bar, *Measure, *Evaluated);
+      ShowTrigger(Bar, *Measure, I, *Evaluated);
     }
   }
   if (TTimelineBar* Bar = FBars.value(FCurrentIndex))
@@ -267,6 +273,8 @@ void TTimeLinesForm::TimeLineClick(TTimelineBar* Bar) {
 
 void TTimeLinesForm::TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End) {
   TMeasure* Measure = MeasureOf(Bar);
+  if (!Measure)
+    return;
   // Only the calendar years of the section's first and last day count. A measure that begins
   // at the tipping point keeps its own begin year: its bar starts where it resolves to.
   if (!Measure->IsTippingTriggered())

@@ -47,7 +47,10 @@ public:
 
   // The bars from top to bottom.
   QList<TTimelineBar*> TimeLines() const { return FBars; }
+  // A measure's bar and a bar's measure, found by the measure's place in the alternative
+  // shown; none for a measure or bar not shown.
   TTimelineBar* TimeLineOf(const TMeasure* Measure) const;
+  TMeasure* MeasureOf(const TTimelineBar* Bar) const;
 
   std::function<void(TTimeLinesForm& Sender, TMeasure* Measure)> OnMeasureTimingChanged;
   std::function<void(TTimeLinesForm& Sender, TMeasure* Measure)> OnCurrentMeasureChanged;
@@ -57,17 +60,16 @@ private:
   // Makes the measure at Index current and says so.
   void SetCurrentMeasureIndex(int Index);
   void MarkCurrentMeasure(int Index);
-  void CreateMeasureTimeLine(TMeasure* Measure);
+  void CreateMeasureTimeLine(const TMeasure& Measure);
   // Draws the bar of a measure that begins at the tipping point from where it begins under
   // the current scenario. A bar that was drawn so and whose measure now begins in its start
-  // year goes back to its years.
-  void ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure,
+  // year goes back to its years. Index is the measure's place in the alternative.
+  void ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure, std::size_t Index,
                    const std::optional<TEvaluatedMeasures>& Evaluated) const;
   std::optional<TEvaluatedMeasures> EvaluatedMeasures() const;
   void SetupBaselineTimeline();
   void TimeLineClick(TTimelineBar* Bar);
   void TimeLineSectionPositionChanged(TTimelineBar* Bar, double Start, double End);
-  static TMeasure* MeasureOf(const TTimelineBar* Bar);
 
   int FFirstYear = 2000;
   int FLastYear = 2100;
@@ -77,5 +79,7 @@ private:
   QVBoxLayout* FBarsLayout;
   TTimelineScale* BaselineTimeline;
   QWidget* RightPaddingPanelPanel;
+  // The bar of each measure of the alternative shown, at the measure's index: the view keeps
+  // no pointer to a measure in its bars, and builds them anew when it shows an alternative.
   QList<TTimelineBar*> FBars;
 };

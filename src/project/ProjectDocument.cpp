@@ -272,7 +272,6 @@ bool ReadPressures(const TNode& XML, TPressureScenario& Pressures, std::string& 
     return true;
   const int Current = WholeOf(Section, "currentscenario", 0);
   Pressures.SetCurrentScenarioIndex(Current >= 0 && Current < Count ? Current : 0);
-  Pressures.CurrentScenario().CreateSliders();
   Pressures.FitPressureAxisToScenario();
   return true;
 }

@@ -5,31 +5,7 @@
 #include <array>
 
 TPressureScenario::TPressureScenario() {
-  FScenarios.push_back(std::make_unique<TEntry>());
-  FScenarios.back()->Name = DefaultScenarioName(0);
-}
-
-TPressureScenario::TPressureScenario(const TPressureScenario& Other) { *this = Other; }
-
-TPressureScenario& TPressureScenario::operator=(const TPressureScenario& Other) {
-  if (this == &Other)
-    return *this;
-  FScenarios.resize(Other.FScenarios.size());
-  for (std::size_t I = 0; I < FScenarios.size(); ++I) {
-    if (!FScenarios[I])
-      FScenarios[I] = std::make_unique<TEntry>();
-    // Curve assignment keeps this curve's links and event.
-    FScenarios[I]->Curve = Other.FScenarios[I]->Curve;
-    FScenarios[I]->Name = Other.FScenarios[I]->Name;
-    FScenarios[I]->Color = Other.FScenarios[I]->Color;
-  }
-  FCurrent = Other.FCurrent;
-  FFirstYear = Other.FFirstYear;
-  FLastYear = Other.FLastYear;
-  FPressureRange = Other.FPressureRange;
-  FAxisMin = Other.FAxisMin;
-  FAxisMax = Other.FAxisMax;
-  return *this;
+  FScenarios.push_back({TSugenoComplementFunction(), DefaultScenarioName(0), FirstScenarioColor});
 }
 
 std::string TPressureScenario::DefaultScenarioName(int Index) {
@@ -43,8 +19,8 @@ TColor TPressureScenario::DefaultScenarioColor(int Index) {
 }
 
 bool TPressureScenario::IsSingleDefault() const {
-  return FScenarios.size() == 1 && FScenarios[0]->Name == DefaultScenarioName(0) &&
-         FScenarios[0]->Color == FirstScenarioColor;
+  return FScenarios.size() == 1 && FScenarios[0].Name == DefaultScenarioName(0) &&
+         FScenarios[0].Color == FirstScenarioColor;
 }
 
 void TPressureScenario::SetCurrentScenarioIndex(int Index) {
@@ -54,11 +30,7 @@ void TPressureScenario::SetCurrentScenarioIndex(int Index) {
 
 int TPressureScenario::AddScenario(const std::string& Name) {
   const int Index = ScenarioCount();
-  auto Entry = std::make_unique<TEntry>();
-  Entry->Curve = CurrentScenario();
-  Entry->Name = Name;
-  Entry->Color = DefaultScenarioColor(Index);
-  FScenarios.push_back(std::move(Entry));
+  FScenarios.push_back({CurrentScenario(), Name, DefaultScenarioColor(Index)});
   FCurrent = Index;
   return Index;
 }
@@ -73,11 +45,7 @@ bool TPressureScenario::DeleteScenario(int Index) {
 
 void TPressureScenario::AppendScenario(const TSugenoComplementFunction& Curve,
                                        const std::string& Name, TColor Color) {
-  auto Entry = std::make_unique<TEntry>();
-  Entry->Curve = Curve;
-  Entry->Name = Name;
-  Entry->Color = Color;
-  FScenarios.push_back(std::move(Entry));
+  FScenarios.push_back({Curve, Name, Color});
 }
 
 void TPressureScenario::FitPressureAxisToScenario() {
@@ -87,11 +55,10 @@ void TPressureScenario::FitPressureAxisToScenario() {
 }
 
 void TPressureScenario::AddDefaultScenario() {
-  // The first entry stays, so a view linked to it keeps its curve.
   FScenarios.resize(1);
   FCurrent = 0;
-  FScenarios[0]->Name = DefaultScenarioName(0);
-  FScenarios[0]->Color = FirstScenarioColor;
+  FScenarios[0].Name = DefaultScenarioName(0);
+  FScenarios[0].Color = FirstScenarioColor;
   TSugenoComplementFunction& Curve = CurrentScenario();
   Curve.SetX0(FFirstYear);
   Curve.SetX1(FLastYear);
@@ -99,6 +66,5 @@ void TPressureScenario::AddDefaultScenario() {
   Curve.SetY1(FPressureRange);
   Curve.SetSeriesParam(
       Curve.CalculateParam((static_cast<double>(FFirstYear) + FLastYear) / 2, 0.8 * FPressureRange));
-  Curve.CreateSliders();
   FitPressureAxisToScenario();
 }

@@ -4,7 +4,6 @@
 #include "curves/Function.h"
 #include "formats/Colors.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +12,6 @@
 class TPressureScenario {
 public:
   TPressureScenario();
-  // Copies numbers, names and colours; an assigned-to list keeps the curve objects it has
-  // (and so their chart links) wherever a scenario stays.
-  TPressureScenario(const TPressureScenario& Other);
-  TPressureScenario& operator=(const TPressureScenario& Other);
 
   // The default name and colour of the scenario at a 0-based position.
   static std::string DefaultScenarioName(int Index);
@@ -24,12 +19,12 @@ public:
   static constexpr TColor FirstScenarioColor = 4227327;
 
   int ScenarioCount() const { return static_cast<int>(FScenarios.size()); }
-  TSugenoComplementFunction& Scenario(int Index) { return FScenarios[Index]->Curve; }
-  const TSugenoComplementFunction& Scenario(int Index) const { return FScenarios[Index]->Curve; }
-  const std::string& ScenarioName(int Index) const { return FScenarios[Index]->Name; }
-  void SetScenarioName(int Index, const std::string& Name) { FScenarios[Index]->Name = Name; }
-  TColor ScenarioColor(int Index) const { return FScenarios[Index]->Color; }
-  void SetScenarioColor(int Index, TColor Color) { FScenarios[Index]->Color = Color; }
+  TSugenoComplementFunction& Scenario(int Index) { return FScenarios[Index].Curve; }
+  const TSugenoComplementFunction& Scenario(int Index) const { return FScenarios[Index].Curve; }
+  const std::string& ScenarioName(int Index) const { return FScenarios[Index].Name; }
+  void SetScenarioName(int Index, const std::string& Name) { FScenarios[Index].Name = Name; }
+  TColor ScenarioColor(int Index) const { return FScenarios[Index].Color; }
+  void SetScenarioColor(int Index, TColor Color) { FScenarios[Index].Color = Color; }
   // Whether the list is the one default scenario, unnamed and uncoloured by the user:
   // such a project is written as it was before there were several.
   bool IsSingleDefault() const;
@@ -79,9 +74,7 @@ private:
     std::string Name;
     TColor Color = FirstScenarioColor;
   };
-  // Entries live on the heap so that the curve a view links to stays where it is when the
-  // list grows.
-  std::vector<std::unique_ptr<TEntry>> FScenarios;
+  std::vector<TEntry> FScenarios;
   int FCurrent = 0;
   int FFirstYear = 2019;
   int FLastYear = 2100;

@@ -50,17 +50,13 @@ TPressuresForm::TPressuresForm(QWidget* Parent) : QWidget(Parent) {
   connect(AxisButton, &QPushButton::clicked, this, &TPressuresForm::AxisButtonClick);
   connect(Button1, &QPushButton::clicked, this, &TPressuresForm::Button1Click);
   FChart->OnResized = [this] { PlaceButtons(); };
-  FChart->OnMouseDown = [this](int X, int Y) {
-    if (FScenario)
-      CurrentScenario().MouseDown(X, Y);
-  };
-  FChart->OnMouseMove = [this](int X, int Y) {
-    if (FScenario)
-      CurrentScenario().MouseMove(X, Y);
-  };
+  FCurveEditor.SetLinkedChart(FChart);
+  FCurveEditor.SetLinkedSeries(&FChart->SeriesLink());
+  FChart->SetEditor(&FCurveEditor);
+  FChart->OnMouseDown = [this](int X, int Y) { FCurveEditor.MouseDown(X, Y); };
+  FChart->OnMouseMove = [this](int X, int Y) { FCurveEditor.MouseMove(X, Y); };
   FChart->OnMouseUp = [this](int X, int Y) {
-    if (FScenario)
-      CurrentScenario().MouseUp(X, Y);
+    FCurveEditor.MouseUp(X, Y);
     if (OnScenarioChanged)
       OnScenarioChanged(*this);
   };
@@ -114,33 +110,15 @@ void TPressuresForm::SetScenario(TPressureScenario* Scenario) {
   ShowScenario();
 }
 
-void TPressuresForm::LinkCurrentScenario() {
-  for (int S = 0; S < FScenario->ScenarioCount(); ++S) {
-    TSugenoComplementFunction& Curve = FScenario->Scenario(S);
-    if (S == FScenario->CurrentScenarioIndex())
-      continue;
-    Curve.SetLinkedSeries(nullptr);
-    Curve.SetLinkedChart(nullptr);
-    Curve.MyDragSlider = nullptr;
-  }
-  TSugenoComplementFunction& Curve = CurrentScenario();
-  Curve.SetLinkedChart(FChart);
-  Curve.SetLinkedSeries(&FChart->SeriesLink());
-  FChart->SetCurve(&Curve);
+void TPressuresForm::ShowScenario() {
   QPen Pen = FChart->Series()->pen();
   Pen.setColor(ToQColor(FScenario->ScenarioColor(FScenario->CurrentScenarioIndex())));
   FChart->Series()->setPen(Pen);
-}
-
-void TPressuresForm::ShowScenario() {
-  // The document may hold other curves than before: link before anything paints.
-  LinkCurrentScenario();
-  TSugenoComplementFunction& Curve = CurrentScenario();
   SetFirstYear(FScenario->FirstYear());
   SetLastYear(FScenario->LastYear());
   ShowPressureAxis();
-  Curve.CalculateSeriesValues(FChart->SeriesLink());
-  Curve.CreateSliders();
+  CurrentScenario().CalculateSeriesValues(FChart->SeriesLink());
+  FCurveEditor.CreateSliders();
   ShowOtherScenarios();
   ShowScenarioBar();
   FChart->viewport()->update();
@@ -274,9 +252,6 @@ void TPressuresForm::DeleteScenarioButtonClick() {
   if (QMessageBox::question(this, "Delete scenario", "Delete the scenario \"" + Name + "\"?") !=
       QMessageBox::Yes)
     return;
-  // The chart lets go of the curve before it is freed.
-  FChart->SetCurve(nullptr);
-  CurrentScenario().SetLinkedSeries(nullptr);
   FScenario->DeleteScenario(Index);
   SetCurrentScenarioIndex(FScenario->CurrentScenarioIndex());
   ScenarioCommandDone("deletion of scenario '" + Name + "'");
@@ -305,8 +280,6 @@ void TPressuresForm::ShowPressureAxis() {
 }
 
 void TPressuresForm::AddDefaultScenario() {
-  // Only the first scenario stays: the chart lets go of any other before it is freed.
-  FChart->SetCurve(nullptr);
   FScenario->AddDefaultScenario();
   ShowScenario();
 }
@@ -325,15 +298,17 @@ void TPressuresForm::Button1Click() {
   Dialog->SetValue3(Curve.Y1());
   if (Dialog->exec() != QDialog::Accepted)
     return;
-  Curve.SetY0(Dialog->Value1());
-  Curve.SetY1(Dialog->Value3());
-  // A scenario whose end sits on the middle year has no bend through it: keep the one it has.
-  Curve.SetSeriesParamThrough(Middle, Dialog->Value2());
+  FCurveEditor.Edit([&] {
+    Curve.SetY0(Dialog->Value1());
+    Curve.SetY1(Dialog->Value3());
+    // A scenario whose end sits on the middle year has no bend through it: keep the one it has.
+    Curve.SetSeriesParamThrough(Middle, Dialog->Value2());
+  });
   if (Dialog->AdjustYAxis()) {
     FScenario->FitPressureAxisToScenario();
     ShowPressureAxis();
   }
-  Curve.CreateSliders();
+  FCurveEditor.CreateSliders();
   FChart->viewport()->update();
   if (OnDialogAccepted)
     OnDialogAccepted(*this);

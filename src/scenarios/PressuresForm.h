@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PressureScenario.h"
+#include "curves/CurveEditor.h"
 
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,8 @@ public:
   double PressureAxisMaxValue() const { return FScenario->PressureAxisMaxValue(); }
 
   TCurveChartView* PressuresDefinitionChart() const { return FChart; }
+  // The handles on the chart; they shape the current scenario, whichever it is.
+  TSugenoCurveEditor& CurveEditor() { return FCurveEditor; }
   // The thin lines of the scenarios that are not current, in list order.
   const std::vector<QLineSeries*>& OtherScenarioSeries() const { return FOtherSeries; }
 
@@ -79,8 +82,6 @@ private:
   void ShowPressureAxis();
   void PlaceButtons();
   QWidget* BuildScenarioBar();
-  // Links the chart, its series and handles to the current scenario and no other.
-  void LinkCurrentScenario();
   void ShowScenarioBar();
   void ShowOtherScenarios();
   // Every scenario command ends here.
@@ -93,6 +94,8 @@ private:
   std::optional<QString> AskScenarioName(const QString& Title, const QString& Proposal);
 
   TPressureScenario* FScenario = nullptr;
+  TSugenoCurveEditor FCurveEditor{
+      [this] { return FScenario ? &FScenario->CurrentScenario() : nullptr; }};
   TCurveChartView* FChart;
   QPushButton* AxisButton;
   QPushButton* Button1;

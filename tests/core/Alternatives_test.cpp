@@ -107,7 +107,6 @@ TEST(Alternatives, FreshStateAndFreshMeasure) {
   EXPECT_EQ(M.MeasureOperationCosts(), 0);
   EXPECT_EQ(M.MeasureCoBenefits(), 0);
   EXPECT_FALSE(M.MeasureActive());
-  EXPECT_EQ(M.Tag(), 0);
 }
 
 TEST(Alternatives, AddAlternativeAppendsAnEmptyOneAndSelectsIt) {

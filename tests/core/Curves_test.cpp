@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeChart.h"
+#include "curves/CurveEditor.h"
 #include "curves/Function.h"
 
 #include <cmath>
@@ -40,9 +41,11 @@ TEST(Curves, NewCurvesAreTheUnitLineAndTheUnitSShape) {
   EXPECT_EQ(Scenario.Y1(), 1);
   EXPECT_EQ(Scenario.SeriesParam(), 0);
   EXPECT_DOUBLE_EQ(Scenario.CalculateYValue(0.3), 0.3);
-  EXPECT_EQ(Scenario.LinkedChart(), nullptr);
-  EXPECT_EQ(Scenario.LinkedSeries(), nullptr);
-  EXPECT_FALSE(Scenario.SliderDragging());
+  // An editor starts with no chart, no series and no drag.
+  const TSugenoCurveEditor ScenarioEditor([&] { return &Scenario; });
+  EXPECT_EQ(ScenarioEditor.LinkedChart(), nullptr);
+  EXPECT_EQ(ScenarioEditor.LinkedSeries(), nullptr);
+  EXPECT_FALSE(ScenarioEditor.SliderDragging());
 
   TSMFFunction Impact;
   EXPECT_EQ(Impact.X0(), 0);
@@ -54,7 +57,8 @@ TEST(Curves, NewCurvesAreTheUnitLineAndTheUnitSShape) {
   EXPECT_EQ(Impact.ParamPower(), 1);
   EXPECT_DOUBLE_EQ(Impact.CalculateYValue(0.25), 0.125);
   EXPECT_DOUBLE_EQ(Impact.CalculateYValue(0.5), 0.5);
-  EXPECT_EQ(Impact.MySliderParamA(), nullptr);
+  const TSMFCurveEditor ImpactEditor([&] { return &Impact; });
+  EXPECT_EQ(ImpactEditor.MySliderParamA(), nullptr);
 }
 
 // ---- change notification ----
@@ -118,25 +122,29 @@ TEST_P(CurveSetters, EqualValueIsSilentDifferentValueRaisesOnceThenRefills) {
   TSugenoComplementFunction Scenario;
   TSMFFunction Impact;
   TFunction& Curve = Case.Impact ? static_cast<TFunction&>(Impact) : Scenario;
+  TSugenoCurveEditor ScenarioEditor([&] { return &Scenario; });
+  TSMFCurveEditor ImpactEditor([&] { return &Impact; });
+  TCurveEditor& Editor = Case.Impact ? static_cast<TCurveEditor&>(ImpactEditor) : ScenarioEditor;
+  auto Set = [&](double Value) { Editor.Edit([&] { Case.Set(Curve, Value); }); };
 
   std::vector<std::string> Journal;
   TFakeSeries Series;
   Series.Journal = &Journal;
   const TFunction* Sender = nullptr;
-  Curve.OnCalculateFunctionValues = [&](TFunction& S) {
+  Editor.OnCalculateFunctionValues = [&](TFunction& S) {
     Sender = &S;
     // The event comes before the refill, so the series still shows the old curve.
     Journal.push_back("event");
   };
-  Curve.SetLinkedSeries(&Series);
+  Editor.SetLinkedSeries(&Series);
   Journal.clear();
   const int FillsBefore = Series.Fills;
 
-  Case.Set(Curve, Case.Get(Curve));
+  Set(Case.Get(Curve));
   EXPECT_TRUE(Journal.empty());
   EXPECT_EQ(Series.Fills, FillsBefore);
 
-  Case.Set(Curve, Case.NewValue);
+  Set(Case.NewValue);
   EXPECT_EQ(Case.Get(Curve), Case.NewValue);
   EXPECT_EQ(Journal, (std::vector<std::string>{"event", "refill"}));
   EXPECT_EQ(Sender, &Curve);
@@ -149,7 +157,7 @@ TEST_P(CurveSetters, EqualValueIsSilentDifferentValueRaisesOnceThenRefills) {
   }
 
   Journal.clear();
-  Case.Set(Curve, Case.NewValue);
+  Set(Case.NewValue);
   EXPECT_TRUE(Journal.empty());
 }
 
@@ -160,41 +168,44 @@ INSTANTIATE_TEST_SUITE_P(All, CurveSetters, testing::ValuesIn(SetterCases),
 
 TEST(Curves, WithoutSeriesChangesOnlyUpdateNumbersAndRaiseTheEvent) {
   TSugenoComplementFunction Curve;
+  TSugenoCurveEditor Editor([&] { return &Curve; });
   int Events = 0;
-  Curve.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
-  Curve.SetY1(5);
+  Editor.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
+  Editor.Edit([&] { Curve.SetY1(5); });
   EXPECT_EQ(Events, 1);
   EXPECT_DOUBLE_EQ(Curve.CalculateYValue(0.5), 2.5);
 }
 
 TEST(Curves, LinkedSeriesSetterFillsOnlyANewSeries) {
   TSMFFunction Curve = MakeImpact(50, 650, 0.2);
+  TSMFCurveEditor Editor([&] { return &Curve; });
   int Events = 0;
-  Curve.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
+  Editor.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
   TFakeSeries First, Second;
-  Curve.SetLinkedSeries(&First);
+  Editor.SetLinkedSeries(&First);
   EXPECT_EQ(First.Fills, 1);
   EXPECT_EQ(Events, 1);
-  Curve.SetLinkedSeries(&First);
+  Editor.SetLinkedSeries(&First);
   EXPECT_EQ(First.Fills, 1);
   EXPECT_EQ(Events, 1);
-  Curve.SetLinkedSeries(&Second);
+  Editor.SetLinkedSeries(&Second);
   EXPECT_EQ(Second.Fills, 1);
   EXPECT_EQ(First.Fills, 1);
-  Curve.SetParamB(700);
+  Editor.Edit([&] { Curve.SetParamB(700); });
   EXPECT_EQ(Second.Fills, 2);
   EXPECT_EQ(First.Fills, 1);
 }
 
 TEST(Curves, LinkedChartSetterOnlyStores) {
   TSMFFunction Curve;
+  TSMFCurveEditor Editor([&] { return &Curve; });
   TFakeSeries Series;
-  Curve.SetLinkedSeries(&Series);
+  Editor.SetLinkedSeries(&Series);
   int Events = 0;
-  Curve.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
+  Editor.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
   TFakeChart Chart(0, 1, 0, 100, 0, 1, 100, 0);
-  Curve.SetLinkedChart(&Chart);
-  EXPECT_EQ(Curve.LinkedChart(), &Chart);
+  Editor.SetLinkedChart(&Chart);
+  EXPECT_EQ(Editor.LinkedChart(), &Chart);
   EXPECT_EQ(Events, 0);
   EXPECT_EQ(Series.Fills, 1);
 }
@@ -362,12 +373,13 @@ TEST(CurveCopy, CopyTakesNumbersOnly) {
   int Events = 0;
   TSMFFunction Original = MakeImpact(50, 650, 0.2);
   Original.SetY0(5);
-  Original.SetLinkedChart(&Chart);
-  Original.SetLinkedSeries(&Series);
-  Original.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
-  Original.CreateSliders();
-  Original.MouseDown(50, 1000 - 50); // on the start handle
-  ASSERT_TRUE(Original.SliderDragging());
+  TSMFCurveEditor Editor([&] { return &Original; });
+  Editor.SetLinkedChart(&Chart);
+  Editor.SetLinkedSeries(&Series);
+  Editor.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
+  Editor.CreateSliders();
+  Editor.MouseDown(50, 1000 - 50); // on the start handle
+  ASSERT_TRUE(Editor.SliderDragging());
   Events = 0;
   const int Fills = Series.Fills;
 
@@ -379,11 +391,12 @@ TEST(CurveCopy, CopyTakesNumbersOnly) {
   EXPECT_EQ(Copy.ParamA(), 50);
   EXPECT_EQ(Copy.ParamB(), 650);
   EXPECT_EQ(Copy.ParamPower(), 0.2);
-  EXPECT_EQ(Copy.LinkedChart(), nullptr);
-  EXPECT_EQ(Copy.LinkedSeries(), nullptr);
-  EXPECT_FALSE(Copy.OnCalculateFunctionValues);
-  EXPECT_EQ(Copy.MySliderParamA(), nullptr);
-  EXPECT_FALSE(Copy.SliderDragging());
+  // The numbers are the whole curve; the chart, series, event and handles stay with the editor
+  // of the original.
+  EXPECT_TRUE(Copy == Original);
+  EXPECT_EQ(Editor.Curve(), &Original);
+  EXPECT_EQ(Editor.LinkedChart(), &Chart);
+  EXPECT_EQ(Editor.LinkedSeries(), &Series);
 
   Copy.SetParamA(100);
   Copy.SetX1(500);
@@ -391,26 +404,29 @@ TEST(CurveCopy, CopyTakesNumbersOnly) {
   EXPECT_EQ(Series.Fills, Fills);
   EXPECT_EQ(Original.ParamA(), 50);
   EXPECT_EQ(Original.X1(), 1000);
-  EXPECT_TRUE(Original.SliderDragging());
-  EXPECT_NE(Original.MySliderParamA(), nullptr);
+  EXPECT_TRUE(Editor.SliderDragging());
+  EXPECT_NE(Editor.MySliderParamA(), nullptr);
 
   TSugenoComplementFunction Scenario = MakeScenario(2019, 2100, 700, 1000, -0.5);
-  Scenario.SetLinkedSeries(&Series);
+  TSugenoCurveEditor ScenarioEditor([&] { return &Scenario; });
+  ScenarioEditor.SetLinkedSeries(&Series);
   const TSugenoComplementFunction ScenarioCopy(Scenario);
   EXPECT_EQ(ScenarioCopy.SeriesParam(), -0.5);
   EXPECT_EQ(ScenarioCopy.Y0(), 700);
-  EXPECT_EQ(ScenarioCopy.LinkedSeries(), nullptr);
+  EXPECT_EQ(ScenarioEditor.Curve(), &Scenario);
 }
 
-TEST(CurveCopy, AssignmentKeepsTheTargetsLinksAndEvent) {
+TEST(CurveCopy, AssignmentLeavesEachEditorWithItsOwnCurve) {
   TFakeSeries SourceSeries, TargetSeries;
   int SourceEvents = 0, TargetEvents = 0;
   TSugenoComplementFunction Source = MakeScenario(2019, 2100, 700, 1000, -0.5);
-  Source.SetLinkedSeries(&SourceSeries);
-  Source.OnCalculateFunctionValues = [&](TFunction&) { ++SourceEvents; };
+  TSugenoCurveEditor SourceEditor([&] { return &Source; });
+  SourceEditor.SetLinkedSeries(&SourceSeries);
+  SourceEditor.OnCalculateFunctionValues = [&](TFunction&) { ++SourceEvents; };
   TSugenoComplementFunction Target;
-  Target.SetLinkedSeries(&TargetSeries);
-  Target.OnCalculateFunctionValues = [&](TFunction&) { ++TargetEvents; };
+  TSugenoCurveEditor TargetEditor([&] { return &Target; });
+  TargetEditor.SetLinkedSeries(&TargetSeries);
+  TargetEditor.OnCalculateFunctionValues = [&](TFunction&) { ++TargetEvents; };
   SourceEvents = 0;
   TargetEvents = 0;
 
@@ -418,11 +434,11 @@ TEST(CurveCopy, AssignmentKeepsTheTargetsLinksAndEvent) {
   EXPECT_EQ(Target.X0(), 2019);
   EXPECT_EQ(Target.Y1(), 1000);
   EXPECT_EQ(Target.SeriesParam(), -0.5);
-  EXPECT_EQ(Target.LinkedSeries(), &TargetSeries);
-  EXPECT_EQ(Source.LinkedSeries(), &SourceSeries);
+  EXPECT_EQ(TargetEditor.LinkedSeries(), &TargetSeries);
+  EXPECT_EQ(SourceEditor.LinkedSeries(), &SourceSeries);
   EXPECT_EQ(SourceEvents, 0);
 
-  Target.SetY1(1200);
+  TargetEditor.Edit([&] { Target.SetY1(1200); });
   EXPECT_EQ(TargetEvents, 1);
   EXPECT_EQ(SourceEvents, 0);
   EXPECT_EQ(Source.Y1(), 1000);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeChart.h"
+#include "curves/CurveEditor.h"
 #include "impacts/ImpactFunction.h"
 #include "project/ProjectDocument.h"
 #include "scenarios/PressureScenario.h"
@@ -53,10 +54,13 @@ TEST(DefaultScenario, AddDefaultScenarioRunsFrom70To100PercentOfTheRange) {
     EXPECT_NEAR(Pressures.ScenarioValue(C.Last), R, Tolerance) << Name;
     EXPECT_NEAR(Pressures.PressureAxisMinValue(), 0.63 * R, Tolerance) << Name;
     EXPECT_NEAR(Pressures.PressureAxisMaxValue(), 1.1 * R, Tolerance) << Name;
-    ASSERT_NE(Curve.MySliderParam(), nullptr) << Name;
-    EXPECT_EQ(Curve.MySliderParam()->XValue(), Middle) << Name;
-    EXPECT_NEAR(Curve.MySliderParam()->YValue(), 0.8 * R, Tolerance) << Name;
-    EXPECT_EQ(Curve.MySliderY1()->YValue(), R) << Name;
+    // The handles the editor shows it with.
+    TSugenoCurveEditor Editor([&] { return &Pressures.CurrentScenario(); });
+    Editor.CreateSliders();
+    ASSERT_NE(Editor.MySliderParam(), nullptr) << Name;
+    EXPECT_EQ(Editor.MySliderParam()->XValue(), Middle) << Name;
+    EXPECT_NEAR(Editor.MySliderParam()->YValue(), 0.8 * R, Tolerance) << Name;
+    EXPECT_EQ(Editor.MySliderY1()->YValue(), R) << Name;
   }
 }
 
@@ -82,13 +86,13 @@ TEST(DefaultScenario, YearSettersDoNotMoveTheScenario) {
 // ---- the impact functions ----
 
 TEST(DefaultImpacts, FreshProgramHasThePopulationAndAssetsCurves) {
-  const TProjectDocument Project;
+  TProjectDocument Project;
   struct TPoint {
     double Excess, Percentage;
   };
   struct TCase {
     const char* Name;
-    const TImpactFunction* Impact;
+    TImpactFunction* Impact;
     double A, B;
     TColor Color;
     std::vector<TPoint> Points;
@@ -114,8 +118,10 @@ TEST(DefaultImpacts, FreshProgramHasThePopulationAndAssetsCurves) {
     EXPECT_EQ(Curve->Y1(), 100) << C.Name;
     EXPECT_EQ(C.Impact->PressureAxisMaxValue(), 1000) << C.Name;
     EXPECT_EQ(C.Impact->SeriesColor(), C.Color) << C.Name;
-    ASSERT_NE(Curve->MySliderParamB(), nullptr) << C.Name;
-    EXPECT_DOUBLE_EQ(Curve->MySliderParamB()->XValue(), C.B) << C.Name;
+    TSMFCurveEditor Editor([&] { return C.Impact->MyImpactFunction(); });
+    Editor.CreateSliders();
+    ASSERT_NE(Editor.MySliderParamB(), nullptr) << C.Name;
+    EXPECT_DOUBLE_EQ(Editor.MySliderParamB()->XValue(), C.B) << C.Name;
     for (const TPoint& P : C.Points)
       EXPECT_NEAR(C.Impact->ImpactValue(P.Excess), P.Percentage, 0.005)
           << C.Name << " at " << P.Excess;
@@ -145,20 +151,22 @@ TEST(DefaultImpacts, NarrowingTheAxisPullsTheEndBackAndWideningLeavesIt) {
   TProjectDocument Project;
   TImpactFunction& Impact = Project.PopulationImpact;
   TFakeSeries Series;
-  Impact.MyImpactFunction()->SetLinkedSeries(&Series);
+  TSMFCurveEditor Editor([&] { return Impact.MyImpactFunction(); });
+  Editor.SetLinkedSeries(&Series);
+  Editor.CreateSliders();
 
   struct TStep {
     double Max, B, X1;
   };
   const TStep Steps[] = {{500, 500, 500}, {1000, 500, 1000}, {30, 30, 30}, {2000, 30, 2000}};
   for (const TStep& S : Steps) {
-    Impact.SetPressureAxisMaxValue(S.Max);
+    Editor.Edit([&] { Impact.SetPressureAxisMaxValue(S.Max); });
     const TSMFFunction& Curve = *Impact.MyImpactFunction();
     EXPECT_EQ(Impact.PressureAxisMaxValue(), S.Max);
     EXPECT_EQ(Curve.ParamB(), S.B) << S.Max;
     EXPECT_EQ(Curve.X1(), S.X1) << S.Max;
     EXPECT_EQ(Curve.ParamA(), 50) << S.Max;
-    EXPECT_EQ(Curve.MySliderParamB()->XValue(), S.B) << S.Max;
+    EXPECT_EQ(Editor.MySliderParamB()->XValue(), S.B) << S.Max;
     EXPECT_EQ(Series.Points.back().X, S.X1) << S.Max;
   }
   // The end now lies before the start: a step at the start.
@@ -174,24 +182,29 @@ TEST(DefaultImpacts, SettingTheCurrentMaximumDoesNothing) {
   TFakeSeries Series;
   Series.Journal = &Journal;
   TSMFFunction& Curve = *Impact.MyImpactFunction();
-  Curve.SetLinkedSeries(&Series);
-  Curve.OnCalculateFunctionValues = [&](TFunction&) { Journal.push_back("event"); };
+  TSMFCurveEditor Editor([&] { return Impact.MyImpactFunction(); });
+  Editor.SetLinkedSeries(&Series);
+  Editor.OnCalculateFunctionValues = [&](TFunction&) { Journal.push_back("event"); };
   Journal.clear();
+  auto SetMaximum = [&](double Value) {
+    Editor.Edit([&] { Impact.SetPressureAxisMaxValue(Value); });
+  };
 
-  Impact.SetPressureAxisMaxValue(1000);
+  SetMaximum(1000);
   EXPECT_TRUE(Journal.empty());
   EXPECT_EQ(Curve.X1(), 1000);
   EXPECT_EQ(Curve.ParamB(), 650);
 
-  Impact.SetPressureAxisMaxValue(800);
+  SetMaximum(800);
   EXPECT_FALSE(Journal.empty());
   Journal.clear();
-  Impact.SetPressureAxisMaxValue(800);
+  SetMaximum(800);
   EXPECT_TRUE(Journal.empty());
 }
 
 TEST(DefaultImpacts, CreateScenariosBuildsAFreshCurve) {
   TImpactFunction Impact;
+  TSMFCurveEditor Editor([&] { return Impact.MyImpactFunction(); });
   EXPECT_EQ(Impact.MyImpactFunction(), nullptr);
   EXPECT_EQ(Impact.ImpactValue(300), 0);
   Impact.SetPressureAxisMaxValue(700); // no curve yet: only the axis moves
@@ -203,13 +216,14 @@ TEST(DefaultImpacts, CreateScenariosBuildsAFreshCurve) {
   EXPECT_EQ(Impact.PressureAxisMaxValue(), 1000);
   EXPECT_EQ(First->X1(), 1000);
   EXPECT_EQ(First->ParamPower(), 0.2);
-  ASSERT_NE(First->MySliderParamPower(), nullptr);
+  Editor.CreateSliders();
+  ASSERT_NE(Editor.MySliderParamPower(), nullptr);
 
   TFakeSeries Series;
-  First->SetLinkedSeries(&Series);
-  First->SetParamPower(3);
-  Impact.SetPressureAxisMaxValue(400);
-  Impact.CreateScenarios(20, 1000, 16711680);
+  Editor.SetLinkedSeries(&Series);
+  Editor.Edit([&] { First->SetParamPower(3); });
+  Editor.Edit([&] { Impact.SetPressureAxisMaxValue(400); });
+  Editor.Edit([&] { Impact.CreateScenarios(20, 1000, 16711680); });
   const TSMFFunction* Second = Impact.MyImpactFunction();
   // The same curve object with fresh values: a view pointing at it never points at freed memory.
   EXPECT_EQ(Second, First);
@@ -220,7 +234,7 @@ TEST(DefaultImpacts, CreateScenariosBuildsAFreshCurve) {
   EXPECT_EQ(Impact.PressureAxisMaxValue(), 1000);
   EXPECT_EQ(Impact.SeriesColor(), 16711680);
   // The view that showed the old curve shows the new one.
-  EXPECT_EQ(Second->LinkedSeries(), &Series);
+  EXPECT_EQ(Editor.LinkedSeries(), &Series);
   EXPECT_EQ(Series.Points.back().X, 1000);
   EXPECT_NEAR(Series.Points[51].Y, Second->CalculateYValue(510), 1e-12);
 }

@@ -12,10 +12,6 @@ namespace {
 class TTestCurve : public TFunction {
 public:
   explicit TTestCurve(std::function<double(double)> Value) : FValue(std::move(Value)) {}
-  void CreateSliders() override {}
-  void DrawOnChart() const override {}
-  void MouseDown(int, int) override {}
-  void MouseMove(int, int) override {}
   double CalculateYValue(double XValue) const override {
     ++Calls;
     return FValue(XValue);

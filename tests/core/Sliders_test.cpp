@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeChart.h"
+#include "curves/CurveEditor.h"
 #include "curves/Function.h"
 #include "curves/Slider.h"
 
@@ -26,35 +27,48 @@ TFakeChart ImpactChart() {
   return TFakeChart(0, 1000, 0, 1000, 0, 100, 1000, 0);
 }
 
-void LinkScenario(TSugenoComplementFunction& Curve, TFakeChart& Chart, TFakeSeries& Series) {
+// A curve with the editor a view would give it.
+struct TEditedScenario {
+  TSugenoComplementFunction Curve;
+  TSugenoCurveEditor Editor{[this] { return &Curve; }};
+};
+
+struct TEditedImpact {
+  TSMFFunction Curve;
+  TSMFCurveEditor Editor{[this] { return &Curve; }};
+};
+
+void LinkScenario(TEditedScenario& Scenario, TFakeChart& Chart, TFakeSeries& Series) {
+  TSugenoComplementFunction& Curve = Scenario.Curve;
   Curve.SetX0(2019);
   Curve.SetX1(2100);
   Curve.SetY0(700);
   Curve.SetY1(1000);
   Curve.SetSeriesParam(-0.5);
-  Curve.SetLinkedChart(&Chart);
-  Curve.SetLinkedSeries(&Series);
-  Curve.CreateSliders();
+  Scenario.Editor.SetLinkedChart(&Chart);
+  Scenario.Editor.SetLinkedSeries(&Series);
+  Scenario.Editor.CreateSliders();
 }
 
-void LinkImpact(TSMFFunction& Curve, TFakeChart& Chart, TFakeSeries& Series) {
+void LinkImpact(TEditedImpact& Impact, TFakeChart& Chart, TFakeSeries& Series) {
+  TSMFFunction& Curve = Impact.Curve;
   Curve.SetX1(1000);
   Curve.SetY1(100);
   Curve.SetParamA(50);
   Curve.SetParamB(650);
   Curve.SetParamPower(0.2);
-  Curve.SetLinkedChart(&Chart);
-  Curve.SetLinkedSeries(&Series);
-  Curve.CreateSliders();
+  Impact.Editor.SetLinkedChart(&Chart);
+  Impact.Editor.SetLinkedSeries(&Series);
+  Impact.Editor.CreateSliders();
 }
 
 // Press on the handle's centre, move to the pixel, release.
-void Drag(TFunction& Curve, const TFakeChart& Chart, const TSlider& Handle, int ToX, int ToY) {
-  Curve.MouseDown(Chart.XPixel(Handle.XValue()), Chart.YPixel(Handle.YValue()));
-  ASSERT_EQ(Curve.MyDragSlider, &Handle);
-  Curve.MouseMove(ToX, ToY);
-  Curve.MouseUp(ToX, ToY);
-  EXPECT_FALSE(Curve.SliderDragging());
+void Drag(TCurveEditor& Editor, const TFakeChart& Chart, const TSlider& Handle, int ToX, int ToY) {
+  Editor.MouseDown(Chart.XPixel(Handle.XValue()), Chart.YPixel(Handle.YValue()));
+  ASSERT_EQ(Editor.MyDragSlider, &Handle);
+  Editor.MouseMove(ToX, ToY);
+  Editor.MouseUp(ToX, ToY);
+  EXPECT_FALSE(Editor.SliderDragging());
 }
 
 } // namespace
@@ -118,9 +132,9 @@ TEST(Slider, DrawOnChartPaintsPurpleOnYellow) {
 TEST(CurveHandles, CreateSlidersPlacesHandlesAtHome) {
   TFakeChart Chart = PressureChart();
   TFakeSeries Series;
-  TSugenoComplementFunction Scenario;
+  TEditedScenario Scenario;
   LinkScenario(Scenario, Chart, Series);
-  TSMFFunction Impact;
+  TEditedImpact Impact;
   TFakeChart ImpactView = ImpactChart();
   LinkImpact(Impact, ImpactView, Series);
 
@@ -131,12 +145,12 @@ TEST(CurveHandles, CreateSlidersPlacesHandlesAtHome) {
     double X, Y;
   };
   const TCase Cases[] = {
-      {"bend", Scenario.MySliderParam(), &Chart, 2059.5, 800},
-      {"right end", Scenario.MySliderY1(), &Chart, 2100, 1000},
-      {"left end", Scenario.MySliderY0(), &Chart, 2019, 700},
-      {"start", Impact.MySliderParamA(), &ImpactView, 50, 0},
-      {"end", Impact.MySliderParamB(), &ImpactView, 650, 100},
-      {"shape", Impact.MySliderParamPower(), &ImpactView, 350, 100 * std::pow(0.5, 0.2)},
+      {"bend", Scenario.Editor.MySliderParam(), &Chart, 2059.5, 800},
+      {"right end", Scenario.Editor.MySliderY1(), &Chart, 2100, 1000},
+      {"left end", Scenario.Editor.MySliderY0(), &Chart, 2019, 700},
+      {"start", Impact.Editor.MySliderParamA(), &ImpactView, 50, 0},
+      {"end", Impact.Editor.MySliderParamB(), &ImpactView, 650, 100},
+      {"shape", Impact.Editor.MySliderParamPower(), &ImpactView, 350, 100 * std::pow(0.5, 0.2)},
   };
   for (const TCase& C : Cases) {
     ASSERT_NE(C.Handle, nullptr) << C.Name;
@@ -151,48 +165,49 @@ TEST(CurveHandles, CreateSlidersPlacesHandlesAtHome) {
 TEST(CurveHandles, CreateSlidersReplacesTheSetAndEndsADrag) {
   TFakeChart Chart = ImpactChart();
   TFakeSeries Series;
-  TSMFFunction Impact;
+  TEditedImpact Impact;
   LinkImpact(Impact, Chart, Series);
-  Impact.MouseDown(50, 1000);
-  ASSERT_TRUE(Impact.SliderDragging());
-  Impact.SetParamPower(1);
-  Impact.CreateSliders();
-  EXPECT_FALSE(Impact.SliderDragging());
-  EXPECT_DOUBLE_EQ(Impact.MySliderParamPower()->XValue(), 350);
-  EXPECT_DOUBLE_EQ(Impact.MySliderParamPower()->YValue(), 50);
+  Impact.Editor.MouseDown(50, 1000);
+  ASSERT_TRUE(Impact.Editor.SliderDragging());
+  Impact.Curve.SetParamPower(1);
+  Impact.Editor.CreateSliders();
+  EXPECT_FALSE(Impact.Editor.SliderDragging());
+  EXPECT_DOUBLE_EQ(Impact.Editor.MySliderParamPower()->XValue(), 350);
+  EXPECT_DOUBLE_EQ(Impact.Editor.MySliderParamPower()->YValue(), 50);
 }
 
-TEST(CurveHandles, SettersMoveTheirHandles) {
+TEST(CurveHandles, EditsMoveTheirHandles) {
   TFakeChart Chart = ImpactChart();
   TFakeSeries Series;
-  TSMFFunction Impact;
+  TEditedImpact Impact;
   LinkImpact(Impact, Chart, Series);
-  const double ShapeY = Impact.MySliderParamPower()->YValue();
+  TSMFCurveEditor& Editor = Impact.Editor;
+  const double ShapeY = Editor.MySliderParamPower()->YValue();
 
-  Impact.SetParamA(100);
-  EXPECT_EQ(Impact.MySliderParamA()->XValue(), 100);
-  EXPECT_EQ(Impact.MySliderParamA()->YValue(), 0);
-  Impact.SetParamB(700);
-  EXPECT_EQ(Impact.MySliderParamB()->XValue(), 700);
-  EXPECT_EQ(Impact.MySliderParamB()->YValue(), 100);
+  Editor.Edit([&] { Impact.Curve.SetParamA(100); });
+  EXPECT_EQ(Editor.MySliderParamA()->XValue(), 100);
+  EXPECT_EQ(Editor.MySliderParamA()->YValue(), 0);
+  Editor.Edit([&] { Impact.Curve.SetParamB(700); });
+  EXPECT_EQ(Editor.MySliderParamB()->XValue(), 700);
+  EXPECT_EQ(Editor.MySliderParamB()->YValue(), 100);
   // The shape handle keeps its height and slides onto the new curve.
-  Impact.SetParamPower(1);
-  EXPECT_EQ(Impact.MySliderParamPower()->YValue(), ShapeY);
-  EXPECT_NEAR(Impact.CalculateYValue(Impact.MySliderParamPower()->XValue()), ShapeY, 1e-9);
+  Editor.Edit([&] { Impact.Curve.SetParamPower(1); });
+  EXPECT_EQ(Editor.MySliderParamPower()->YValue(), ShapeY);
+  EXPECT_NEAR(Impact.Curve.CalculateYValue(Editor.MySliderParamPower()->XValue()), ShapeY, 1e-9);
 
   TFakeChart View = PressureChart();
-  TSugenoComplementFunction Scenario;
+  TEditedScenario Scenario;
   LinkScenario(Scenario, View, Series);
-  Scenario.SetSeriesParam(2);
-  EXPECT_DOUBLE_EQ(Scenario.MySliderParam()->YValue(), 800); // the bend handle stays
+  Scenario.Editor.Edit([&] { Scenario.Curve.SetSeriesParam(2); });
+  EXPECT_DOUBLE_EQ(Scenario.Editor.MySliderParam()->YValue(), 800); // the bend handle stays
 }
 
 TEST(CurveHandles, DrawOnChartPaintsInCatchOrder) {
   TFakeChart Chart = PressureChart();
   TFakeSeries Series;
-  TSugenoComplementFunction Scenario;
+  TEditedScenario Scenario;
   LinkScenario(Scenario, Chart, Series);
-  Scenario.DrawOnChart();
+  Scenario.Editor.DrawOnChart();
   auto Figures = [&] {
     std::vector<std::string> Result;
     for (const std::string& Line : Chart.FakeCanvas.Log)
@@ -208,11 +223,11 @@ TEST(CurveHandles, DrawOnChartPaintsInCatchOrder) {
                                       "Ellipse 795 185 825 215"}));
 
   TFakeChart ImpactView = ImpactChart();
-  TSMFFunction Impact;
+  TEditedImpact Impact;
   LinkImpact(Impact, ImpactView, Series);
-  Impact.SetParamPower(1);
-  Impact.CreateSliders();
-  Impact.DrawOnChart();
+  Impact.Curve.SetParamPower(1);
+  Impact.Editor.CreateSliders();
+  Impact.Editor.DrawOnChart();
   Chart.FakeCanvas.Log.swap(ImpactView.FakeCanvas.Log);
   // start (50, 0) -> (50, 1000); end (650, 100) -> (650, 0); shape (350, 50) -> (350, 500)
   EXPECT_EQ(Figures(), (std::vector<std::string>{"Ellipse 35 985 65 1015", "Ellipse 635 -15 665 15",
@@ -232,17 +247,19 @@ TEST(CurveHandles, PressCatchesTheLastHitInDrawingOrder) {
   };
   TFakeChart Chart = PixelChart();
   for (const TCase& C : Cases) {
-    TSugenoComplementFunction Scenario;
-    Scenario.SetLinkedChart(&Chart);
-    Scenario.CreateSliders();
-    TSMFFunction Impact;
-    Impact.SetLinkedChart(&Chart);
-    Impact.CreateSliders();
+    TEditedScenario Scenario;
+    Scenario.Editor.SetLinkedChart(&Chart);
+    Scenario.Editor.CreateSliders();
+    TEditedImpact Impact;
+    Impact.Editor.SetLinkedChart(&Chart);
+    Impact.Editor.CreateSliders();
+    const TSugenoCurveEditor& Bent = Scenario.Editor;
+    const TSMFCurveEditor& Shaped = Impact.Editor;
     const std::array<std::array<TSlider*, 3>, 2> Orders = {{
-        {Scenario.MySliderParam(), Scenario.MySliderY0(), Scenario.MySliderY1()},
-        {Impact.MySliderParamA(), Impact.MySliderParamB(), Impact.MySliderParamPower()},
+        {Bent.MySliderParam(), Bent.MySliderY0(), Bent.MySliderY1()},
+        {Shaped.MySliderParamA(), Shaped.MySliderParamB(), Shaped.MySliderParamPower()},
     }};
-    const std::array<TFunction*, 2> Curves = {&Scenario, &Impact};
+    const std::array<TCurveEditor*, 2> Curves = {&Scenario.Editor, &Impact.Editor};
     for (std::size_t K = 0; K < 2; ++K) {
       for (std::size_t I = 0; I < 3; ++I) {
         // Off-centre but inside, so the press lies on the squares and not at their centres.
@@ -259,7 +276,8 @@ TEST(CurveHandles, PressCatchesTheLastHitInDrawingOrder) {
 TEST(CurveHandles, OverlappingEndAndBendCatchesTheRightEnd) {
   // A tiny chart puts all three pressure handles within 20 px.
   TFakeChart Chart(0, 1, 0, 20, 0, 1, 20, 0);
-  TSugenoComplementFunction Scenario;
+  TSugenoComplementFunction Curve;
+  TSugenoCurveEditor Scenario([&] { return &Curve; });
   Scenario.SetLinkedChart(&Chart);
   Scenario.CreateSliders();
   struct TCase {
@@ -293,14 +311,15 @@ TEST(ScenarioDrag, BendHandleStaysInsideAndTheCurveFollowsIt) {
   for (const TCase& C : Cases) {
     TFakeChart Chart = PressureChart();
     TFakeSeries Series;
-    TSugenoComplementFunction Scenario;
-    LinkScenario(Scenario, Chart, Series);
+    TEditedScenario Edited;
+    LinkScenario(Edited, Chart, Series);
+    const TSugenoComplementFunction& Scenario = Edited.Curve;
     int Events = 0;
-    Scenario.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
+    Edited.Editor.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
     const int Fills = Series.Fills;
 
-    Drag(Scenario, Chart, *Scenario.MySliderParam(), C.PX, C.PY);
-    const TSlider& Bend = *Scenario.MySliderParam();
+    Drag(Edited.Editor, Chart, *Edited.Editor.MySliderParam(), C.PX, C.PY);
+    const TSlider& Bend = *Edited.Editor.MySliderParam();
     EXPECT_NEAR(Bend.XValue(), C.X, 1e-9) << C.PX << "," << C.PY;
     EXPECT_NEAR(Bend.YValue(), C.Y, 1e-9) << C.PX << "," << C.PY;
     const double T = (C.X - 2019) / 81;
@@ -330,17 +349,19 @@ TEST(ScenarioDrag, EndHandlesFollowTheMouseWithoutLimit) {
   for (const TCase& C : Cases) {
     TFakeChart Chart = PressureChart();
     TFakeSeries Series;
-    TSugenoComplementFunction Scenario;
-    LinkScenario(Scenario, Chart, Series);
-    const TSlider& End = C.Right ? *Scenario.MySliderY1() : *Scenario.MySliderY0();
-    Drag(Scenario, Chart, End, C.PX, C.PY);
+    TEditedScenario Edited;
+    LinkScenario(Edited, Chart, Series);
+    const TSugenoComplementFunction& Scenario = Edited.Curve;
+    const TSugenoCurveEditor& Editor = Edited.Editor;
+    const TSlider& End = C.Right ? *Editor.MySliderY1() : *Editor.MySliderY0();
+    Drag(Edited.Editor, Chart, End, C.PX, C.PY);
     EXPECT_DOUBLE_EQ(Scenario.Y0(), C.Y0);
     EXPECT_DOUBLE_EQ(Scenario.Y1(), C.Y1);
     EXPECT_EQ(Scenario.SeriesParam(), -0.5);
     EXPECT_EQ(End.XValue(), C.Right ? 2100 : 2019);
     EXPECT_DOUBLE_EQ(End.YValue(), C.Right ? C.Y1 : C.Y0);
-    EXPECT_EQ(Scenario.MySliderParam()->XValue(), 2059.5);
-    EXPECT_DOUBLE_EQ(Scenario.MySliderParam()->YValue(), Scenario.CalculateYValue(2059.5));
+    EXPECT_EQ(Editor.MySliderParam()->XValue(), 2059.5);
+    EXPECT_DOUBLE_EQ(Editor.MySliderParam()->YValue(), Scenario.CalculateYValue(2059.5));
     EXPECT_DOUBLE_EQ(Scenario.CalculateYValue(2019), C.Y0);
     EXPECT_DOUBLE_EQ(Scenario.CalculateYValue(2100), C.Y1);
     EXPECT_DOUBLE_EQ(Series.Points.back().Y, C.Y1);
@@ -352,17 +373,18 @@ TEST(ScenarioDrag, TooNarrowARiseKeepsTheBend) {
     TFakeChart Chart(0, 10, 0, 1000, 699, 701, 1000, 0);
     TFakeSeries Series;
     TSugenoComplementFunction Scenario;
+    TSugenoCurveEditor Editor([&] { return &Scenario; });
     Scenario.SetX1(10);
     Scenario.SetY0(700);
     Scenario.SetY1(Y1);
     Scenario.SetSeriesParam(0.3);
-    Scenario.SetLinkedChart(&Chart);
-    Scenario.SetLinkedSeries(&Series);
-    Scenario.CreateSliders();
-    Scenario.MouseDown(Chart.XPixel(5), Chart.YPixel(Scenario.MySliderParam()->YValue()));
-    ASSERT_EQ(Scenario.MyDragSlider, Scenario.MySliderParam());
+    Editor.SetLinkedChart(&Chart);
+    Editor.SetLinkedSeries(&Series);
+    Editor.CreateSliders();
+    Editor.MouseDown(Chart.XPixel(5), Chart.YPixel(Editor.MySliderParam()->YValue()));
+    ASSERT_EQ(Editor.MyDragSlider, Editor.MySliderParam());
     for (int PY : {0, 500, 1000}) {
-      Scenario.MouseMove(400, PY);
+      Editor.MouseMove(400, PY);
       EXPECT_EQ(Scenario.SeriesParam(), 0.3) << Y1 << " " << PY;
     }
   }
@@ -388,13 +410,15 @@ TEST(ImpactDrag, HandlesStayWithinTheirLimits) {
   for (const TCase& C : Cases) {
     TFakeChart Chart = ImpactChart();
     TFakeSeries Series;
-    TSMFFunction Impact;
-    LinkImpact(Impact, Chart, Series);
-    const double ShapeHeight = Impact.MySliderParamPower()->YValue();
-    const TSlider* Handles[] = {Impact.MySliderParamA(), Impact.MySliderParamB(),
-                                Impact.MySliderParamPower()};
+    TEditedImpact Edited;
+    LinkImpact(Edited, Chart, Series);
+    const TSMFFunction& Impact = Edited.Curve;
+    const TSMFCurveEditor& Editor = Edited.Editor;
+    const double ShapeHeight = Editor.MySliderParamPower()->YValue();
+    const TSlider* Handles[] = {Editor.MySliderParamA(), Editor.MySliderParamB(),
+                                Editor.MySliderParamPower()};
     const int Fills = Series.Fills;
-    Drag(Impact, Chart, *Handles[C.Handle], C.PX, C.PY);
+    Drag(Edited.Editor, Chart, *Handles[C.Handle], C.PX, C.PY);
     const std::string Where =
         std::to_string(C.Handle) + " to " + std::to_string(C.PX) + "," + std::to_string(C.PY);
 
@@ -402,7 +426,7 @@ TEST(ImpactDrag, HandlesStayWithinTheirLimits) {
     EXPECT_DOUBLE_EQ(Impact.ParamB(), C.B) << Where;
     EXPECT_GT(Series.Fills, Fills) << Where;
     const TSlider& Moved = *Handles[C.Handle];
-    const TSlider& ShapeHandle = *Impact.MySliderParamPower();
+    const TSlider& ShapeHandle = *Editor.MySliderParamPower();
     if (C.Handle == Shape) {
       EXPECT_NEAR(ShapeHandle.XValue(), C.ShapeX, 1e-9) << Where;
       EXPECT_NEAR(ShapeHandle.YValue(), C.ShapeY, 1e-9) << Where;
@@ -421,22 +445,22 @@ TEST(ImpactDrag, HandlesStayWithinTheirLimits) {
 TEST(ImpactDrag, ShapeHandleThroughTheMiddleSetsPowerOne) {
   TFakeChart Chart = ImpactChart();
   TFakeSeries Series;
-  TSMFFunction Impact;
+  TEditedImpact Impact;
   LinkImpact(Impact, Chart, Series);
-  Drag(Impact, Chart, *Impact.MySliderParamPower(), 350, 500);
-  EXPECT_DOUBLE_EQ(Impact.ParamPower(), 1);
+  Drag(Impact.Editor, Chart, *Impact.Editor.MySliderParamPower(), 350, 500);
+  EXPECT_DOUBLE_EQ(Impact.Curve.ParamPower(), 1);
 }
 
 TEST(ImpactDrag, ShapeHandleOnTheStartKeepsThePower) {
   TFakeChart Chart = ImpactChart();
   TFakeSeries Series;
-  TSMFFunction Impact;
+  TEditedImpact Impact;
   LinkImpact(Impact, Chart, Series);
-  Drag(Impact, Chart, *Impact.MySliderParamA(), 5000, 1000);
-  ASSERT_DOUBLE_EQ(Impact.ParamA(), 640);
+  Drag(Impact.Editor, Chart, *Impact.Editor.MySliderParamA(), 5000, 1000);
+  ASSERT_DOUBLE_EQ(Impact.Curve.ParamA(), 640);
   for (int PX : {300, 645, 900}) {
-    Drag(Impact, Chart, *Impact.MySliderParamPower(), PX, 500);
-    EXPECT_EQ(Impact.ParamPower(), 0.2) << PX;
+    Drag(Impact.Editor, Chart, *Impact.Editor.MySliderParamPower(), PX, 500);
+    EXPECT_EQ(Impact.Curve.ParamPower(), 0.2) << PX;
   }
 }
 
@@ -445,11 +469,13 @@ TEST(ImpactDrag, ShapeHandleOnTheStartKeepsThePower) {
 TEST(CurveHandles, MovesWithoutACaughtHandleChangeNothing) {
   TFakeChart Chart = ImpactChart();
   TFakeSeries Series;
-  TSMFFunction Impact;
-  LinkImpact(Impact, Chart, Series);
+  TEditedImpact EditedImpact;
+  LinkImpact(EditedImpact, Chart, Series);
   TFakeChart View = PressureChart();
-  TSugenoComplementFunction Scenario;
-  LinkScenario(Scenario, View, Series);
+  TEditedScenario EditedScenario;
+  LinkScenario(EditedScenario, View, Series);
+  TSMFCurveEditor& Impact = EditedImpact.Editor;
+  TSugenoCurveEditor& Scenario = EditedScenario.Editor;
   int Events = 0;
   Impact.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
   Scenario.OnCalculateFunctionValues = [&](TFunction&) { ++Events; };
@@ -471,10 +497,10 @@ TEST(CurveHandles, MovesWithoutACaughtHandleChangeNothing) {
 
   EXPECT_EQ(Events, 0);
   EXPECT_EQ(Series.Fills, Fills);
-  EXPECT_EQ(Impact.ParamA(), 50);
-  EXPECT_EQ(Impact.ParamB(), 650);
-  EXPECT_EQ(Impact.ParamPower(), 0.2);
+  EXPECT_EQ(EditedImpact.Curve.ParamA(), 50);
+  EXPECT_EQ(EditedImpact.Curve.ParamB(), 650);
+  EXPECT_EQ(EditedImpact.Curve.ParamPower(), 0.2);
   EXPECT_EQ(Impact.MySliderParamA()->XValue(), 50);
-  EXPECT_EQ(Scenario.SeriesParam(), -0.5);
+  EXPECT_EQ(EditedScenario.Curve.SeriesParam(), -0.5);
   EXPECT_EQ(Scenario.MySliderParam()->XValue(), 2059.5);
 }

@@ -230,8 +230,7 @@ void TChartImageTest::RightDragOfAHandleDragsAndOpensNoMenu() {
   auto Window = ShowRiver("TabSheet2");
   QVERIFY(Window);
   TCurveChartView* Chart = Window->PressuresForm()->PressuresDefinitionChart();
-  const TSugenoComplementFunction& Curve = Window->PressuresForm()->CurrentScenario();
-  const TSlider* Bend = Curve.MySliderParam();
+  const TSlider* Bend = Window->PressuresForm()->CurveEditor().MySliderParam();
   const double Before = Bend->YValue();
   const QPoint From = PixelOf(Chart, Bend->XValue(), Bend->YValue());
   const QPoint To = From + QPoint(0, -30);

@@ -86,7 +86,7 @@ void TCurveDragTest::DraggingTheBendHandleReshapesTheScenario() {
   QVERIFY(Chart->Chart()->plotArea().width() > 300);
   TEventCounter<TPressuresForm> Changes(Form->OnScenarioChanged);
   TSugenoComplementFunction& Curve = Form->CurrentScenario();
-  const TSlider* Bend = Curve.MySliderParam();
+  const TSlider* Bend = Form->CurveEditor().MySliderParam();
   QCOMPARE(Bend->XValue(), 2059.5);
   QCOMPARE(Bend->YValue(), 800.0);
 
@@ -127,7 +127,7 @@ void TCurveDragTest::ClickMissingEveryHandleRaisesOneChange() {
   const TSugenoComplementFunction& Curve = Form->CurrentScenario();
   // Far from every handle; the moves pass over the bend handle, with and without a button.
   const QPoint Miss = PixelOf(Chart, 2030, 1050);
-  PressAndMove(Chart, Miss, PixelOf(Chart, Curve.MySliderParam()));
+  PressAndMove(Chart, Miss, PixelOf(Chart, Form->CurveEditor().MySliderParam()));
   Release(Chart, Miss);
   Hover(Chart, PixelOf(Chart, 2030, 1050));
   Hover(Chart, PixelOf(Chart, 2080, 720));
@@ -135,7 +135,7 @@ void TCurveDragTest::ClickMissingEveryHandleRaisesOneChange() {
   QCOMPARE(Curve.SeriesParam(), -0.5);
   QCOMPARE(Curve.Y0(), 700.0);
   QCOMPARE(Curve.Y1(), 1000.0);
-  QCOMPARE(Curve.MySliderParam()->YValue(), 800.0);
+  QCOMPARE(Form->CurveEditor().MySliderParam()->YValue(), 800.0);
 }
 
 void TCurveDragTest::QuickSecondPressDragsTheHandle() {
@@ -144,8 +144,7 @@ void TCurveDragTest::QuickSecondPressDragsTheHandle() {
   TPressuresForm* Form = Window->PressuresForm();
   TCurveChartView* Chart = Form->PressuresDefinitionChart();
   TEventCounter<TPressuresForm> Changes(Form->OnScenarioChanged);
-  const TSugenoComplementFunction& Curve = Form->CurrentScenario();
-  const TSlider* Bend = Curve.MySliderParam();
+  const TSlider* Bend = Form->CurveEditor().MySliderParam();
   const QPoint Handle = PixelOf(Chart, Bend);
   // The second press comes as a double click, and must grab the handle all the same.
   ClickThenQuickPress(Chart->viewport(), Handle, Handle);
@@ -165,7 +164,7 @@ void TCurveDragTest::DraggingTheShapeHandleSetsTheExponent() {
   QVERIFY(Chart->Chart()->plotArea().width() > 300);
   TEventCounter<TImpactsForm> Changes(Form->OnImpactChanged);
   const TSMFFunction* Curve = Window->Document().PopulationImpact.MyImpactFunction();
-  const TSlider* Shape = Curve->MySliderParamPower();
+  const TSlider* Shape = Form->CurveEditor().MySliderParamPower();
   QCOMPARE(Shape->XValue(), 350.0);
 
   // Through (350, 50) the exponent is 1.
@@ -212,7 +211,8 @@ void TCurveDragTest::EndHandlesKeepTheirMargins() {
   TCurveChartView* Chart = Form->ImpactDefinitionChart();
   TEventCounter<TImpactsForm> Changes(Form->OnImpactChanged);
   const TSMFFunction* Curve = Window->Document().PopulationImpact.MyImpactFunction();
-  const TSlider* Handle = Start ? Curve->MySliderParamA() : Curve->MySliderParamB();
+  const TSMFCurveEditor& Editor = Form->CurveEditor();
+  const TSlider* Handle = Start ? Editor.MySliderParamA() : Editor.MySliderParamB();
   const double HandleY = Handle->YValue();
   const QPoint From = PixelOf(Chart, Handle);
   const QPoint Target(Rightwards ? Chart->viewport()->width() + 3000 : -3000, From.y() - 3000);
@@ -223,7 +223,7 @@ void TCurveDragTest::EndHandlesKeepTheirMargins() {
   QTEST(Handle->XValue(), Start ? "ParamA" : "ParamB");
   QCOMPARE(Handle->YValue(), HandleY);
   // The shape handle slid onto the changed curve.
-  const TSlider* Shape = Curve->MySliderParamPower();
+  const TSlider* Shape = Editor.MySliderParamPower();
   QVERIFY(std::fabs(Curve->CalculateYValue(Shape->XValue()) - Shape->YValue()) < 1e-6);
   QCOMPARE(Changes.Count, 1);
 }

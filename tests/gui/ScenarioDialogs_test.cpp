@@ -227,8 +227,8 @@ void TScenarioDialogsTest::ValuesReshapeTheScenario() {
   QCOMPARE(Form->ScenarioValue(2059), V2);
   QVERIFY(Curve.SeriesParam() > (V1 < V3 ? 0 : -1));
   // Handles are placed anew on the changed curve.
-  QCOMPARE(Curve.MySliderY1()->YValue(), V3);
-  QCOMPARE(Curve.MySliderParam()->YValue(), Form->ScenarioValue(2059.5));
+  QCOMPARE(Form->CurveEditor().MySliderY1()->YValue(), V3);
+  QCOMPARE(Form->CurveEditor().MySliderParam()->YValue(), Form->ScenarioValue(2059.5));
 }
 
 void TScenarioDialogsTest::ValuesKeepTheBendWhenAnEndSitsOnTheMiddleYear() {

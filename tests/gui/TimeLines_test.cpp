@@ -165,7 +165,7 @@ void TTimeLinesTest::BarsFollowTheListOrder() {
   for (TTimelineBar* Bar : View->TimeLines()) {
     TMeasure* Measure = MeasureNamed(*Window, Bar->Caption().toStdString());
     QCOMPARE(View->TimeLineOf(Measure), Bar);
-    QCOMPARE(Measure->Tag(), reinterpret_cast<std::intptr_t>(Bar));
+    QCOMPARE(View->MeasureOf(Bar), Measure);
     QCOMPARE(Bar->height(), 41);
     QCOMPARE(Bar->BarHeight(), 30);
     QCOMPARE(Bar->HorizontalMargin(), 45);

@@ -95,10 +95,10 @@ inline bool DragHandle(TCurveChartView* Chart, const TSlider* Handle, QPoint By)
 // Handle: 0 first end, 1 bend, 2 last end.
 inline bool DragPressure(TForm1& Window, int Handle, QPoint By) {
   ShowTab(Window, "TabSheet2");
-  TSugenoComplementFunction& Curve = Window.PressuresForm()->CurrentScenario();
-  const TSlider* Slider = Handle == 0   ? Curve.MySliderY0()
-                          : Handle == 1 ? Curve.MySliderParam()
-                                        : Curve.MySliderY1();
+  const TSugenoCurveEditor& Editor = Window.PressuresForm()->CurveEditor();
+  const TSlider* Slider = Handle == 0   ? Editor.MySliderY0()
+                          : Handle == 1 ? Editor.MySliderParam()
+                                        : Editor.MySliderY1();
   if (!Slider)
     return false;
   return DragHandle(Window.PressuresForm()->PressuresDefinitionChart(), Slider, By);
@@ -108,12 +108,10 @@ inline bool DragPressure(TForm1& Window, int Handle, QPoint By) {
 inline bool DragImpact(TForm1& Window, bool Population, int Handle, QPoint By) {
   ShowTab(Window, Population ? "PopulationImpactSheet" : "AssetsImpactSheet");
   TImpactsForm* Form = Population ? Window.PopulationImpactForm() : Window.AssetsImpactForm();
-  TSMFFunction* F =
-      (Population ? Window.Document().PopulationImpact : Window.Document().AssetsImpact)
-          .MyImpactFunction();
-  const TSlider* Slider = Handle == 0   ? F->MySliderParamA()
-                          : Handle == 1 ? F->MySliderParamB()
-                                        : F->MySliderParamPower();
+  const TSMFCurveEditor& Editor = Form->CurveEditor();
+  const TSlider* Slider = Handle == 0   ? Editor.MySliderParamA()
+                          : Handle == 1 ? Editor.MySliderParamB()
+                                        : Editor.MySliderParamPower();
   if (!Slider)
     return false;
   return DragHandle(Form->ImpactDefinitionChart(), Slider, By);
