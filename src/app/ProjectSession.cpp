@@ -82,7 +82,9 @@ void TProjectSession::MarkRestored(const QString& FileName) {
   emit Changed(TProjectChange::File);
 }
 
-bool TProjectSession::IsModified() const { return WriteProjectBytes(FDocument) != SavedBytes(); }
+bool TProjectSession::IsModified() const {
+  return WriteProjectBytes(FDocument) != SavedBytes();
+}
 
 bool TProjectSession::RecordedIsModified() const {
   return FHistory->Recorded() != FSavedState && FHistory->RecordedBytes() != SavedBytes();

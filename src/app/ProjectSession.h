@@ -61,7 +61,8 @@ public:
   QString FileName() const { return FFileName; }
   // The file holds the project as it is now (just opened or saved). Current, when given, is
   // the history's state of the document as it is now.
-  void MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSnapshot> Current = nullptr);
+  void MarkSaved(const QString& FileName,
+                 std::shared_ptr<const TProjectSnapshot> Current = nullptr);
   // Work restored from a recovery file: unsaved until saved, under its own file's name.
   void MarkRestored(const QString& FileName);
   // Whether the bytes "Save..." would write differ from those of the last open or save.

@@ -57,9 +57,13 @@ void TProjectSessionTest::TellsWhatEachChangeTouched() {
   };
   const QList<TCase> Cases = {
       {"a measure", [](TProjectSession& S) { S.SelectMeasure(1); }, Selection, {0, 1}},
-      {"another alternative", [](TProjectSession& S) { S.SelectAlternative(1); }, Selection,
+      {"another alternative",
+       [](TProjectSession& S) { S.SelectAlternative(1); },
+       Selection,
        {1, -1}},
-      {"an edit keeps the measure", [](TProjectSession& S) { S.Notify(Measures); }, Measures,
+      {"an edit keeps the measure",
+       [](TProjectSession& S) { S.Notify(Measures); },
+       Measures,
        {0, 1}},
       // Adding an alternative makes it current in the document: a new selection too.
       {"an alternative added",
@@ -70,10 +74,16 @@ void TProjectSessionTest::TellsWhatEachChangeTouched() {
        Alternatives | Selection,
        {2, -1}},
       {"a document with the measure",
-       [](TProjectSession& S) { S.Assign(TwoAlternatives(), {1, 0}); }, Content | Selection,
+       [](TProjectSession& S) {
+         S.Assign(TwoAlternatives(), {1, 0});
+       },
+       Content | Selection,
        {1, 0}},
       {"a document without it",
-       [](TProjectSession& S) { S.Assign(TwoAlternatives(), {1, 5}); }, Content | Selection,
+       [](TProjectSession& S) {
+         S.Assign(TwoAlternatives(), {1, 5});
+       },
+       Content | Selection,
        {1, -1}},
       {"saved", [](TProjectSession& S) { S.MarkSaved("river.brenvoli"); }, File, {0, 1}},
   };
