@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search walks the tree of sequences: a node's per-year sums under each scenario are
-// those of its parent plus its own candidate, added last as the list order of the pathway
-// adds it, so every figure is the one the evaluation of the whole pathway gives. Rows are
-// listed by length, so each length is one walk down to that depth; the shallower levels it
-// walks again are a small part of the deepest.
+// those of its parent plus its own candidate, added last (measures/YearSums.h), so every
+// figure is the one the evaluation of the whole pathway gives. Rows are listed by length, so
+// each length is one walk down to that depth; the shallower levels it walks again are a
+// small part of the deepest.
 
 #include "Explorer.h"
 
-#include "measures/EvaluationSource.h"
+#include "measures/YearSums.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -133,26 +133,15 @@ public:
     double* Op = &FRoot[Operation * FYears];
     double* Inv = &FRoot[Investment * FYears];
     double* Cum = &FRoot[Cumulative * FYears];
-    // In list order, year by year: the order the evaluation adds them in.
-    for (const TMeasure& M : Space.StartSet) {
-      if (!M.MeasureActive())
-        continue;
+    for (const TMeasure& M : Space.StartSet)
       for (std::size_t I = 0; I < FYears; ++I) {
         const long long Year = Space.FirstYear + static_cast<long long>(I);
-        if (M.MeasureBeginYear() <= Year && Year <= M.MeasureEndYear()) {
-          C[I] += M.MeasureCopingCapacity();
-          H[I] += M.MeasureDecreaseHazard();
-          Op[I] += M.MeasureOperationCosts();
-        }
-        if (M.MeasureBeginYear() == Year)
-          Inv[I] += M.MeasureInvestmentCosts();
+        if (CountsIn(M, Year))
+          AddCounted(M, C[I], H[I], Op[I]);
+        if (InvestsIn(M, Year))
+          AddInvestment(M, Inv[I]);
       }
-    }
-    double Sum = 0;
-    for (std::size_t I = 0; I < FYears; ++I) {
-      Sum += Op[I] + Inv[I];
-      Cum[I] = Sum;
-    }
+    RunCosts(Op, Inv, Cum, 0, FYears);
     FRootNodes.resize(FScenarios);
     for (std::size_t S = 0; S < FScenarios; ++S) {
       TNode& Node = FRootNodes[S];
@@ -168,14 +157,15 @@ public:
   const TNode& Root(std::size_t S) const { return FRootNodes[S]; }
 
   // The first year from index From on in which the sums plus a candidate's capacity and
-  // decrease of hazard leave an excess; PathwayHolds when there is none.
+  // decrease of hazard, added last, leave an excess; PathwayHolds when there is none.
   std::int32_t FirstExcessYear(std::size_t S, const double* C, const double* H, double AddC,
                                double AddH, std::size_t From) const {
     const double* P = FSpace.Pressures[S].data();
-    for (std::size_t I = From; I < FYears; ++I)
-      if (ExcessBeyondCapacity(P[I], H[I] + AddH, C[I] + AddC) > 0)
-        return static_cast<std::int32_t>(FSpace.FirstYear + static_cast<long long>(I));
-    return PathwayHolds;
+    const std::size_t I = FirstExcessIndex(From, FYears, [&](std::size_t At) {
+      return ExcessBeyondCapacity(P[At], H[At] + AddH, C[At] + AddC);
+    });
+    return I < FYears ? static_cast<std::int32_t>(FSpace.FirstYear + static_cast<long long>(I))
+                      : PathwayHolds;
   }
 
   // The year index a candidate begins in under a scenario where its parent tips.
@@ -292,17 +282,11 @@ private:
         std::copy(Parent.Arrays[A], Parent.Arrays[A] + Years, Own[A]);
         Child.Arrays[A] = Own[A];
       }
-      for (std::size_t I = B; I < Years; ++I) {
-        Own[Capacity][I] += M.MeasureCopingCapacity();
-        Own[Hazard][I] += M.MeasureDecreaseHazard();
-        Own[Operation][I] += M.MeasureOperationCosts();
-      }
-      Own[Investment][B] += M.MeasureInvestmentCosts();
-      double Sum = B > 0 ? Own[Cumulative][B - 1] : 0;
-      for (std::size_t I = B; I < Years; ++I) {
-        Sum += Own[Operation][I] + Own[Investment][I];
-        Own[Cumulative][I] = Sum;
-      }
+      // A candidate is active and ends in the last year: it counts in every year from B on.
+      for (std::size_t I = B; I < Years; ++I)
+        AddCounted(M, Own[Capacity][I], Own[Hazard][I], Own[Operation][I]);
+      AddInvestment(M, Own[Investment][B]);
+      RunCosts(Own[Operation], Own[Investment], Own[Cumulative], B, Years);
       // Before its begin the pathway copes as its parent did, which tips no earlier.
       Child.Tipping = FData.FirstExcessYear(S, Own[Capacity], Own[Hazard], 0.0, 0.0, B);
       Child.Built = Parent.Built + 1;
@@ -333,14 +317,8 @@ private:
                                         Last->MeasureCopingCapacity(),
                                         Last->MeasureDecreaseHazard(), B);
       F.Built = Parent.Built + 1;
-      const double* Op = Parent.Arrays[Operation];
-      const double* Inv = Parent.Arrays[Investment];
-      const double Operating = Last->MeasureOperationCosts();
-      double Sum = B > 0 ? Parent.Arrays[Cumulative][B - 1] : 0;
-      Sum += (Op[B] + Operating) + (Inv[B] + Last->MeasureInvestmentCosts());
-      for (std::size_t I = B + 1; I < Years; ++I)
-        Sum += (Op[I] + Operating) + Inv[I];
-      F.Cost = Sum;
+      F.Cost = LastRunningCostWith(*Last, Parent.Arrays[Operation], Parent.Arrays[Investment],
+                                   Parent.Arrays[Cumulative], B, Years);
     }
     Row.WorstTipping = Row.Figures.empty() ? PathwayHolds : Row.Figures[0].Tipping;
     Row.HighestCost = Row.Figures.empty() ? 0 : Row.Figures[0].Cost;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Alternatives.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
+#include "YearSums.h"
 
 TAlternatives::TAlternatives() { AddAlternative("Alternative 0"); }
 
@@ -65,39 +63,6 @@ void TAlternatives::DeleteMeasure(int Alternative, int Index) {
   Measures.erase(Measures.begin() + Index);
 }
 
-namespace {
-
-// Value when it counts, else +0, by masking its bits: the years of measures are scattered,
-// and a branch per measure would be mispredicted about every other time (compilers turn a
-// plain select back into one). Adding +0 leaves a total exactly as skipping would.
-double CountedOrZero(double Value, bool Counts) {
-  const std::uint64_t Mask = 0 - static_cast<std::uint64_t>(Counts);
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(Value) & Mask);
-}
-
-std::int64_t CountedOrZero(std::int64_t Value, bool Counts) {
-  return Value & (0 - static_cast<std::int64_t>(Counts));
-}
-
-template <typename TValue, typename TGet, typename TCounts>
-TValue Sum(const TMeasureList& Measures, TGet Get, TCounts Counts) {
-  TValue Total = 0;
-  for (const auto& Measure : Measures)
-    Total += CountedOrZero(Get(*Measure), Counts(*Measure));
-  return Total;
-}
-
-// Whether a measure is in its period in Year, without short-circuit branches.
-bool InPeriod(const TMeasure& M, int Year) {
-  return (M.MeasureBeginYear() <= Year) & (Year <= M.MeasureEndYear());
-}
-
-bool ActiveInPeriod(const TMeasure& M, int Year) {
-  return M.MeasureActive() & InPeriod(M, Year);
-}
-
-} // namespace
-
 double TAlternatives::CalculateCopingCapacity(int Alternative, int Year) const {
   return CalculateCopingCapacity(FAlternatives[Alternative].Measures, Year);
 }
@@ -130,60 +95,31 @@ int TAlternatives::CalculateSumOfCoBenefits(int Alternative, int Year) const {
 }
 
 double TAlternatives::CalculateCopingCapacity(const TMeasureList& Measures, int Year) {
-  return Sum<double>(
-      Measures, [](const TMeasure& M) { return M.MeasureCopingCapacity(); },
-      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+  return SumCopingCapacity(Measures, Year);
 }
 
 double TAlternatives::CalculateDecreaseHazard(const TMeasureList& Measures, int Year) {
-  return Sum<double>(
-      Measures, [](const TMeasure& M) { return M.MeasureDecreaseHazard(); },
-      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+  return SumDecreaseHazard(Measures, Year);
 }
 
 void TAlternatives::CalculateCapacityAndHazard(const TMeasureList& Measures, int First, int Last,
                                                std::vector<double>& Capacity,
                                                std::vector<double>& DecreaseHazard) {
-  const std::size_t Count =
-      Last < First ? 0 : static_cast<std::size_t>(static_cast<long long>(Last) - First + 1);
-  Capacity.assign(Count, 0.0);
-  DecreaseHazard.assign(Count, 0.0);
-  // Each measure adds to the years of its period only: the years it skips would add +0,
-  // which leaves a total as it is.
-  for (const auto& Measure : Measures) {
-    if (!Measure->MeasureActive())
-      continue;
-    const long long From = std::max<long long>(Measure->MeasureBeginYear(), First);
-    const long long To = std::min<long long>(Measure->MeasureEndYear(), Last);
-    for (long long Y = From; Y <= To; ++Y) {
-      const auto I = static_cast<std::size_t>(Y - First);
-      Capacity[I] += Measure->MeasureCopingCapacity();
-      DecreaseHazard[I] += Measure->MeasureDecreaseHazard();
-    }
-  }
+  SumCapacityAndHazard(Measures, First, Last, Capacity, DecreaseHazard);
 }
 
 double TAlternatives::CalculateReductionSensitivity(const TMeasureList& Measures, int Year) {
-  return Sum<double>(
-      Measures, [](const TMeasure& M) { return M.MeasureReductionSensitivity(); },
-      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+  return SumReductionSensitivity(Measures, Year);
 }
 
 double TAlternatives::CalculateInvestmentCost(const TMeasureList& Measures, int Year) {
-  return Sum<double>(
-      Measures, [](const TMeasure& M) { return M.MeasureInvestmentCosts(); },
-      [Year](const TMeasure& M) { return M.MeasureActive() & (M.MeasureBeginYear() == Year); });
+  return SumInvestmentCosts(Measures, Year);
 }
 
 double TAlternatives::CalculateOperationalCost(const TMeasureList& Measures, int Year) {
-  return Sum<double>(
-      Measures, [](const TMeasure& M) { return M.MeasureOperationCosts(); },
-      [Year](const TMeasure& M) { return ActiveInPeriod(M, Year); });
+  return SumOperationalCosts(Measures, Year);
 }
 
 int TAlternatives::CalculateSumOfCoBenefits(const TMeasureList& Measures, int Year) {
-  // Integer sum as the score type holds it; wraps like 32-bit arithmetic.
-  return static_cast<int>(Sum<std::int64_t>(
-      Measures, [](const TMeasure& M) { return static_cast<std::int64_t>(M.MeasureCoBenefits()); },
-      [Year](const TMeasure& M) { return InPeriod(M, Year); }));
+  return SumCoBenefits(Measures, Year);
 }

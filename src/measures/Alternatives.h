@@ -58,11 +58,12 @@ public:
   void SetLastYear(int Value) { FLastYear = Value; }
 
   // Per-year sums over the measures in period (begin <= year <= end); active ones only,
-  // except for co-benefits. Investment counts in the begin year only.
+  // except for co-benefits. Investment counts in the begin year only. Their rule lives in
+  // YearSums.h.
   double CalculateCopingCapacity(int Alternative, int Year) const;
   double CalculateDecreaseHazard(int Alternative, int Year) const;
   // The same two sums for every year from First through Last at once (element 0 is First),
-  // equal to the per-year ones: each year's terms are added in list order.
+  // equal to the per-year ones.
   void CalculateCapacityAndHazard(int Alternative, int First, int Last,
                                   std::vector<double>& Capacity,
                                   std::vector<double>& DecreaseHazard) const;

@@ -3,6 +3,7 @@
 
 #include "Alternatives.h"
 #include "Resolution.h"
+#include "YearSums.h"
 #include "curves/Function.h"
 
 // What the evaluation reads; all of it is owned elsewhere.
@@ -24,10 +25,3 @@ struct TEvaluationSource {
   TEvaluatedMeasures MeasuresOf(int Alternative) const;
 };
 
-// The excess of pressure over capacity after the decrease of hazard, before it is limited
-// to 0: positive where the system does not cope.
-inline double ExcessBeyondCapacity(double Pressure, double DecreaseHazard,
-                                   double CopingCapacity) {
-  const double D = Pressure - DecreaseHazard;
-  return (D >= 0 ? D : 0) - CopingCapacity;
-}

@@ -2,17 +2,26 @@
 #include "Resolution.h"
 
 #include "EvaluationSource.h"
+#include "YearSums.h"
 
 #include <algorithm>
 #include <bit>
+#include <typeinfo>
 
 namespace {
+
+std::size_t YearCount(int FirstYear, int LastYear) {
+  return LastYear < FirstYear
+             ? 0
+             : static_cast<std::size_t>(static_cast<long long>(LastYear) - FirstYear + 1);
+}
 
 // Pressure(I) is the scenario's pressure in year FirstYear + I.
 template <typename TPressure>
 std::vector<std::int32_t> ResolveWith(const TMeasureList& Measures, TPressure Pressure,
                                       int FirstYear, int LastYear) {
   const std::size_t Count = Measures.size();
+  const std::size_t Years = YearCount(FirstYear, LastYear);
   std::vector<std::int32_t> Begins(Count, NeverBegins);
   // Which measures count for the tipping measure being resolved.
   std::vector<char> Counted(Count, 0);
@@ -25,26 +34,18 @@ std::vector<std::int32_t> ResolveWith(const TMeasureList& Measures, TPressure Pr
     const TMeasure& Tipping = *Measures[J];
     if (!Tipping.IsTippingTriggered())
       continue;
-    std::int64_t Tipped = -1;
-    for (long long Year = FirstYear; Year <= LastYear; ++Year) {
-      // Summed in list order, as the evaluation sums them.
+    const std::size_t Tipped = FirstExcessIndex(0, Years, [&](std::size_t At) {
+      const long long Year = FirstYear + static_cast<long long>(At);
       double Capacity = 0, DecreaseHazard = 0;
-      for (std::size_t I = 0; I < Count; ++I) {
-        const TMeasure& M = *Measures[I];
-        if (Counted[I] && M.MeasureActive() && Begins[I] <= Year && Year <= M.MeasureEndYear()) {
-          Capacity += M.MeasureCopingCapacity();
-          DecreaseHazard += M.MeasureDecreaseHazard();
-        }
-      }
-      if (ExcessBeyondCapacity(Pressure(static_cast<std::size_t>(Year - FirstYear)),
-                               DecreaseHazard, Capacity) > 0) {
-        Tipped = Year;
-        break;
-      }
-    }
-    if (Tipped >= 0) {
+      for (std::size_t I = 0; I < Count; ++I)
+        if (Counted[I] && CountsIn(*Measures[I], Begins[I], Year))
+          AddCoping(*Measures[I], Capacity, DecreaseHazard);
+      return ExcessBeyondCapacity(Pressure(At), DecreaseHazard, Capacity);
+    });
+    if (Tipped < Years) {
       const std::int64_t Lead = std::max<std::int32_t>(Tipping.MeasureLeadTime(), 0);
-      Begins[J] = static_cast<std::int32_t>(std::max<std::int64_t>(FirstYear, Tipped - Lead));
+      const std::int64_t Year = FirstYear + static_cast<std::int64_t>(Tipped);
+      Begins[J] = static_cast<std::int32_t>(std::max<std::int64_t>(FirstYear, Year - Lead));
     }
     Counted[J] = 1;
   }
@@ -108,24 +109,45 @@ TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TFunction& S
   return CopyWithBegins(Measures, ResolveBeginYears(Measures, Scenario, FirstYear, LastYear));
 }
 
+bool TResolutionCache::TScenarioKey::operator==(const TScenarioKey& Other) const {
+  return SameBits(X0, Other.X0) && SameBits(Y0, Other.Y0) && SameBits(X1, Other.X1) &&
+         SameBits(Y1, Other.Y1) && SameBits(SeriesParam, Other.SeriesParam) &&
+         FirstYear == Other.FirstYear && LastYear == Other.LastYear;
+}
+
+std::optional<TResolutionCache::TScenarioKey>
+TResolutionCache::KeyOf(const TFunction& Curve, int FirstYear, int LastYear) {
+  // The key holds what this kind's value depends on; another kind, or one derived from it,
+  // may depend on more.
+  if (typeid(Curve) != typeid(TSugenoComplementFunction))
+    return std::nullopt;
+  const auto& Scenario = static_cast<const TSugenoComplementFunction&>(Curve);
+  return TScenarioKey{Scenario.X0(),          Scenario.Y0(), Scenario.X1(), Scenario.Y1(),
+                      Scenario.SeriesParam(), FirstYear,     LastYear};
+}
+
 std::shared_ptr<const TMeasureList>
 TResolutionCache::Resolved(const TMeasureList& Measures, int Alternative, int AlternativeCount,
                            int Scenario, const TFunction& Curve, int FirstYear, int LastYear) {
-  const std::size_t Years =
-      LastYear < FirstYear ? 0
-                           : static_cast<std::size_t>(static_cast<long long>(LastYear) - FirstYear + 1);
-  auto PressureIn = [&](std::size_t I) {
-    return Curve.CalculateYValue(
-        static_cast<double>(static_cast<long long>(FirstYear) + static_cast<long long>(I)));
-  };
-  auto SameYearsAndPressure = [&](const TScenarioSlot& Slot) {
-    if (Slot.FirstYear != FirstYear || Slot.LastYear != LastYear || Slot.Pressure.size() != Years)
-      return false;
-    for (std::size_t I = 0; I < Years; ++I)
-      if (!SameBits(Slot.Pressure[I], PressureIn(I)))
-        return false;
-    return true;
-  };
+  const std::optional<TScenarioKey> Key = KeyOf(Curve, FirstYear, LastYear);
+  if (!Key || Alternative < 0 || Scenario < 0 || Alternative >= AlternativeCount)
+    return std::make_shared<const TMeasureList>(
+        ResolveMeasureList(Measures, Curve, FirstYear, LastYear));
+  const auto A = static_cast<std::size_t>(Alternative);
+  const auto S = static_cast<std::size_t>(Scenario);
+
+  // Under the lock only the slot's pointers are taken; an entry and the pressure are never
+  // changed once stored, so they are checked and read outside it.
+  std::shared_ptr<const std::vector<double>> Pressure;
+  std::shared_ptr<const TEntry> Kept;
+  {
+    const std::lock_guard Lock(FMutex);
+    if (S < FScenarios.size() && FScenarios[S].Pressure && FScenarios[S].Key == *Key) {
+      Pressure = FScenarios[S].Pressure;
+      if (A < FScenarios[S].Alternatives.size())
+        Kept = FScenarios[S].Alternatives[A];
+    }
+  }
   auto SameMeasures = [&](const TEntry& Entry) {
     const TMeasureList& Resolved = *Entry.Resolved;
     if (Resolved.size() != Measures.size())
@@ -136,52 +158,43 @@ TResolutionCache::Resolved(const TMeasureList& Measures, int Alternative, int Al
         return false;
     return true;
   };
-  const bool Slotted = Alternative >= 0 && Scenario >= 0 && Alternative < AlternativeCount;
-  const auto A = static_cast<std::size_t>(Alternative);
-  const auto S = static_cast<std::size_t>(Scenario);
-  if (Slotted) {
-    const std::lock_guard Lock(FMutex);
-    if (S < FScenarios.size() && SameYearsAndPressure(FScenarios[S])) {
-      const auto& Entries = FScenarios[S].Alternatives;
-      if (A < Entries.size() && Entries[A] && SameMeasures(*Entries[A]))
-        return Entries[A]->Resolved;
-    }
-  }
+  if (Kept && SameMeasures(*Kept))
+    return Kept->Resolved;
 
-  // Resolved outside the lock: other alternatives need not wait for this one.
-  std::vector<double> Pressure;
-  Pressure.reserve(Years);
-  for (std::size_t I = 0; I < Years; ++I)
-    Pressure.push_back(PressureIn(I));
+  // Another scenario, or other years: the pressure of each year anew.
+  if (!Pressure) {
+    std::vector<double> Values(YearCount(FirstYear, LastYear));
+    for (std::size_t I = 0; I < Values.size(); ++I)
+      Values[I] = Curve.CalculateYValue(
+          static_cast<double>(static_cast<long long>(FirstYear) + static_cast<long long>(I)));
+    Pressure = std::make_shared<const std::vector<double>>(std::move(Values));
+  }
   auto Entry = std::make_shared<TEntry>();
   Entry->StoredBegins.reserve(Measures.size());
   for (const auto& M : Measures)
     Entry->StoredBegins.push_back(M->MeasureBeginYear());
+  const std::vector<double>& Values = *Pressure;
   Entry->Resolved = std::make_shared<const TMeasureList>(CopyWithBegins(
       Measures,
-      ResolveWith(Measures, [&Pressure](std::size_t At) { return Pressure[At]; }, FirstYear,
+      ResolveWith(Measures, [&Values](std::size_t At) { return Values[At]; }, FirstYear,
                   LastYear)));
-  if (!Slotted)
-    return Entry->Resolved;
 
+  // What the slot lets go of is freed after the lock.
+  std::vector<std::shared_ptr<const TEntry>> Dropped;
   const std::lock_guard Lock(FMutex);
   if (FScenarios.size() <= S)
     FScenarios.resize(S + 1);
   TScenarioSlot& Slot = FScenarios[S];
   // Another scenario, or other years: every resolution of the slot is dropped.
-  const bool SamePressure =
-      Slot.Pressure.size() == Pressure.size() &&
-      std::equal(Pressure.begin(), Pressure.end(), Slot.Pressure.begin(), SameBits);
-  if (Slot.FirstYear != FirstYear || Slot.LastYear != LastYear || !SamePressure) {
-    Slot.FirstYear = FirstYear;
-    Slot.LastYear = LastYear;
-    Slot.Pressure = std::move(Pressure);
-    Slot.Alternatives.clear();
+  if (!Slot.Pressure || !(Slot.Key == *Key)) {
+    Slot.Key = *Key;
+    Slot.Pressure.swap(Pressure);
+    Slot.Alternatives.swap(Dropped);
   }
   // Alternatives the project no longer has are let go.
   Slot.Alternatives.resize(static_cast<std::size_t>(AlternativeCount));
-  Slot.Alternatives[A] = Entry;
-  return Entry->Resolved;
+  Slot.Alternatives[A] = std::move(Entry);
+  return Slot.Alternatives[A]->Resolved;
 }
 
 void TResolutionCache::Clear() {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The begin year of a tipping measure that does not begin: it lies after every end year, so
@@ -52,10 +53,11 @@ private:
 };
 
 // The resolved lists of a project's alternatives, one per alternative and scenario. Each is
-// checked against what it was made from (every value of the alternative's measures, the
-// scenario's pressure in every year, the years) and made anew when any of it changed, so it
-// never goes stale; the checks cost a walk over the measures and the years. Safe to use from
-// several threads.
+// checked against what it was made from (every value of the alternative's measures, a key of
+// the scenario and the years) and made anew when any of it changed, so it never goes stale;
+// the checks cost a walk over the measures, whatever the number of years. Safe to use from
+// several threads: the lock guards only the taking and storing of shared pointers, and
+// curves are evaluated and lists resolved outside it.
 class TResolutionCache {
 public:
   TResolutionCache() = default;
@@ -63,7 +65,8 @@ public:
   TResolutionCache& operator=(const TResolutionCache&) = delete;
 
   // Measures is alternative Alternative of a project of AlternativeCount alternatives, taken
-  // under scenario Scenario, whose curve is Curve.
+  // under scenario Scenario, whose curve is Curve. A curve of a kind the scenario key does not
+  // describe is resolved anew each time.
   std::shared_ptr<const TMeasureList> Resolved(const TMeasureList& Measures, int Alternative,
                                                int AlternativeCount, int Scenario,
                                                const TFunction& Curve, int FirstYear,
@@ -71,15 +74,30 @@ public:
   void Clear();
 
 private:
+  // Everything a scenario's pressure in each year is computed from: the numbers its curve's
+  // value depends on, and the years. Compared bit for bit, so the same key means the same
+  // pressure in every year. A scenario given otherwise than by a curve adds what it is
+  // given by here.
+  struct TScenarioKey {
+    double X0 = 0;
+    double Y0 = 0;
+    double X1 = 0;
+    double Y1 = 0;
+    double SeriesParam = 0;
+    int FirstYear = 0;
+    int LastYear = -1;
+    bool operator==(const TScenarioKey& Other) const;
+  };
+  static std::optional<TScenarioKey> KeyOf(const TFunction& Curve, int FirstYear, int LastYear);
+
   struct TEntry {
     std::vector<std::int32_t> StoredBegins;
     std::shared_ptr<const TMeasureList> Resolved;
   };
   struct TScenarioSlot {
-    int FirstYear = 0;
-    int LastYear = -1;
-    // The scenario's pressure in each year from FirstYear through LastYear.
-    std::vector<double> Pressure;
+    TScenarioKey Key;
+    // The scenario's pressure in each year of the key's years; none while the slot is empty.
+    std::shared_ptr<const std::vector<double>> Pressure;
     std::vector<std::shared_ptr<const TEntry>> Alternatives;
   };
   std::mutex FMutex;

@@ -40,9 +40,6 @@ public:
   // the scenario, and keeps the resolutions for the next evaluation.
   TEvaluationSource EvaluationSource() const;
   TEvaluationSource EvaluationSource(int ScenarioIndex) const;
-  // Lets go of the kept resolutions, which copies of this document share, and keeps its own
-  // from now on.
-  void DetachResolutions() { FResolutions = std::make_shared<TResolutionCache>(); }
 
 private:
   // Shared with the copies of the document (the undo history's, the result tables'): a

@@ -21,7 +21,7 @@ TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, const TMeasur
   E.InvestmentCosts = A::CalculateInvestmentCost(Measures, Year);
   E.OperationalCosts = A::CalculateOperationalCost(Measures, Year);
   E.CoBenefits = A::CalculateSumOfCoBenefits(Measures, Year);
-  E.YearlyCosts = E.OperationalCosts + E.InvestmentCosts;
+  E.YearlyCosts = YearlyCost(E.OperationalCosts, E.InvestmentCosts);
 
   E.Pressure = Source.Scenario.CalculateYValue(Year);
   const double D = E.Pressure - E.DecreaseHazard;
@@ -45,8 +45,8 @@ TYearEvaluation EvaluateYear(const TEvaluationSource& Source, int Alternative, i
   double Cumulative = 0;
   for (long long Y = Source.FirstYear; Y <= Year; ++Y)
     Cumulative +=
-        TAlternatives::CalculateOperationalCost(Measures.List(), static_cast<int>(Y)) +
-        TAlternatives::CalculateInvestmentCost(Measures.List(), static_cast<int>(Y));
+        YearlyCost(TAlternatives::CalculateOperationalCost(Measures.List(), static_cast<int>(Y)),
+                   TAlternatives::CalculateInvestmentCost(Measures.List(), static_cast<int>(Y)));
   E.CumulativeCosts = Cumulative;
   return E;
 }

@@ -1,31 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Tipping.h"
 
+#include "measures/YearSums.h"
+
 namespace {
 
 // Without tipping measures the capacity and the decrease of hazard do not depend on the
 // scenario: the table sums them once per alternative and year and scans every scenario over
 // the sums.
-struct TYearSums {
+struct TCopingByYear {
   std::vector<double> DecreaseHazard;
   std::vector<double> Capacity;
 };
 
-TYearSums SumsOf(const TMeasureList& Measures, int First, int Last) {
-  TYearSums Sums;
-  TAlternatives::CalculateCapacityAndHazard(Measures, First, Last, Sums.Capacity,
-                                            Sums.DecreaseHazard);
+TCopingByYear SumsOf(const TMeasureList& Measures, int First, int Last) {
+  TCopingByYear Sums;
+  SumCapacityAndHazard(Measures, First, Last, Sums.Capacity, Sums.DecreaseHazard);
   return Sums;
 }
 
-std::optional<int> FirstExcessYear(const TFunction& Scenario, const TYearSums& Sums, int First) {
-  for (std::size_t I = 0; I < Sums.Capacity.size(); ++I) {
-    const int Year = static_cast<int>(First + static_cast<long long>(I));
-    if (ExcessBeyondCapacity(Scenario.CalculateYValue(Year), Sums.DecreaseHazard[I],
-                             Sums.Capacity[I]) > 0)
-      return Year;
-  }
-  return std::nullopt;
+std::optional<int> FirstExcessYear(const TFunction& Scenario, const TCopingByYear& Sums,
+                                   int First) {
+  auto YearAt = [First](std::size_t I) {
+    return static_cast<int>(First + static_cast<long long>(I));
+  };
+  const std::size_t Count = Sums.Capacity.size();
+  const std::size_t I = FirstExcessIndex(0, Count, [&](std::size_t At) {
+    return ExcessBeyondCapacity(Scenario.CalculateYValue(YearAt(At)), Sums.DecreaseHazard[At],
+                                Sums.Capacity[At]);
+  });
+  if (I == Count)
+    return std::nullopt;
+  return YearAt(I);
 }
 
 } // namespace
@@ -58,7 +64,7 @@ TTippingTable BuildTippingTable(const TProjectDocument& Project) {
         Row.push_back(TippingYear(Project.EvaluationSource(S), A));
       continue;
     }
-    const TYearSums Sums = SumsOf(Measures, Table.FirstYear, Table.LastYear);
+    const TCopingByYear Sums = SumsOf(Measures, Table.FirstYear, Table.LastYear);
     for (int S = 0; S < Pressures.ScenarioCount(); ++S)
       Row.push_back(FirstExcessYear(Pressures.Scenario(S), Sums, Table.FirstYear));
   }

@@ -2,6 +2,7 @@
 #include "MeasuresBuilder.h"
 #include "measures/Resolution.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,65 @@ TEST_F(TRising, TheSameAlternativeResolvesToOtherYearsUnderOtherScenarios) {
     SetStraightPressure(Project, 2020, 100, 2030, Top);
     EXPECT_EQ(Resolve()[1], Begin) << Top;
   }
+}
+
+std::vector<std::int32_t> BeginsOf(const TMeasureList& List) {
+  std::vector<std::int32_t> Begins;
+  for (const auto& M : List)
+    Begins.push_back(M->MeasureBeginYear());
+  return Begins;
+}
+
+TEST_F(TRising, AKeptResolutionIsMadeAnewWhenAnyNumberOfTheScenarioChanges) {
+  Add({"dike", 2020, 2100, 135});
+  Add({"raise", 2000, 2100, 100}, true, 1);
+  const TMeasureList& List = Project.Measures.AlternativeMeasureListAtIndex(0);
+  TSugenoComplementFunction& Curve = Project.Pressures.CurrentScenario();
+  int First = 2020, Last = 2030;
+  TResolutionCache Cache;
+  auto Resolved = [&] { return Cache.Resolved(List, 0, 1, 0, Curve, First, Last); };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } Changes[] = {
+      {"X0", [&] { Curve.SetX0(2019); }},         {"Y0", [&] { Curve.SetY0(110); }},
+      {"X1", [&] { Curve.SetX1(2029); }},         {"Y1", [&] { Curve.SetY1(250); }},
+      {"bend", [&] { Curve.SetSeriesParam(3); }}, {"first year", [&] { First = 2022; }},
+      {"last year", [&] { Last = 2026; }},
+  };
+  for (const auto& C : Changes) {
+    SCOPED_TRACE(C.Name);
+    const auto Before = Resolved();
+    EXPECT_EQ(Resolved(), Before); // kept while nothing changes
+    C.Change();
+    const auto After = Resolved();
+    EXPECT_NE(After, Before);
+    EXPECT_EQ(BeginsOf(*After), ResolveBeginYears(List, Curve, First, Last));
+  }
+}
+
+// Of the scenario's kind but computing more than its numbers say.
+class TRaisedCurve : public TSugenoComplementFunction {
+public:
+  double Raise = 0;
+  double CalculateYValue(double XValue) const override {
+    return TSugenoComplementFunction::CalculateYValue(XValue) + Raise;
+  }
+};
+
+TEST_F(TRising, ACurveTheKeyDoesNotDescribeIsResolvedAnewEachTime) {
+  Add({"dike", 2020, 2100, 135});
+  Add({"raise", 2000, 2100, 100}, true, 1);
+  const TMeasureList& List = Project.Measures.AlternativeMeasureListAtIndex(0);
+  TRaisedCurve Curve;
+  static_cast<TSugenoComplementFunction&>(Curve) = Project.Pressures.CurrentScenario();
+  TResolutionCache Cache;
+  const auto Plain = Cache.Resolved(List, 0, 1, 0, Curve, 2020, 2030);
+  EXPECT_EQ(BeginsOf(*Plain)[1], 2023);
+  Curve.Raise = 30; // tips in 2021 instead of 2024
+  const auto Raised = Cache.Resolved(List, 0, 1, 0, Curve, 2020, 2030);
+  EXPECT_EQ(BeginsOf(*Raised)[1], 2020);
+  EXPECT_EQ(BeginsOf(*Raised), ResolveBeginYears(List, Curve, 2020, 2030));
 }
 
 } // namespace
