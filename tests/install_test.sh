@@ -14,6 +14,12 @@ for f in bin/brenvoli bin/brenvoli-cli share/applications/brenvoli.desktop \
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 [ -x "$prefix/bin/brenvoli" ] || fail "brenvoli not executable"
+# The user's guide, and every picture and page it links to beside it.
+guide=$prefix/share/doc/brenvoli/user-guide.md
+[ -f "$guide" ] || fail "share/doc/brenvoli/user-guide.md not installed"
+for link in $(grep -oE '\]\([^)#]+' "$guide" | sed 's/^](//' | grep -v '^[a-z]*:'); do
+  [ -f "$prefix/share/doc/brenvoli/$link" ] || fail "the guide's $link not installed"
+done
 desktop-file-validate "$prefix/share/applications/brenvoli.desktop" || fail "desktop entry"
 grep -q '^MimeType=application/x-brenvoli;$' "$prefix/share/applications/brenvoli.desktop" \
   || fail "desktop entry does not claim application/x-brenvoli"

@@ -3,20 +3,33 @@
 # Builds the Debian package from a release build and checks what a Debian system and a
 # software centre read of it.
 # The release build lives in the test build's folder and is reused, as CMake keeps it
-# current; the package and its unpacked files go to a temporary folder.
+# current; BRENVOLI_RELEASE_BUILD names another release build of the same source to pack
+# instead, as .ci/run does with the one it builds anyway. The package and its unpacked files
+# go to a temporary folder.
 set -euo pipefail
 source=$1 build=$2 version=$3 launcher=${4:-}
-release=$build/package-release
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-options=(-DCMAKE_BUILD_TYPE=Release -DBRENVOLI_BUILD_TESTS=OFF)
-# The launcher of the test build (ccache) speeds up this one too; the environment's wins.
-[ -n "$launcher" ] && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] \
-  && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
-cmake -S "$source" -B "$release" "${options[@]}" > "$tmp/configure.log" 2>&1 \
-  || { cat "$tmp/configure.log"; fail "configuring the release build"; }
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$release/CMakeCache.txt"; }
+if [ -n "${BRENVOLI_RELEASE_BUILD:-}" ]; then
+  release=$BRENVOLI_RELEASE_BUILD
+  [ -f "$release/CMakeCache.txt" ] || fail "BRENVOLI_RELEASE_BUILD: no build in $release"
+  [ "$(cached CMAKE_BUILD_TYPE)" = Release ] \
+    || fail "BRENVOLI_RELEASE_BUILD: $release is a $(cached CMAKE_BUILD_TYPE) build"
+  [ "$(realpath "$(cached CMAKE_HOME_DIRECTORY)")" = "$(realpath "$source")" ] \
+    || fail "BRENVOLI_RELEASE_BUILD: $release is built from $(cached CMAKE_HOME_DIRECTORY)"
+else
+  release=$build/package-release
+  options=(-DCMAKE_BUILD_TYPE=Release -DBRENVOLI_BUILD_TESTS=OFF)
+  # The launcher of the test build (ccache) speeds up this one too; the environment's wins.
+  [ -n "$launcher" ] && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] \
+    && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
+  cmake -S "$source" -B "$release" "${options[@]}" > "$tmp/configure.log" 2>&1 \
+    || { cat "$tmp/configure.log"; fail "configuring the release build"; }
+fi
+# A release build handed in is only brought up to date: its settings stay as its owner made them.
 cmake --build "$release" -j"$(nproc)" > "$tmp/build.log" 2>&1 \
   || { tail -50 "$tmp/build.log"; fail "building the release"; }
 (cd "$tmp" && cpack --config "$release/CPackConfig.cmake" -G DEB -B "$tmp/out") \
@@ -37,6 +50,7 @@ for f in /usr/bin/brenvoli /usr/bin/brenvoli-cli \
          /usr/share/brenvoli/examples/river-adaptive.brenvoli \
          /usr/share/brenvoli/examples/urban.brenvoli \
          /usr/share/doc/brenvoli/copyright /usr/share/doc/brenvoli/changelog.gz \
+         /usr/share/doc/brenvoli/user-guide.md \
          /usr/share/man/man1/brenvoli.1.gz /usr/share/man/man1/brenvoli-cli.1.gz; do
   grep -qx "$f" "$tmp/files" || fail "$f not in the package"
 done

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "MainForm.h"
 #include "formats/Colors.h"
+#include "formats/SafeFile.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
+  // Before any thread exists.
+  FileCreationMask();
   // The report without a window; before any application object, which it makes itself.
   if (argc >= 2 && std::string_view(argv[1]) == "--report")
     return RunReportCommand(argc, argv);

@@ -3,6 +3,7 @@
 
 #include "explore/ExploreText.h"
 #include "formats/NumberText.h"
+#include "formats/SafeFile.h"
 #include "pathways/Pathways.h"
 #include "pathways/PathwaysMapSvg.h"
 #include "project/ProjectDocument.h"
@@ -183,6 +184,8 @@ int ExploreCommand(const std::vector<std::string>& Args) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread exists.
+  FileCreationMask();
   std::vector<std::string> Args(argv + 1, argv + argc);
   if (Args.empty())
     return UsageError("no command given");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -145,6 +146,42 @@ bool ReadWholeFile(const std::string& FileName, TFileBuffer& Bytes, TFileError& 
   return true;
 }
 
+namespace {
+
+// The "Umask:" line of /proc/self/status, which tells the mask without changing it.
+bool ReadUmaskFromProc(mode_t& Mask) {
+  std::string Status;
+  TFileError Error;
+  if (!ReadWholeFile("/proc/self/status", Status, Error))
+    return false;
+  const std::string Key = "\nUmask:\t";
+  const auto At = Status.find(Key);
+  if (At == std::string::npos)
+    return false;
+  const char* First = Status.data() + At + Key.size();
+  const char* Last = Status.data() + Status.size();
+  unsigned Value = 0;
+  const auto [End, Code] = std::from_chars(First, Last, Value, 8);
+  if (Code != std::errc() || End == First || Value > 0777)
+    return false;
+  Mask = static_cast<mode_t>(Value);
+  return true;
+}
+
+} // namespace
+
+mode_t FileCreationMask() {
+  static const mode_t Mask = [] {
+    mode_t Read = 0;
+    if (ReadUmaskFromProc(Read))
+      return Read;
+    Read = ::umask(0);
+    ::umask(Read);
+    return Read;
+  }();
+  return Mask;
+}
+
 bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileError& Error) {
   TSafeFileWriter Writer;
   if (!Writer.Open(FileName, Error))
@@ -215,9 +252,7 @@ bool TSafeFileWriter::Open(const std::string& FileName, TFileError& Error) {
   if (Exists) {
     Mode = Target.st_mode & 07777;
   } else {
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    Mode = 0666 & ~Mask;
+    Mode = 0666 & ~FileCreationMask();
   }
   if (::fchmod(Fd, Mode) != 0) {
     Error.Reason = SystemReason(errno);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // A failed file operation: which file, and the reason in words.
 struct TFileError {
@@ -25,6 +26,11 @@ struct TFileBuffer {
 };
 // The same into such a buffer: a large file is neither cleared first nor copied.
 bool ReadWholeFile(const std::string& FileName, TFileBuffer& Bytes, TFileError& Error);
+
+// The process's file-creation mask, read once and kept. Both main()s ask for it before any thread
+// starts: where the system cannot tell it, reading it means setting it for a moment, and a file
+// another thread created in that moment would get no mask at all.
+mode_t FileCreationMask();
 
 // Writes a hidden temporary file beside the target and renames it over the target once it
 // is complete, so an interrupted save never destroys the previous file.

@@ -6,14 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+// Every umask call of this test program passes here, so that a test sees whether saving sets it.
+static std::atomic<int> UmaskCalls = 0;
+extern "C" mode_t umask(mode_t Mask) noexcept {
+  ++UmaskCalls;
+  return static_cast<mode_t>(::syscall(SYS_umask, Mask));
+}
 
 namespace {
 
@@ -191,4 +202,62 @@ TEST_F(SafeFileOnDisk, OnlyRegularFilesAreReplacedOrRead) {
   EXPECT_EQ(Error.Reason, "not a regular file");
   EXPECT_FALSE(ReadWholeFile(Dir.string(), Bytes, Error));
   EXPECT_EQ(Error.Reason, std::strerror(EISDIR));
+}
+
+// The explorer runs threads: saving must never clear the process's umask, not even for the
+// instant of reading it, or a file another thread creates then gets no mask at all.
+TEST_F(SafeFileOnDisk, SavingLeavesTheUmaskOfOtherThreadsAlone) {
+  // Read while this is the only thread, as main() does.
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  EXPECT_EQ(FileCreationMask(), Mask);
+  if (Mask == 0)
+    GTEST_SKIP() << "with a umask of 0 a cleared one shows no difference";
+  const mode_t Expected = 0666 & ~Mask;
+
+  // The other thread creates files for as long as the saves go on, and the saves go on until
+  // it has created a good many. Whether one of its files falls into a moment without a mask
+  // depends on how the threads are scheduled; the count of umask calls does not.
+  constexpr int Files = 2000;
+  const int CallsBefore = UmaskCalls;
+  std::atomic<bool> Saving = true;
+  std::atomic<int> Created = 0;
+  int Unmasked = 0;
+  std::thread Other([&] {
+    const std::string Name = (Dir / "other").string();
+    while (Saving || Created == 0) {
+      const int Fd = ::open(Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+      if (Fd < 0) {
+        ADD_FAILURE() << std::strerror(errno);
+        Created = Files;
+        return;
+      }
+      struct stat Info {};
+      if (::fstat(Fd, &Info) == 0 && (Info.st_mode & 07777) != Expected)
+        ++Unmasked;
+      ::close(Fd);
+      ::unlink(Name.c_str());
+      ++Created;
+    }
+  });
+  // A new file is what makes the writer look at the umask; opening without committing skips
+  // the flush to the disk, so many fit in a short while.
+  TFileError Error;
+  for (int Opened = 0; Opened < Files || Created < Files; ++Opened) {
+    TSafeFileWriter Writer;
+    if (!Writer.Open((Dir / "new.brenvoli").string(), Error)) {
+      ADD_FAILURE() << Error.Message();
+      break;
+    }
+  }
+  const bool Saved = WriteFileSafely((Dir / "new.brenvoli").string(), "new", Error);
+  Saving = false;
+  Other.join();
+  ASSERT_TRUE(Saved) << Error.Message();
+
+  EXPECT_EQ(UmaskCalls, CallsBefore);
+  EXPECT_EQ(Unmasked, 0) << "of " << Created << " files another thread created";
+  // The saved file itself has the mask applied.
+  EXPECT_EQ(ModeOf(Dir / "new.brenvoli"), Expected);
+  EXPECT_EQ(::umask(Mask), Mask);
 }
