@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -102,7 +104,25 @@ public:
     const TCell& C = FCells[I];
     return {(C.Unescaped ? FScratch.data() : FText.data()) + C.Begin, C.Size};
   }
+  // A value cell already read as a plain number on the way, or nullptr.
+  const double* CellNumber(std::size_t I) const {
+    return FCells[I].Read ? &FCells[I].Value : nullptr;
+  }
   char Separator() const { return FSeparator; }
+  // How many lines are left, give or take a few where line ends are mixed.
+  std::size_t LinesLeft() const {
+    const auto Count = [this](char C) {
+      std::size_t Found = 0;
+      const char* const End = FText.data() + FText.size();
+      for (const char* P = FText.data() + FPos;
+           (P = static_cast<const char*>(std::memchr(P, C, static_cast<std::size_t>(End - P))));
+           ++P)
+        ++Found;
+      return Found;
+    };
+    const std::size_t Feeds = Count('\n');
+    return (Feeds > 0 ? Feeds : Count('\r')) + 1;
+  }
 
 private:
   // Where a cell's text lies: in the text, or in the scratch when its quotes were undoubled.
@@ -110,6 +130,8 @@ private:
     std::size_t Begin = 0;
     std::size_t Size = 0;
     bool Unescaped = false;
+    bool Read = false;
+    double Value = 0;
   };
   enum TKind : unsigned char { Ordinary, Separating, LineEnd, Quote };
 
@@ -117,8 +139,10 @@ private:
   bool Trimmed(char C) const { return C == ' ' || (C == '\t' && FSeparator != '\t'); }
   void SkipLineEnd();
   bool ReadQuoted(TCell& Cell, TCsvError& Error);
+  bool ReadPlainNumber(TCell& Cell);
+  // A problem in the cell last begun.
   void Refuse(TCsvError& Error, std::string Message) const {
-    Error = {FRecordLine, ClampToInt(FCells.size() + 1), std::move(Message)};
+    Error = {FRecordLine, ClampToInt(FCells.size()), std::move(Message)};
   }
 
   std::string_view FText;
@@ -128,6 +152,7 @@ private:
   int FRecordLine = 0;
   // Decided by the first line that is not blank.
   char FSeparator = 0;
+  bool FDecimalComma = false;
   TKind FKinds[256] = {};
   std::vector<TCell> FCells;
   std::string FScratch;
@@ -139,6 +164,7 @@ void TRecordReader::ChooseSeparator() {
   FSeparator = Line.find(';') != std::string_view::npos    ? ';'
                : Line.find('\t') != std::string_view::npos ? '\t'
                                                            : ',';
+  FDecimalComma = FSeparator != ',';
   FKinds[static_cast<unsigned char>(FSeparator)] = Separating;
   FKinds[static_cast<unsigned char>('\r')] = LineEnd;
   FKinds[static_cast<unsigned char>('\n')] = LineEnd;
@@ -176,8 +202,12 @@ TStep TRecordReader::Next(TCsvError& Error) {
   for (;;) {
     while (FPos < N && Trimmed(T[FPos]))
       ++FPos;
-    TCell Cell{FPos, 0, false};
-    if (FPos < N && T[FPos] == '"') {
+    // Filled where it stands: a copy made in passing would be read back before it is written.
+    TCell& Cell = FCells.emplace_back();
+    Cell.Begin = FPos;
+    if (FCells.size() > 1 && ReadPlainNumber(Cell)) {
+      // Nearly every value cell: read in the pass that finds its end.
+    } else if (FPos < N && T[FPos] == '"') {
       if (!ReadQuoted(Cell, Error))
         return TStep::Refused;
       while (FPos < N && Trimmed(T[FPos]))
@@ -204,7 +234,6 @@ TStep TRecordReader::Next(TCsvError& Error) {
       Cell.Size = End - FPos;
       FPos = P;
     }
-    FCells.push_back(Cell);
     if (FPos < N && T[FPos] == FSeparator) {
       ++FPos;
       continue;
@@ -213,6 +242,40 @@ TStep TRecordReader::Next(TCsvError& Error) {
       SkipLineEnd();
     return TStep::Record;
   }
+}
+
+// A number of up to 19 digits without an exponent, ending where the cell ends, at FPos: read
+// then and there, and true. Anything else is left to the cell's general reading.
+bool TRecordReader::ReadPlainNumber(TCell& Cell) {
+  // The powers of ten a double holds exactly.
+  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* const T = FText.data();
+  const std::size_t N = FText.size();
+  std::size_t P = FPos;
+  bool Negative = false;
+  if (P < N && (T[P] == '-' || T[P] == '+'))
+    Negative = T[P++] == '-';
+  std::uint64_t Mantissa = 0;
+  std::size_t Digits = 0, Fraction = 0;
+  for (; P < N && IsDigit(T[P]); ++P, ++Digits)
+    Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(T[P] - '0');
+  if (P < N && (T[P] == '.' || (T[P] == ',' && FDecimalComma)))
+    for (++P; P < N && IsDigit(T[P]); ++P, ++Fraction)
+      Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(T[P] - '0');
+  Digits += Fraction;
+  if (Digits == 0 || Digits > 19 || Mantissa > (std::uint64_t{1} << 53) ||
+      (P < N && FKinds[static_cast<unsigned char>(T[P])] != Separating &&
+       FKinds[static_cast<unsigned char>(T[P])] != LineEnd))
+    return false;
+  // Both exact, so the one division rounds as the exact reading does.
+  const double Value = static_cast<double>(Mantissa) / PowersOfTen[Fraction];
+  Cell.Size = P - FPos;
+  Cell.Read = true;
+  Cell.Value = Negative ? -Value : Value;
+  FPos = P;
+  return true;
 }
 
 // From the opening quote at FPos to just past the closing one. Line breaks inside count.
@@ -241,10 +304,12 @@ bool TRecordReader::ReadQuoted(TCell& Cell, TCsvError& Error) {
     break;
   }
   if (!Doubled) {
-    Cell = {Begin, End - Begin, false};
+    Cell.Begin = Begin;
+    Cell.Size = End - Begin;
     return true;
   }
-  Cell = {FScratch.size(), 0, true};
+  Cell.Begin = FScratch.size();
+  Cell.Unescaped = true;
   for (std::size_t I = Begin; I < End; ++I) {
     FScratch += T[I];
     if (T[I] == '"')
@@ -290,6 +355,9 @@ bool ReadTable(std::string_view Bytes, bool Series, TCsvEnsemble& Table, TCsvErr
       DecimalComma = Records.Separator() != ',';
       const bool Header = !IsWholeNumber(Records.Cell(0));
       Table.Names.reserve(Count - 1);
+      // Room for the values at once: a large table would otherwise be copied as it grows.
+      Table.Years.reserve(Records.LinesLeft());
+      Table.Values.reserve(Table.Years.capacity() * (Count - 1));
       for (std::size_t C = 1; C < Count; ++C) {
         const std::string_view Name = Header ? Records.Cell(C) : std::string_view();
         Table.Names.push_back(IsOnlyWhiteSpace(Name) ? DefaultMemberName(ClampToInt(C))
@@ -320,6 +388,10 @@ bool ReadTable(std::string_view Bytes, bool Series, TCsvEnsemble& Table, TCsvErr
     Table.Values.resize(Row + Columns - 1);
     double* Values = Table.Values.data() + Row;
     for (std::size_t C = 1; C < Columns; ++C) {
+      if (const double* Read = Records.CellNumber(C)) {
+        Values[C - 1] = *Read;
+        continue;
+      }
       const std::string_view Cell = Records.Cell(C);
       switch (ReadNumber(Cell, DecimalComma, Values[C - 1])) {
       case TNumberRead::Number:

@@ -51,44 +51,49 @@ TSampledParameters SampleLatinHypercube(std::uint64_t Seed, int N, TRange Y0, TR
 
 // ---- TTableMembers ----
 
-TTableMembers TTableMembers::FromCsv(const TCsvEnsemble& Table) {
+TTableMembers TTableMembers::FromCsv(TCsvEnsemble&& Table) {
   TTableMembers Members;
-  const std::size_t N = Table.MemberCount();
-  const std::size_t Rows = Table.Years.size();
-  Members.FNames = Table.Names;
-  Members.FStarts.resize(N + 1);
-  for (std::size_t M = 0; M <= N; ++M)
-    Members.FStarts[M] = M * Rows;
-  Members.FYears.resize(N * Rows);
-  Members.FValues.resize(N * Rows);
-  for (std::size_t M = 0; M < N; ++M)
-    std::copy(Table.Years.begin(), Table.Years.end(), Members.FYears.begin() + M * Rows);
-  // The table runs year by year: turned around a block of members at a time, so that each
-  // row's values are read a cache line at once and each member is written in order.
-  constexpr std::size_t Block = 16;
-  const double* const Source = Table.Values.data();
-  double* const Target = Members.FValues.data();
-  for (std::size_t First = 0; First < N; First += Block) {
-    const std::size_t Last = std::min(First + Block, N);
-    for (std::size_t R = 0; R < Rows; ++R)
-      for (std::size_t M = First; M < Last; ++M)
-        Target[M * Rows + R] = Source[R * N + M];
+  Members.FNames = std::move(Table.Names);
+  Members.FYears = std::move(Table.Years);
+  Members.FValues = std::move(Table.Values);
+  return Members;
+}
+
+TTableMembers TTableMembers::FromSeries(std::vector<std::string> Names,
+                                        const std::vector<TSeriesPoints>& Series) {
+  TTableMembers Members;
+  Members.FNames = std::move(Names);
+  const std::size_t N = Series.size();
+  if (N == 0)
+    return Members;
+  const bool Same = std::all_of(Series.begin(), Series.end(), [&](const TSeriesPoints& S) {
+    return S.Years == Series.front().Years;
+  });
+  if (Same) {
+    const std::size_t Rows = Series.front().Years.size();
+    Members.FYears = Series.front().Years;
+    Members.FValues.resize(Rows * N);
+    for (std::size_t M = 0; M < N; ++M)
+      for (std::size_t R = 0; R < Rows; ++R)
+        Members.FValues[R * N + M] = Series[M].Values[R];
+    return Members;
+  }
+  Members.FStarts.push_back(0);
+  for (const TSeriesPoints& S : Series) {
+    Members.FYears.insert(Members.FYears.end(), S.Years.begin(), S.Years.end());
+    Members.FValues.insert(Members.FValues.end(), S.Values.begin(), S.Values.end());
+    Members.FStarts.push_back(Members.FYears.size());
   }
   return Members;
 }
 
 TSeriesView TTableMembers::Series(int Member) const {
-  const std::size_t Begin = FStarts[static_cast<std::size_t>(Member)];
-  const std::size_t Size = FStarts[static_cast<std::size_t>(Member) + 1] - Begin;
-  return {std::span<const int>(FYears).subspan(Begin, Size),
-          std::span<const double>(FValues).subspan(Begin, Size)};
-}
-
-void TTableMembers::Append(std::string Name, TSeriesView Series) {
-  FNames.push_back(std::move(Name));
-  FYears.insert(FYears.end(), Series.Years.begin(), Series.Years.end());
-  FValues.insert(FValues.end(), Series.Values.begin(), Series.Values.end());
-  FStarts.push_back(FYears.size());
+  const auto M = static_cast<std::size_t>(Member);
+  if (SameYears())
+    return {FYears, FValues.data() + M, FNames.size()};
+  const std::size_t Begin = FStarts[M];
+  return {std::span<const int>(FYears).subspan(Begin, FStarts[M + 1] - Begin),
+          FValues.data() + Begin, 1};
 }
 
 std::string MemberName(const TEnsemble& Ensemble, int Member) {
@@ -118,20 +123,55 @@ double TEnsembleMembers::Pressure(int Member, int Year) const {
                             Year);
 }
 
-void TEnsembleMembers::PressuresInYear(int Year, std::span<double> Out,
-                                       std::vector<std::size_t>& Hints) const {
+void TEnsembleMembers::PressuresInYears(int FirstYear, int Years, std::span<double> Out,
+                                        std::vector<std::size_t>& Hints) const {
   const auto N = static_cast<std::size_t>(FCount);
+  if (FTable && FTable->SameYears()) {
+    // One place in the shared years serves every member: a year takes a row of the table, or
+    // the two rows around it.
+    Hints.resize(1);
+    for (int J = 0; J < Years; ++J) {
+      const int Year = FirstYear + J;
+      double* const Row = Out.data() + static_cast<std::size_t>(J) * N;
+      if (N == 0)
+        continue;
+      const TSeriesView First = FTable->Series(0);
+      if (First.Years.empty()) {
+        std::fill(Row, Row + N, std::numeric_limits<double>::quiet_NaN());
+        continue;
+      }
+      series_detail::FindPoint(First.Years, Year, Hints[0]);
+      const std::size_t I = Hints[0];
+      const double* const Before = First.Values + I * N;
+      if (series_detail::AtPoint(First.Years, Year, I)) {
+        std::copy(Before, Before + N, Row);
+        continue;
+      }
+      const double* const After = Before + N;
+      const int Y0 = First.Years[I], Y1 = First.Years[I + 1];
+      for (std::size_t M = 0; M < N; ++M)
+        Row[M] = series_detail::Interpolate(Year, Y0, Before[M], Y1, After[M]);
+    }
+    return;
+  }
   if (FTable) {
+    // Member by member, each walking its own points once; the years go to rows of Out.
     Hints.resize(N);
-    for (std::size_t M = 0; M < N; ++M)
-      Out[M] = SeriesValue(FTable->Series(static_cast<int>(M)), Year, Hints[M]);
+    for (std::size_t M = 0; M < N; ++M) {
+      const TSeriesView Series = FTable->Series(static_cast<int>(M));
+      for (int J = 0; J < Years; ++J)
+        Out[static_cast<std::size_t>(J) * N + M] = SeriesValue(Series, FirstYear + J, Hints[M]);
+    }
     return;
   }
   const double* const Y0 = FParameters.Y0.data();
   const double* const Y1 = FParameters.Y1.data();
   const double* const Lambda = FParameters.Lambda.data();
-  for (std::size_t M = 0; M < N; ++M)
-    Out[M] = PressureCurveValue(FX0, Y0[M], FX1, Y1[M], Lambda[M], Year);
+  for (int J = 0; J < Years; ++J) {
+    double* const Row = Out.data() + static_cast<std::size_t>(J) * N;
+    for (std::size_t M = 0; M < N; ++M)
+      Row[M] = PressureCurveValue(FX0, Y0[M], FX1, Y1[M], Lambda[M], FirstYear + J);
+  }
 }
 
 std::vector<TFanBand> FanChartBands(const TEnsembleMembers& Members, int FirstYear, int LastYear) {
@@ -143,13 +183,19 @@ std::vector<TFanBand> FanChartBands(const TEnsembleMembers& Members, int FirstYe
   const std::size_t Ranks[] = {NearestRank(0, N),  NearestRank(10, N), NearestRank(25, N),
                                NearestRank(50, N), NearestRank(75, N), NearestRank(90, N),
                                NearestRank(100, N)};
-  std::vector<double> Pressures(N);
+  // A few years at a time: a table member's points are then read a cache line at once.
+  constexpr int Block = 8;
+  std::vector<double> Pressures(Block * N), Scratch(N);
   std::vector<std::size_t> Hints;
-  for (int Year = FirstYear; Year <= LastYear; ++Year) {
-    Members.PressuresInYear(Year, Pressures, Hints);
-    SelectRanks<double>(Pressures, Ranks);
-    auto At = [&](int K) { return Pressures[Ranks[K] - 1]; };
-    Bands.push_back({Year, At(0), At(1), At(2), At(3), At(4), At(5), At(6)});
+  for (int First = FirstYear; First <= LastYear; First += Block) {
+    const int Years = std::min(Block, LastYear - First + 1);
+    Members.PressuresInYears(First, Years, Pressures, Hints);
+    for (int J = 0; J < Years; ++J) {
+      double Band[7];
+      SelectRanks<double>(std::span(Pressures).subspan(static_cast<std::size_t>(J) * N, N), Scratch,
+                          Ranks, Band);
+      Bands.push_back({First + J, Band[0], Band[1], Band[2], Band[3], Band[4], Band[5], Band[6]});
+    }
   }
   return Bands;
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/CsvTable.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -368,6 +370,40 @@ TEST(CsvTable, NumbersReadExactlyAsWritten) {
       EXPECT_GT(std::stoi(Text.substr(Text.find('e') + 1)), 0) << Text;
     } else {
       EXPECT_EQ(*Value, 0) << Text;
+    }
+  }
+}
+
+TEST(CsvTable, CellsOfATableReadAsTheNumbersAlone) {
+  // Plain numbers are read on the way through a line; each must come out as the cell's text
+  // read on its own does.
+  std::mt19937_64 Random(6);
+  for (const char Separator : {',', ';'}) {
+    std::string Text = "2020";
+    std::vector<std::string> Cells;
+    for (int I = 0; I < 5000; ++I) {
+      std::string Cell = Random() % 4 == 0 ? "-" : Random() % 9 == 0 ? "+" : "";
+      for (int D = static_cast<int>(Random() % 21); D > 0; --D)
+        Cell += static_cast<char>('0' + Random() % 10);
+      if (Random() % 2) {
+        Cell += Separator == ';' && Random() % 2 ? "," : ".";
+        for (int D = static_cast<int>(Random() % 12); D > 0; --D)
+          Cell += static_cast<char>('0' + Random() % 10);
+      }
+      if (Cell.find_first_of("0123456789") == std::string::npos)
+        Cell += "7";
+      if (Random() % 8 == 0)
+        Cell += "e-" + std::to_string(Random() % 30);
+      Cells.push_back(Cell);
+      Text += Separator + Cell;
+    }
+    const TCsvEnsemble Table = EnsembleOk(Text + "\r\n");
+    ASSERT_EQ(Table.Values.size(), Cells.size());
+    for (std::size_t I = 0; I < Cells.size(); ++I) {
+      const auto Alone = ParseCsvNumber(Cells[I], Separator == ';');
+      ASSERT_TRUE(Alone) << Cells[I];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(Table.Values[I]), std::bit_cast<std::uint64_t>(*Alone))
+          << Cells[I];
     }
   }
 }

@@ -193,66 +193,183 @@ TEST(Ensemble, NearestRankPercentileIsTheKthSmallest) {
   EXPECT_TRUE(std::isnan(NearestRankPercentile<double>(WithNaN, 100)));
 }
 
+namespace {
+
+// Values of many kinds: narrow and wide, with outliers, repeats, zeros of both signs,
+// infinities and NaN, where bucketing by the top bits of a range goes wrong first.
+std::vector<double> MixedValues(std::mt19937& Random, std::size_t N) {
+  std::vector<double> Values(N);
+  const int Kind = static_cast<int>(Random() % 6);
+  for (double& V : Values) {
+    const auto Pick = Random() % 100;
+    switch (Kind) {
+    case 0:
+      V = static_cast<double>(Random() % 50);
+      break;
+    case 1:
+      V = 2000 + static_cast<double>(Random() % 1000000) * 1e-6;
+      break;
+    case 2:
+      V = Pick == 0 ? 1e300 : Pick == 1 ? -1e-300 : 1000 + static_cast<double>(Random() % 7);
+      break;
+    case 3:
+      V = Pick < 3 ? NAN : Pick < 6 ? -INFINITY : Pick < 9 ? INFINITY : Pick < 50 ? -0.0 : 0.0;
+      break;
+    case 4:
+      V = std::ldexp(static_cast<double>(Random() % 1000) - 500,
+                     static_cast<int>(Random() % 200) - 100);
+      break;
+    default:
+      V = 3.5;
+      break;
+    }
+  }
+  return Values;
+}
+
+bool Before(double A, double B) {
+  return A < B || (std::isnan(B) && !std::isnan(A));
+}
+
+} // namespace
+
 TEST(Ensemble, SelectRanksAgreesWithSorting) {
   std::mt19937 Random(9);
-  for (int Round = 0; Round < 300; ++Round) {
-    const std::size_t N = 1 + Random() % 300;
-    std::vector<double> Values(N);
-    for (double& V : Values)
-      V = Random() % 4 == 0 ? NAN : static_cast<double>(Random() % 50);
+  for (int Round = 0; Round < 600; ++Round) {
+    const std::size_t N = 1 + Random() % (Round % 2 ? 100 : 20000);
+    std::vector<double> Values = MixedValues(Random, N), Scratch(N);
     std::vector<std::size_t> Ranks;
-    for (const int P : {0, 10, 25, 50, 75, 90, 100})
+    for (const int P : {0, 1, 10, 25, 50, 75, 90, 99, 100})
       Ranks.push_back(NearestRank(P, N));
     std::vector<double> Sorted = Values;
-    std::sort(Sorted.begin(), Sorted.end(),
-              [](double A, double B) { return A < B || (std::isnan(B) && !std::isnan(A)); });
-    SelectRanks<double>(Values, Ranks);
-    for (const std::size_t K : Ranks) {
-      if (std::isnan(Sorted[K - 1]))
-        EXPECT_TRUE(std::isnan(Values[K - 1])) << N << " " << K;
+    std::sort(Sorted.begin(), Sorted.end(), Before);
+    std::vector<double> Out(Ranks.size());
+    SelectRanks<double>(Values, Scratch, Ranks, Out);
+    for (std::size_t R = 0; R < Ranks.size(); ++R) {
+      const double Expected = Sorted[Ranks[R] - 1];
+      if (std::isnan(Expected))
+        EXPECT_TRUE(std::isnan(Out[R])) << N << " " << Ranks[R];
       else
-        EXPECT_EQ(Values[K - 1], Sorted[K - 1]) << N << " " << K;
+        EXPECT_EQ(Out[R], Expected) << N << " " << Ranks[R];
     }
   }
 }
 
-TEST(Ensemble, TableMembersFromCsvKeepEachColumnAsASeries) {
-  // 37 members: more than one block of the turning around, and not a whole number of them.
+TEST(Ensemble, SelectRanksOfWholeNumbersAndOfManyRanks) {
+  std::mt19937 Random(10);
+  for (int Round = 0; Round < 200; ++Round) {
+    const std::size_t N = 1 + Random() % 5000;
+    std::vector<int> Values(N), Scratch(N);
+    for (int& V : Values)
+      V = Random() % 10 == 0   ? INT_MAX
+          : Random() % 10 == 0 ? INT_MIN
+                               : 2000 + static_cast<int>(Random() % 120);
+    std::vector<std::size_t> Ranks;
+    // Past 64 ranks the values are sorted instead.
+    for (std::size_t K = 1; K <= N; K += 1 + N / (Round % 2 ? 100 : 10))
+      Ranks.push_back(K);
+    std::vector<int> Sorted = Values;
+    std::sort(Sorted.begin(), Sorted.end());
+    std::vector<int> Out(Ranks.size());
+    SelectRanks<int>(Values, Scratch, Ranks, Out);
+    for (std::size_t R = 0; R < Ranks.size(); ++R)
+      EXPECT_EQ(Out[R], Sorted[Ranks[R] - 1]) << N << " " << Ranks[R];
+  }
+}
+
+TEST(Ensemble, TableMembersKeepEachColumnAsASeries) {
   std::string Text = "Year";
   for (int M = 0; M < 37; ++M)
     Text += ",m" + std::to_string(M);
-  for (int Year : {2020, 2030, 2040, 2070, 2100}) {
+  const std::vector<int> Years{2020, 2030, 2040, 2070, 2100};
+  for (int Year : Years) {
     Text += "\n" + std::to_string(Year);
     for (int M = 0; M < 37; ++M)
       Text += "," + std::to_string(Year * 100 + M);
   }
-  const TCsvEnsemble Table = Csv(Text);
-  const TTableMembers Members = TTableMembers::FromCsv(Table);
+  const TTableMembers Members = TTableMembers::FromCsv(Csv(Text));
   ASSERT_EQ(Members.Count(), 37);
+  EXPECT_TRUE(Members.SameYears());
+  std::vector<std::string> Names;
+  std::vector<TSeriesPoints> Points;
   for (int M = 0; M < 37; ++M) {
     EXPECT_EQ(Members.Name(M), "m" + std::to_string(M));
     const TSeriesView Series = Members.Series(M);
-    ASSERT_EQ(Series.Years.size(), 5u);
+    ASSERT_EQ(Series.Size(), 5u);
+    TSeriesPoints Expected;
     for (std::size_t R = 0; R < 5; ++R) {
-      EXPECT_EQ(Series.Years[R], Table.Years[R]);
-      EXPECT_EQ(Series.Values[R], Table.Years[R] * 100 + M);
+      EXPECT_EQ(Series.Years[R], Years[R]);
+      EXPECT_EQ(Series.Value(R), Years[R] * 100 + M);
+      Expected.Years.push_back(Years[R]);
+      Expected.Values.push_back(Years[R] * 100 + M);
     }
+    Names.push_back(Members.Name(M));
+    Points.push_back(Expected);
   }
+  // The same members listed one by one, as a file gives them, are the same members.
+  EXPECT_TRUE(TTableMembers::FromSeries(Names, Points) == Members);
+  Points[5].Values[2] = 0;
+  EXPECT_FALSE(TTableMembers::FromSeries(Names, Points) == Members);
+}
 
-  // Members appended one by one, as a file gives them, may have years of their own.
-  TTableMembers Appended;
-  const TSeriesPoints A{{2020, 2050}, {1, 2}}, B{{2030}, {5}};
-  Appended.Append("A", A.View());
-  Appended.Append("", B.View());
-  ASSERT_EQ(Appended.Count(), 2);
-  EXPECT_EQ(Appended.Name(1), "");
-  EXPECT_EQ(Appended.Series(0).Years.size(), 2u);
-  EXPECT_EQ(Appended.Series(1).Values[0], 5);
-  TTableMembers Same;
-  Same.Append("A", A.View());
-  EXPECT_FALSE(Same == Appended);
-  Same.Append("", B.View());
-  EXPECT_TRUE(Same == Appended);
+TEST(Ensemble, TableMembersWithYearsOfTheirOwn) {
+  const TTableMembers Members =
+      TTableMembers::FromSeries({"A", ""}, {{{2020, 2050}, {1, 2}}, {{2030}, {5}}});
+  ASSERT_EQ(Members.Count(), 2);
+  EXPECT_FALSE(Members.SameYears());
+  EXPECT_EQ(Members.Name(1), "");
+  ASSERT_EQ(Members.Series(0).Size(), 2u);
+  EXPECT_EQ(Members.Series(0).Value(1), 2);
+  ASSERT_EQ(Members.Series(1).Size(), 1u);
+  EXPECT_EQ(Members.Series(1).Years[0], 2030);
+  EXPECT_EQ(Members.Series(1).Value(0), 5);
+  EXPECT_TRUE(TTableMembers::FromSeries({}, {}) == TTableMembers());
+}
+
+TEST(Ensemble, TablePressuresAreTheSameKeptEitherWay) {
+  // The same random members, once on shared years and once each with a point more of its own
+  // far away (which changes nothing between the shared years' ends).
+  std::mt19937 Random(4);
+  const std::vector<int> Years{2019, 2023, 2030, 2031, 2060, 2100};
+  std::vector<std::string> Names;
+  std::vector<TSeriesPoints> Shared, Own;
+  for (int M = 0; M < 300; ++M) {
+    TSeriesPoints P;
+    P.Years = Years;
+    for (std::size_t R = 0; R < Years.size(); ++R)
+      P.Values.push_back(static_cast<double>(Random() % 100000) / 7);
+    Names.push_back(std::to_string(M));
+    Shared.push_back(P);
+    P.Years.push_back(9000 + M);
+    P.Values.push_back(P.Values.back());
+    Own.push_back(P);
+  }
+  TEnsemble A, B;
+  A.Kind = B.Kind = TEnsembleKind::Table;
+  A.Members = TTableMembers::FromSeries(Names, Shared);
+  B.Members = TTableMembers::FromSeries(Names, Own);
+  ASSERT_TRUE(A.Members.SameYears());
+  ASSERT_FALSE(B.Members.SameYears());
+  const TEnsembleMembers OnShared(A, 0, 0), OnOwn(B, 0, 0);
+  std::vector<double> X(4 * 300), Y(4 * 300);
+  std::vector<std::size_t> HintsX, HintsY;
+  for (int First = 2010; First < 2110; First += 4) {
+    OnShared.PressuresInYears(First, 4, X, HintsX);
+    OnOwn.PressuresInYears(First, 4, Y, HintsY);
+    for (int J = 0; J < 4; ++J)
+      for (int M = 0; M < 300; ++M) {
+        const double Expected = SeriesValue(Shared[M], First + J);
+        EXPECT_EQ(X[J * 300 + M], Expected) << M << " " << First + J;
+        EXPECT_EQ(Y[J * 300 + M], Expected) << M << " " << First + J;
+        EXPECT_EQ(OnShared.Pressure(M, First + J), Expected);
+        EXPECT_EQ(OnOwn.Pressure(M, First + J), Expected);
+      }
+  }
+  const auto BandsA = FanChartBands(OnShared, 2000, 2120);
+  const auto BandsB = FanChartBands(OnOwn, 2000, 2120);
+  ASSERT_EQ(BandsA.size(), BandsB.size());
+  for (std::size_t K = 0; K < BandsA.size(); ++K)
+    EXPECT_EQ(BandsA[K].P25, BandsB[K].P25);
 }
 
 TEST(Ensemble, MemberNames) {
@@ -273,16 +390,17 @@ TEST(Ensemble, SampledMemberIsACurveFromTheBase) {
   TSugenoComplementFunction Curve;
   Curve.SetX0(2019);
   Curve.SetX1(2100);
-  std::vector<double> Year(50);
+  std::vector<double> Years(3 * 50);
   std::vector<std::size_t> Hints;
-  for (int Y : {2000, 2019, 2020, 2063, 2100, 2150}) {
-    Members.PressuresInYear(Y, Year, Hints);
+  for (int Y : {2000, 2019, 2020, 2063, 2098, 2150}) {
+    Members.PressuresInYears(Y, 3, Years, Hints);
     for (int M = 0; M < 50; ++M) {
       Curve.SetY0(P.Y0[M]);
       Curve.SetY1(P.Y1[M]);
       Curve.SetSeriesParam(P.Lambda[M]);
       EXPECT_EQ(Members.Pressure(M, Y), Curve.CalculateYValue(Y)) << M << " " << Y;
-      EXPECT_EQ(Year[M], Members.Pressure(M, Y)) << M << " " << Y;
+      for (int J = 0; J < 3; ++J)
+        EXPECT_EQ(Years[J * 50 + M], Members.Pressure(M, Y + J)) << M << " " << Y + J;
     }
   }
 }

@@ -37,6 +37,17 @@ TEST(Series, OnePointAndNone) {
   EXPECT_TRUE(std::isnan(SeriesValue(TSeriesView{}, 2020, Hint)));
 }
 
+TEST(Series, ValuesARowApart) {
+  // Two members of a table kept year by year: the second's values are every other one.
+  const std::vector<int> Years{2020, 2030};
+  const std::vector<double> Rows{1, 100, 2, 200};
+  const TSeriesView Second{Years, Rows.data() + 1, 2};
+  EXPECT_EQ(SeriesValue(Second, 2020), 100);
+  EXPECT_EQ(SeriesValue(Second, 2025), 150);
+  std::size_t Hint = 0;
+  EXPECT_EQ(SeriesValue(Second, 2031, Hint), 200);
+}
+
 TEST(Series, HintGivesTheSameValuesWhateverItHolds) {
   std::mt19937 Random(3);
   TSeriesPoints Series;
@@ -75,5 +86,5 @@ TEST(Series, Validity) {
       {{{2020}, {NAN}}, false},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(IsValidSeries(C.Series.View()), C.Valid) << C.Series.Years.size();
+    EXPECT_EQ(IsValidSeries(C.Series), C.Valid) << C.Series.Years.size();
 }
