@@ -99,7 +99,10 @@ public:
   TStep Next(TCsvError& Error);
   // The line the record last read starts on.
   int Line() const { return FRecordLine; }
-  std::size_t CellCount() const { return FCells.size(); }
+  // Cells past this many are checked and counted, but not kept: a line that long is refused.
+  void KeepCells(std::size_t Most) { FKept = Most; }
+  std::size_t CellCount() const { return FCount; }
+  // Cell I, I below the cells kept.
   std::string_view Cell(std::size_t I) const {
     const TCell& C = FCells[I];
     return {(C.Unescaped ? FScratch.data() : FText.data()) + C.Begin, C.Size};
@@ -109,7 +112,12 @@ public:
     return FCells[I].Read ? &FCells[I].Value : nullptr;
   }
   char Separator() const { return FSeparator; }
-  // How many lines are left, give or take a few where line ends are mixed.
+  // How many records of Cells cells may follow: at most the lines left (give or take a few
+  // where line ends are mixed), and no more than the bytes left could hold, blank lines being
+  // free.
+  std::size_t RecordsLeft(std::size_t Cells) const {
+    return std::min(LinesLeft(), (FText.size() - FPos) / (2 * Cells) + 1);
+  }
   std::size_t LinesLeft() const {
     const auto Count = [this](char C) {
       std::size_t Found = 0;
@@ -142,7 +150,7 @@ private:
   bool ReadPlainNumber(TCell& Cell);
   // A problem in the cell last begun.
   void Refuse(TCsvError& Error, std::string Message) const {
-    Error = {FRecordLine, ClampToInt(FCells.size()), std::move(Message)};
+    Error = {FRecordLine, ClampToInt(FCount), std::move(Message)};
   }
 
   std::string_view FText;
@@ -155,6 +163,9 @@ private:
   bool FDecimalComma = false;
   TKind FKinds[256] = {};
   std::vector<TCell> FCells;
+  std::size_t FCount = 0;
+  std::size_t FKept = MaxEnsembleMembers + std::size_t{2};
+  TCell FUnkept;
   std::string FScratch;
 };
 
@@ -198,14 +209,15 @@ TStep TRecordReader::Next(TCsvError& Error) {
     ChooseSeparator();
   FRecordLine = FLine;
   FCells.clear();
+  FCount = 0;
   FScratch.clear();
   for (;;) {
     while (FPos < N && Trimmed(T[FPos]))
       ++FPos;
     // Filled where it stands: a copy made in passing would be read back before it is written.
-    TCell& Cell = FCells.emplace_back();
+    TCell& Cell = ++FCount <= FKept ? FCells.emplace_back() : (FUnkept = TCell());
     Cell.Begin = FPos;
-    if (FCells.size() > 1 && ReadPlainNumber(Cell)) {
+    if (FCount > 1 && ReadPlainNumber(Cell)) {
       // Nearly every value cell: read in the pass that finds its end.
     } else if (FPos < N && T[FPos] == '"') {
       if (!ReadQuoted(Cell, Error))
@@ -352,12 +364,14 @@ bool ReadTable(std::string_view Bytes, bool Series, TCsvEnsemble& Table, TCsvErr
                              " columns, a year and " + std::to_string(MaxEnsembleMembers) +
                              " futures, found " + std::to_string(Count));
       Columns = Count;
+      Records.KeepCells(Columns);
       DecimalComma = Records.Separator() != ',';
       const bool Header = !IsWholeNumber(Records.Cell(0));
       Table.Names.reserve(Count - 1);
       // Room for the values at once: a large table would otherwise be copied as it grows.
-      Table.Years.reserve(Records.LinesLeft());
-      Table.Values.reserve(Table.Years.capacity() * (Count - 1));
+      const std::size_t Rows = Records.RecordsLeft(Count);
+      Table.Years.reserve(Rows);
+      Table.Values.reserve(Rows * (Count - 1));
       for (std::size_t C = 1; C < Count; ++C) {
         const std::string_view Name = Header ? Records.Cell(C) : std::string_view();
         Table.Names.push_back(IsOnlyWhiteSpace(Name) ? DefaultMemberName(ClampToInt(C))

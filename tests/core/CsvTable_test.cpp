@@ -291,6 +291,20 @@ TEST(CsvTable, ColumnLimitsAreCheckedOnTheFirstLine) {
   EXPECT_EQ(Error.Column, 0);
   EXPECT_EQ(Error.Message,
             "expected at most 100001 columns, a year and 100000 futures, found 100002");
+  // Quoting is checked first, however far along the line.
+  EXPECT_FALSE(ReadCsvEnsemble(Widest + ",,,,a\"b\n" + Row + "\n", Wider, Error));
+  EXPECT_EQ(Error.Line, 1);
+  EXPECT_EQ(Error.Column, 100005);
+}
+
+TEST(CsvTable, ManyBlankLinesAfterAWideFirstLineTakeNoRoom) {
+  // Room is made for the values a table's bytes can hold, not for a value in every column of
+  // every line: here 100,000 × 2,000,000 of them.
+  std::string Text = "Year" + std::string(MaxEnsembleMembers, ',') + std::string(2000000, '\n');
+  TCsvEnsemble Table;
+  TCsvError Error;
+  EXPECT_FALSE(ReadCsvEnsemble(Text, Table, Error));
+  EXPECT_EQ(Error.Message, "expected a line with a year and its values, found none");
 }
 
 TEST(CsvTable, ErrorText) {
