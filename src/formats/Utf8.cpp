@@ -4,6 +4,24 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+// The well-formed sequences of RFC 3629 by their first byte: the sequence's length and the
+// range of its second byte, which rules out overlong forms, surrogates and code points past
+// U+10FFFF. Every later byte is 80..BF.
+struct TLead {
+  unsigned char First, Last;
+  int Length;
+  unsigned char Low, High;
+};
+constexpr TLead Leads[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+} // namespace
+
 bool IsUtf8(std::string_view Bytes) {
   const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
   const unsigned char* const End = P + Bytes.size();
@@ -19,38 +37,20 @@ bool IsUtf8(std::string_view Bytes) {
     }
     if (P == End)
       break;
-    const unsigned char Lead = *P;
-    if (Lead < 0x80) {
+    if (*P < 0x80) {
       ++P;
       continue;
     }
-    // The lead byte fixes the length and the range of the second byte, which rules out
-    // overlong forms, surrogates and code points past U+10FFFF; later bytes are 80..BF.
-    int Length;
-    unsigned char Low = 0x80, High = 0xBF;
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      if (Lead == 0xE0)
-        Low = 0xA0;
-      else if (Lead == 0xED)
-        High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      if (Lead == 0xF0)
-        Low = 0x90;
-      else if (Lead == 0xF4)
-        High = 0x8F;
-    } else {
+    const TLead* Lead = nullptr;
+    for (const TLead& L : Leads)
+      if (*P >= L.First && *P <= L.Last)
+        Lead = &L;
+    if (!Lead || End - P < Lead->Length || P[1] < Lead->Low || P[1] > Lead->High)
       return false;
-    }
-    if (End - P < Length || P[1] < Low || P[1] > High)
-      return false;
-    for (int K = 2; K < Length; ++K)
+    for (int K = 2; K < Lead->Length; ++K)
       if ((P[K] & 0xC0) != 0x80)
         return false;
-    P += Length;
+    P += Lead->Length;
   }
   return true;
 }

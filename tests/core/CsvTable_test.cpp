@@ -13,20 +13,31 @@
 
 namespace {
 
-TCsvEnsemble EnsembleOk(std::string_view Bytes) {
-  TCsvEnsemble Table;
+bool ReadTable(std::string_view Bytes, TCsvSeries& Table, TCsvError& Error) {
+  return ReadCsvSeries(Bytes, Table, Error);
+}
+bool ReadTable(std::string_view Bytes, TCsvEnsemble& Table, TCsvError& Error) {
+  return ReadCsvEnsemble(Bytes, Table, Error);
+}
+
+// The table the bytes hold, a failure when they are refused.
+template <class TTable> TTable ReadOk(std::string_view Bytes) {
+  TTable Table;
   TCsvError Error;
-  if (!ReadCsvEnsemble(Bytes, Table, Error))
+  if (!ReadTable(Bytes, Table, Error))
     ADD_FAILURE() << "refused: " << CsvErrorText(Error) << "\n" << Bytes;
   return Table;
 }
+const auto EnsembleOk = ReadOk<TCsvEnsemble>;
+const auto SeriesOk = ReadOk<TCsvSeries>;
 
-TCsvSeries SeriesOk(std::string_view Bytes) {
-  TCsvSeries Table;
+// Why the bytes are refused as an ensemble table, a failure when they are read.
+TCsvError Refusal(std::string_view Bytes) {
+  TCsvEnsemble Table;
   TCsvError Error;
-  if (!ReadCsvSeries(Bytes, Table, Error))
-    ADD_FAILURE() << "refused: " << CsvErrorText(Error) << "\n" << Bytes;
-  return Table;
+  if (ReadCsvEnsemble(Bytes, Table, Error))
+    ADD_FAILURE() << "read: " << Bytes;
+  return Error;
 }
 
 using TNames = std::vector<std::string>;
@@ -108,41 +119,30 @@ TEST(CsvTable, QuotedCellsAndTrimming) {
   EXPECT_EQ(Table.Values, (TValues{1.5, -2, 300}));
 
   // A tab that separates is never trimmed: here it leaves an empty third cell.
-  TCsvEnsemble Tabs;
-  TCsvError Error;
-  EXPECT_FALSE(ReadCsvEnsemble("Year\tA\n2020\t1\t\n", Tabs, Error));
-  EXPECT_EQ(Error.Line, 2);
+  EXPECT_EQ(Refusal("Year\tA\n2020\t1\t\n").Line, 2);
   // Spaces around a number in quotes are part of the cell.
-  EXPECT_FALSE(ReadCsvEnsemble("Year,A\n2020,\" 1\"\n", Tabs, Error));
-  EXPECT_EQ(Error.Column, 2);
+  EXPECT_EQ(Refusal("Year,A\n2020,\" 1\"\n").Column, 2);
 }
 
 TEST(CsvTable, BlankLinesAreSkippedButCounted) {
-  TCsvEnsemble Table;
-  TCsvError Error;
-  ASSERT_FALSE(ReadCsvEnsemble("\n  \nYear,A\n\t\n2020,1\n \t \n\n2021,x\n", Table, Error));
+  const TCsvError Error = Refusal("\n  \nYear,A\n\t\n2020,1\n \t \n\n2021,x\n");
   EXPECT_EQ(Error.Line, 8);
   EXPECT_EQ(Error.Column, 2);
   // A line of separators is not blank.
-  ASSERT_FALSE(ReadCsvEnsemble("Year,A\n,\n", Table, Error));
-  EXPECT_EQ(Error.Line, 2);
-  EXPECT_EQ(Error.Column, 1);
+  const TCsvError Separators = Refusal("Year,A\n,\n");
+  EXPECT_EQ(Separators.Line, 2);
+  EXPECT_EQ(Separators.Column, 1);
 }
 
 TEST(CsvTable, RecordSpanningLinesIsNamedByItsStartLine) {
-  TCsvEnsemble Table;
-  TCsvError Error;
   // The header spans lines 1 to 3; the value "1\n2" on lines 5 and 6 is not a number.
-  ASSERT_FALSE(
-      ReadCsvEnsemble("Year,\"A\r\nB\rC\"\n2020,1\n2021,\"1\n2\"\n2022,1\n", Table, Error));
+  const TCsvError Error = Refusal("Year,\"A\r\nB\rC\"\n2020,1\n2021,\"1\n2\"\n2022,1\n");
   EXPECT_EQ(Error.Line, 5);
   EXPECT_EQ(Error.Column, 2);
   EXPECT_EQ(CsvErrorText(Error), "line 5, column 2: expected a number, found '1 2'");
   // Lines after a spanning record count on from where it ends.
-  ASSERT_FALSE(ReadCsvEnsemble("Year,\"A\n\nB\"\n2020,1\nx,1\n", Table, Error));
-  EXPECT_EQ(Error.Line, 5);
-  ASSERT_TRUE(ReadCsvEnsemble("Year,\"A\n\nB\"\n2020,1\n", Table, Error));
-  EXPECT_EQ(Table.Names, (TNames{"A\n\nB"}));
+  EXPECT_EQ(Refusal("Year,\"A\n\nB\"\n2020,1\nx,1\n").Line, 5);
+  EXPECT_EQ(EnsembleOk("Year,\"A\n\nB\"\n2020,1\n").Names, (TNames{"A\n\nB"}));
 }
 
 TEST(CsvTable, EveryRefusalNamesItsLineAndColumn) {
@@ -245,9 +245,7 @@ TEST(CsvTable, ChecksRunInRecordOrderThenQuotingCountYearOrderValues) {
       {"2020,1\n2019,x\n", 2, 1},
   };
   for (const auto& C : Cases) {
-    TCsvEnsemble Table;
-    TCsvError Error;
-    EXPECT_FALSE(ReadCsvEnsemble(C.Text, Table, Error)) << C.Text;
+    const TCsvError Error = Refusal(C.Text);
     EXPECT_EQ(Error.Line, C.Line) << C.Text;
     EXPECT_EQ(Error.Column, C.Column) << C.Text;
   }
@@ -284,27 +282,23 @@ TEST(CsvTable, ColumnLimitsAreCheckedOnTheFirstLine) {
   ASSERT_EQ(Table.MemberCount(), std::size_t{MaxEnsembleMembers});
   EXPECT_EQ(Table.Names.back(), "Future 100000");
 
-  TCsvEnsemble Wider;
-  TCsvError Error;
-  EXPECT_FALSE(ReadCsvEnsemble("\n" + Widest + ",\n" + Row + ",1\n", Wider, Error));
+  const TCsvError Error = Refusal("\n" + Widest + ",\n" + Row + ",1\n");
   EXPECT_EQ(Error.Line, 2);
   EXPECT_EQ(Error.Column, 0);
   EXPECT_EQ(Error.Message,
             "expected at most 100001 columns, a year and 100000 futures, found 100002");
   // Quoting is checked first, however far along the line.
-  EXPECT_FALSE(ReadCsvEnsemble(Widest + ",,,,a\"b\n" + Row + "\n", Wider, Error));
-  EXPECT_EQ(Error.Line, 1);
-  EXPECT_EQ(Error.Column, 100005);
+  const TCsvError Quote = Refusal(Widest + ",,,,a\"b\n" + Row + "\n");
+  EXPECT_EQ(Quote.Line, 1);
+  EXPECT_EQ(Quote.Column, 100005);
 }
 
 TEST(CsvTable, ManyBlankLinesAfterAWideFirstLineTakeNoRoom) {
   // Room is made for the values a table's bytes can hold, not for a value in every column of
   // every line: here 100,000 × 2,000,000 of them.
-  std::string Text = "Year" + std::string(MaxEnsembleMembers, ',') + std::string(2000000, '\n');
-  TCsvEnsemble Table;
-  TCsvError Error;
-  EXPECT_FALSE(ReadCsvEnsemble(Text, Table, Error));
-  EXPECT_EQ(Error.Message, "expected a line with a year and its values, found none");
+  EXPECT_EQ(
+      Refusal("Year" + std::string(MaxEnsembleMembers, ',') + std::string(2000000, '\n')).Message,
+      "expected a line with a year and its values, found none");
 }
 
 TEST(CsvTable, ErrorText) {
@@ -314,13 +308,11 @@ TEST(CsvTable, ErrorText) {
   EXPECT_EQ(CsvErrorText({0, 0, "the table is not UTF-8 text"}), "the table is not UTF-8 text");
 
   // A long cell is cut short, never inside a character.
-  TCsvEnsemble Table;
-  TCsvError Error;
   std::string Cell = "x";
   for (int K = 0; K < 30; ++K)
     Cell += "\xC3\xA9";
-  ASSERT_FALSE(ReadCsvEnsemble("2020," + Cell + "\n", Table, Error));
-  EXPECT_EQ(Error.Message, "expected a number, found '" + Cell.substr(0, 39) + "...'");
+  EXPECT_EQ(Refusal("2020," + Cell + "\n").Message,
+            "expected a number, found '" + Cell.substr(0, 39) + "...'");
 }
 
 TEST(CsvTable, NumbersReadExactlyAsWritten) {
