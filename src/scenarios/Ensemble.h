@@ -60,7 +60,7 @@ TSampledParameters SampleLatinHypercube(std::uint64_t Seed, int N, TRange Y0, TR
 // ---- nearest-rank percentiles ----
 
 // k of the p-th percentile of N values (the k-th smallest, from 1): max(1, ceil(p × N / 100))
-// in whole numbers. Percent 0 gives the least, 100 the greatest.
+// in whole numbers, Percent from 0 (the least) to 100 (the greatest).
 inline std::size_t NearestRank(int Percent, std::size_t N) {
   const auto Product = static_cast<std::uint64_t>(Percent) * N;
   return std::max<std::size_t>(1, static_cast<std::size_t>((Product + 99) / 100));
