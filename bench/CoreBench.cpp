@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Evaluation, opening and saving, each against a baseline timed in the same run.
+// Evaluation, opening and saving, the wide table and the ensemble table, each against a
+// baseline timed in the same run.
 
 #include "BenchProjects.h"
 #include "Figures.h"
 #include "results/ResultsTable.h"
+#include "scenarios/Ensemble.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -11,9 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <pugixml.hpp>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -364,6 +368,96 @@ void WideTableBaseline(benchmark::State& State) {
   }
 }
 
+// ---- the ensemble table ----
+
+// 10,000 futures over 2019..2100 as a spreadsheet writes them: a header, then a year and
+// 10,000 values with four decimals on each line, about 8 MB.
+const std::string& EnsembleTableBytes() {
+  static const std::string Bytes = [] {
+    constexpr int Members = 10000;
+    std::string Text = "Year";
+    for (int M = 1; M <= Members; ++M)
+      Text += ",Future " + std::to_string(M);
+    Text += "\r\n";
+    std::mt19937_64 Random(1);
+    std::uniform_real_distribution<double> Noise(-50, 50);
+    char Number[64];
+    for (int Year = 2019; Year <= 2100; ++Year) {
+      Text += std::to_string(Year);
+      for (int M = 0; M < Members; ++M) {
+        const double Value = 2000 + (Year - 2019) * (5 + M % 17) + Noise(Random);
+        Text += ',';
+        Text.append(
+            Number,
+            std::to_chars(Number, Number + sizeof Number, Value, std::chars_format::fixed, 4).ptr);
+      }
+      Text += "\r\n";
+    }
+    return Text;
+  }();
+  return Bytes;
+}
+
+// Read into an ensemble, and the fan chart's bands over the table's years.
+void EnsembleTable(benchmark::State& State) {
+  const std::string& Bytes = EnsembleTableBytes();
+  for (auto _ : State) {
+    TCsvEnsemble Table;
+    TCsvError Error;
+    if (!ReadCsvEnsemble(Bytes, Table, Error)) {
+      State.SkipWithError(CsvErrorText(Error).c_str());
+      break;
+    }
+    TEnsemble Ensemble;
+    Ensemble.Kind = TEnsembleKind::Table;
+    Ensemble.Members = TTableMembers::FromCsv(std::move(Table));
+    const auto Bands = FanChartBands(TEnsembleMembers(Ensemble, 0, 0), 2019, 2100);
+    benchmark::DoNotOptimize(Bands.data());
+  }
+}
+
+// The floor: the same bytes split into lines and cells, the header passed over, each year and
+// value converted with std::from_chars into one list, and nothing checked.
+std::vector<double> BareEnsembleRead(std::string_view Bytes, std::vector<int>& Years) {
+  std::vector<double> Values;
+  std::size_t Line = Bytes.find('\n') + 1;
+  while (Line < Bytes.size()) {
+    std::size_t End = Bytes.find('\n', Line);
+    if (End == std::string_view::npos)
+      End = Bytes.size();
+    const char* P = Bytes.data() + Line;
+    const char* const Stop = Bytes.data() + (End > Line && Bytes[End - 1] == '\r' ? End - 1 : End);
+    int Year = 0;
+    P = std::from_chars(P, Stop, Year).ptr;
+    Years.push_back(Year);
+    while (P < Stop) {
+      double Value = 0;
+      P = std::from_chars(P + 1, Stop, Value).ptr;
+      Values.push_back(Value);
+    }
+    Line = End + 1;
+  }
+  return Values;
+}
+
+void EnsembleTableBaseline(benchmark::State& State) {
+  const std::string& Bytes = EnsembleTableBytes();
+  // A baseline that read other numbers would prove nothing.
+  TCsvEnsemble Table;
+  TCsvError Error;
+  std::vector<int> Years;
+  if (!ReadCsvEnsemble(Bytes, Table, Error) || BareEnsembleRead(Bytes, Years) != Table.Values ||
+      Years != Table.Years) {
+    State.SkipWithError("the bare reading differs from the reader's");
+    return;
+  }
+  for (auto _ : State) {
+    Years.clear();
+    const std::vector<double> Values = BareEnsembleRead(Bytes, Years);
+    benchmark::DoNotOptimize(Values.data());
+  }
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -374,5 +468,6 @@ int main(int Argc, char** Argv) {
                     {{"evaluation", Evaluation, EvaluationBaseline, 1},
                      {"opening", Opening, OpeningBaseline, 2},
                      {"saving", Saving, SavingBaseline, 2, TClock::Wall},
-                     {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64}});
+                     {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
+                     {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2}});
 }
