@@ -11,8 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,10 +182,7 @@ int ExploreCommand(const std::vector<std::string>& Args) {
   return Written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> Args(argv + 1, argv + argc);
+int RunCommand(std::vector<std::string> Args) {
   if (Args.empty())
     return UsageError("no command given");
   if (Args[0] == "--help" || Args[0] == "-h") {
@@ -323,4 +322,20 @@ int main(int argc, char** argv) {
     return ExploreCommand(Args);
 
   return UsageError("unknown command '" + Command + "'");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // Whatever a command throws (memory, a thread refused) ends it with one line, not an abort.
+  try {
+    return RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("brenvoli-cli: out of memory\n", stderr);
+  } catch (const std::exception& Error) {
+    std::fprintf(stderr, "brenvoli-cli: %s\n", Error.what());
+  } catch (...) {
+    std::fputs("brenvoli-cli: an unexpected error ended the command\n", stderr);
+  }
+  return 1;
 }
