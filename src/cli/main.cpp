@@ -129,8 +129,9 @@ int ExploreCommand(const std::vector<std::string>& Args) {
       continue;
     }
     const auto Value = WholeArgument(Text);
-    if (Arg == "--length" && (!Value || *Value < 0 || *Value > MaxPathwayLength))
-      return UsageError("the length '" + Text + "' is not a whole number from 0 to " +
+    if (Arg == "--length" && (!Value || *Value < MinPathwayLength || *Value > MaxPathwayLength))
+      return UsageError("the length '" + Text + "' is not a whole number from " +
+                        std::to_string(MinPathwayLength) + " to " +
                         std::to_string(MaxPathwayLength));
     if (Arg == "--lead-time" && (!Value || *Value < 0))
       return UsageError("the lead time '" + Text + "' is not a whole number of 0 or more");

@@ -76,7 +76,7 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   Inputs->addRow("Start alternative", StartAlternativeComboBox);
   LengthSpinBox = new QSpinBox(Left);
   LengthSpinBox->setObjectName("LengthSpinBox");
-  LengthSpinBox->setRange(1, MaxPathwayLength);
+  LengthSpinBox->setRange(MinPathwayLength, MaxPathwayLength);
   LengthSpinBox->setValue(3);
   Inputs->addRow("Maximum length", LengthSpinBox);
   LeadTimeSpinBox = new QSpinBox(Left);
