@@ -59,7 +59,10 @@ void TForm1::Button1Click() {
 
 bool TForm1::ReadProjectFile(const QString& FileName) {
   TFileError Error;
-  std::optional<TProjectDocument> Read = ::ReadProjectFile(Document(), FileName.toStdString(), Error);
+  // Read over a new project, not the open one, so a file opens here as in brenvoli-cli:
+  // what it leaves out takes the defaults, not the last project's values.
+  std::optional<TProjectDocument> Read =
+      ::ReadProjectFile(TProjectDocument(), FileName.toStdString(), Error);
   if (!Read) {
     QMessageBox::critical(this, windowTitle(),
                           "Cannot open " + QString::fromStdString(Error.Message()));
@@ -184,7 +187,7 @@ bool TForm1::OfferRecovery() {
       TRecovery::Discard(Orphan);
       continue;
     }
-    TProjectReadResult Read = ReadProjectBytes(Document(), Orphan.Content.Bytes);
+    TProjectReadResult Read = ReadProjectBytes(TProjectDocument(), Orphan.Content.Bytes);
     if (!Read.Project) {
       QMessageBox::critical(this, "Tolvex Brenvoli Tool",
                             "Cannot restore the kept copy: " + QString::fromStdString(Read.Reason));

@@ -12,8 +12,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,8 +130,9 @@ int ExploreCommand(const std::vector<std::string>& Args) {
       continue;
     }
     const auto Value = WholeArgument(Text);
-    if (Arg == "--length" && (!Value || *Value < 0 || *Value > MaxPathwayLength))
-      return UsageError("the length '" + Text + "' is not a whole number from 0 to " +
+    if (Arg == "--length" && (!Value || *Value < MinPathwayLength || *Value > MaxPathwayLength))
+      return UsageError("the length '" + Text + "' is not a whole number from " +
+                        std::to_string(MinPathwayLength) + " to " +
                         std::to_string(MaxPathwayLength));
     if (Arg == "--lead-time" && (!Value || *Value < 0))
       return UsageError("the lead time '" + Text + "' is not a whole number of 0 or more");
@@ -181,12 +184,7 @@ int ExploreCommand(const std::vector<std::string>& Args) {
   return Written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  // Before any thread exists.
-  FileCreationMask();
-  std::vector<std::string> Args(argv + 1, argv + argc);
+int RunCommand(std::vector<std::string> Args) {
   if (Args.empty())
     return UsageError("no command given");
   if (Args[0] == "--help" || Args[0] == "-h") {
@@ -326,4 +324,22 @@ int main(int argc, char** argv) {
     return ExploreCommand(Args);
 
   return UsageError("unknown command '" + Command + "'");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // Before any thread exists.
+  FileCreationMask();
+  // Whatever a command throws (memory, a thread refused) ends it with one line, not an abort.
+  try {
+    return RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("brenvoli-cli: out of memory\n", stderr);
+  } catch (const std::exception& Error) {
+    std::fprintf(stderr, "brenvoli-cli: %s\n", Error.what());
+  } catch (...) {
+    std::fputs("brenvoli-cli: an unexpected error ended the command\n", stderr);
+  }
+  return 1;
 }

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 bool SameMeasure(const TMeasure& A, const TMeasure& B) {
@@ -74,7 +76,7 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   Inputs->addRow("Start alternative", StartAlternativeComboBox);
   LengthSpinBox = new QSpinBox(Left);
   LengthSpinBox->setObjectName("LengthSpinBox");
-  LengthSpinBox->setRange(1, MaxPathwayLength);
+  LengthSpinBox->setRange(MinPathwayLength, MaxPathwayLength);
   LengthSpinBox->setValue(3);
   Inputs->addRow("Maximum length", LengthSpinBox);
   LeadTimeSpinBox = new QSpinBox(Left);
@@ -305,7 +307,16 @@ void TExploreForm::ExploreButtonClick() {
   TExploreOptions Options;
   Options.MaxLength = LengthSpinBox->value();
   Options.Threads = ProcessorCount();
-  FRun = std::make_unique<TExploreRun>(FSpace, Options);
+  try {
+    FRun = std::make_unique<TExploreRun>(FSpace, Options);
+  } catch (const std::exception& Error) {
+    // No thread or no memory for the run: told like a search that failed.
+    ClearResults();
+    QMessageBox::critical(this, "Explore", "The search failed: " + QString::fromStdString(Error.what()));
+    UpdateCount();
+    ShowState();
+    return;
+  }
   FModel->Reset(&FSpace, &FRows);
   // Widths from the header alone: a million rows are not measured.
   QHeaderView* Header = ExploreTable->horizontalHeader();

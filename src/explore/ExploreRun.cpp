@@ -19,6 +19,8 @@ TExploreRun::TExploreRun(TExploreSpace Space, TExploreOptions Options)
           FFront);
     } catch (const std::exception& Error) {
       FFailure = Error.what();
+    } catch (...) {
+      FFailure = "an unexpected error";
     }
     FCompleted.store(Complete);
     FFinished.store(true);

@@ -14,6 +14,8 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -401,10 +403,13 @@ public:
     // The calling thread is one of the workers: on two processors a third thread that only
     // hands rows on would take turns with the two that compute them.
     std::vector<std::thread> Workers;
-    for (int T = 1; T < FOptions.Threads; ++T)
-      Workers.emplace_back([this] { Work(); });
     bool Complete = false;
     try {
+      // A thread the system refuses ends the search: the ones started are stopped and
+      // joined below, never left to terminate the program.
+      Workers.reserve(static_cast<std::size_t>(FOptions.Threads - 1));
+      for (int T = 1; T < FOptions.Threads; ++T)
+        StartWorker(Workers);
       Complete = WorkAndEmitInOrder();
     } catch (...) {
       std::lock_guard Lock(FMutex);
@@ -428,6 +433,16 @@ private:
     double Leaves = 0;
     std::vector<TPathwayRow> Rows;
   };
+
+  void StartWorker(std::vector<std::thread>& Workers) {
+    try {
+      Workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error& Error) {
+      throw std::system_error(Error.code(), "cannot start search thread " +
+                                                std::to_string(Workers.size() + 2) + " of " +
+                                                std::to_string(FOptions.Threads));
+    }
+  }
 
   // Hands on the next unit's rows when they are ready, else computes a unit of its own.
   bool WorkAndEmitInOrder() {

@@ -92,7 +92,8 @@ void KeepCandidates(TExploreSpace& Space, const std::vector<bool>& Keep) {
 std::uint64_t CountPathwaysAtMost(std::size_t Candidates, int MaxLength) {
   constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t Total = 1, OfLength = 1;
-  for (int L = 1; L <= MaxLength && static_cast<std::size_t>(L) <= Candidates; ++L) {
+  const int Longest = std::min(MaxLength, MaxPathwayLength);
+  for (int L = 1; L <= Longest && static_cast<std::size_t>(L) <= Candidates; ++L) {
     const std::uint64_t Choices = Candidates - static_cast<std::size_t>(L - 1);
     if (OfLength > Most / Choices)
       return Most;

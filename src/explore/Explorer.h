@@ -14,6 +14,9 @@
 // The search over pathways: every order in which candidate measures could be taken, each
 // when the measures before it tip, under every scenario of a project.
 
+// The lengths a search takes, the CLI accepts and the Explore tab offers; 0 lists the start
+// set alone.
+inline constexpr int MinPathwayLength = 0;
 inline constexpr int MaxPathwayLength = 8;
 // The tipping year of a pathway that holds: later than any year.
 inline constexpr std::int32_t PathwayHolds = std::numeric_limits<std::int32_t>::max();
@@ -46,8 +49,9 @@ std::vector<TCandidateName> ListCandidates(const TProjectDocument& Project, int 
 // Leaves out the candidates whose Keep is false.
 void KeepCandidates(TExploreSpace& Space, const std::vector<bool>& Keep);
 
-// How many sequences of 0..MaxLength distinct candidates there are, before pruning;
-// saturates at the largest whole number.
+// How many sequences of 0..MaxLength distinct candidates there are, before pruning, with
+// MaxLength capped at MaxPathwayLength as the search caps it; saturates at the largest
+// whole number.
 std::uint64_t CountPathwaysAtMost(std::size_t Candidates, int MaxLength);
 
 // One pathway under one scenario.

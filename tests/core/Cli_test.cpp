@@ -25,9 +25,8 @@ struct TRun {
   std::string Out;
 };
 
-// Runs the command line; standard error goes to ErrFile.
-TRun RunCli(const std::string& Arguments, const std::string& ErrFile) {
-  const std::string Line = Cli + " " + Arguments + " 2>" + ErrFile;
+// Runs a shell line and collects its standard output.
+TRun RunLine(const std::string& Line) {
   FILE* Pipe = ::popen(Line.c_str(), "r");
   std::string Out;
   char Buffer[4096];
@@ -36,6 +35,11 @@ TRun RunCli(const std::string& Arguments, const std::string& ErrFile) {
     Out.append(Buffer, Count);
   const int Status = ::pclose(Pipe);
   return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
+}
+
+// Runs the command line; standard error goes to ErrFile.
+TRun RunCli(const std::string& Arguments, const std::string& ErrFile) {
+  return RunLine(Cli + " " + Arguments + " 2>" + ErrFile);
 }
 
 std::string Slurp(const std::string& FileName) {
@@ -343,6 +347,19 @@ TEST_F(CliTest, ExploreWritesEveryPathwayOrTheFrontAsCsv) {
   // The defaults: start 0, length 3, lead time 0.
   EXPECT_EQ(RunCli("explore " + Scenarios, Err).Out,
             RunCli("explore --length 3 " + Scenarios + " --start 0 --lead-time 0", Err).Out);
+}
+
+// Under a small address space the system refuses most of 5000 threads: the command stops
+// the ones started and fails with one line, never an abort.
+TEST_F(CliTest, ExploreThatCannotStartItsThreadsFailsWithOneLine) {
+  const std::string Scenarios = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
+  const TRun Run = RunLine("sh -c 'ulimit -v 400000; exec " + Cli + " explore " + Scenarios +
+                           " --front --threads 5000' 2>" + Err);
+  EXPECT_EQ(Run.ExitCode, 1) << "-1 is a signal, such as an abort";
+  const std::string Told = Slurp(Err);
+  EXPECT_EQ(std::count(Told.begin(), Told.end(), '\n'), 1) << Told;
+  EXPECT_EQ(Told.rfind("brenvoli-cli: ", 0), 0u) << Told;
+  EXPECT_TRUE(Run.Out.empty() || Run.Out.back() == '\n') << Run.Out;
 }
 
 TEST_F(CliTest, ExploreRefusesWrongCallsWithTheUsageAndNoOutput) {

@@ -96,6 +96,25 @@ TEST_F(TSmallProject, TheStartSetAndTheCandidatesFollowTheirRules) {
   EXPECT_EQ(CountPathwaysAtMost(2000, 8), std::numeric_limits<std::uint64_t>::max());
 }
 
+// The count goes no longer than the search lists, whatever length is asked.
+TEST(Explorer, CountStopsAtTheLongestPathwayTheSearchLists) {
+  struct TCase {
+    std::size_t Candidates;
+    int MaxLength;
+    std::uint64_t Count;
+  };
+  const TCase Cases[] = {
+      {10, 0, 1},
+      {10, MaxPathwayLength, 2'606'501}, // 10!/(10-L)! summed over L = 0..8
+      {10, MaxPathwayLength + 1, 2'606'501},
+      {10, 10, 2'606'501},
+      {3, 100, 1 + 3 + 6 + 6},
+  };
+  for (const TCase& C : Cases)
+    EXPECT_EQ(CountPathwaysAtMost(C.Candidates, C.MaxLength), C.Count)
+        << C.Candidates << " candidates, length " << C.MaxLength;
+}
+
 // Each row worked out by hand. Costs: the dike 10 + 1 a year = 21; the wall 5; the raise 8 + 1
 // a year from its begin; the pump 50 + 2 a year from its begin.
 TEST_F(TSmallProject, RowsComeInOrderWithTheirFiguresAndPruning) {

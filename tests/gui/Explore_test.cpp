@@ -45,6 +45,7 @@ class TExploreTest : public QObject {
 private slots:
   void ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep();
   void CancellingLeavesNothingAndUncheckedCandidatesAreLeftOut();
+  void LengthRunsFromTheStartSetAloneToTheLongestTheCommandTakes();
 };
 
 void TExploreTest::ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep() {
@@ -162,4 +163,23 @@ void TExploreTest::CancellingLeavesNothingAndUncheckedCandidatesAreLeftOut() {
 }
 
 QTEST_MAIN(TExploreTest)
+void TExploreTest::LengthRunsFromTheStartSetAloneToTheLongestTheCommandTakes() {
+  auto Window = CreateProgramWindows();
+  QVERIFY(Window->ReadProjectFile(RiverScenarios));
+  QVERIFY(ShowOnTab(*Window, "ExploreSheet", QSize(1200, 800)));
+  TExploreForm* Form = Window->ExploreForm();
+  auto* Length = Form->findChild<QSpinBox*>("LengthSpinBox");
+  QCOMPARE(Length->minimum(), 0);
+  QCOMPARE(Length->minimum(), MinPathwayLength);
+  QCOMPARE(Length->maximum(), MaxPathwayLength);
+
+  Length->setValue(0);
+  QCOMPARE(Length->value(), 0);
+  QCOMPARE(Form->findChild<QLabel*>("CountLabel")->text(), QString("At most 1 pathway"));
+  Form->ExploreButtonClick();
+  QTRY_VERIFY_WITH_TIMEOUT(!Form->Running(), 20000);
+  QCOMPARE(Form->Rows().size(), std::size_t{1});
+  QCOMPARE(Form->Rows()[0].Length, 0);
+}
+
 #include "Explore_test.moc"

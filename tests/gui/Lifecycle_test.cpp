@@ -189,6 +189,8 @@ private slots:
   void SavingOverAFifoIsRefused();
   void CurveViewsKeepAValidCurveWhileTheCaseIsApplied();
   void OpenedFileIsShownInEveryEditor();
+  void WhatAFileLeavesOutTakesTheNewProjectDefaults_data();
+  void WhatAFileLeavesOutTakesTheNewProjectDefaults();
 };
 
 void TLifecycleTest::StartsOnTheStartPageWithDefaults() {
@@ -473,6 +475,38 @@ void TLifecycleTest::OpenedFileIsShownInEveryEditor() {
   QCOMPARE(Last->Clamped(0), 1995);
   Window->CaseInfoForm()->SetLastYear(1900);
   QCOMPARE(Window->CaseInfoForm()->LastYear(), 1995);
+}
+
+void TLifecycleTest::WhatAFileLeavesOutTakesTheNewProjectDefaults_data() {
+  QTest::addColumn<QByteArray>("Body");
+  QTest::newRow("no case, no curves") << QByteArray("<Version>1.0</Version>");
+  // The new project's case written out: only the curves are left to the defaults.
+  QTest::newRow("case, impacts without impact0")
+      << QByteArray("<Version>1.0</Version><caseinfo><pressurelabel>(MyPressure)</pressurelabel>"
+                    "<pressureunits>[-]</pressureunits><costunits>[Euro]</costunits>"
+                    "<pressurerangevalue>1000</pressurerangevalue><firstyear>2019</firstyear>"
+                    "<lastyear>2100</lastyear></caseinfo>"
+                    "<populationimpact/><assetsimpact><impact1/></assetsimpact>");
+}
+
+// The open project's curves and case must not show through a file that leaves them out: the
+// window reads it as brenvoli-cli does, over a new project.
+void TLifecycleTest::WhatAFileLeavesOutTakesTheNewProjectDefaults() {
+  QFETCH(QByteArray, Body);
+  QTemporaryDir Dir;
+  const QString FileName = Dir.filePath("sparse.brenvoli");
+  WriteBytes(FileName, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + Body);
+
+  auto Window = CreateProgramWindows();
+  QVERIFY(Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/river.brenvoli"));
+  ShapeCurves(*Window);
+  QVERIFY(Window->ReadProjectFile(FileName));
+  CompareViews(ViewOf(*Window), DefaultView(1000, 2019, 2100));
+
+  TFileError Error;
+  const auto Fresh = ReadProjectFile(TProjectDocument(), FileName.toStdString(), Error);
+  QVERIFY(Fresh);
+  QCOMPARE(ProjectBytes(*Window), QByteArray::fromStdString(WriteProjectBytes(*Fresh)));
 }
 
 QTEST_MAIN(TLifecycleTest)
