@@ -57,8 +57,9 @@ TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int 
   for (int S = 0; S < Pressures.ScenarioCount(); ++S) {
     Space.ScenarioNames.push_back(Pressures.ScenarioName(S));
     auto& Values = Space.Pressures.emplace_back();
+    const TScenarioPressure Pressure = Pressures.Pressure(S);
     for (long long Year = Space.FirstYear; Year <= Space.LastYear; ++Year)
-      Values.push_back(Pressures.Scenario(S).CalculateYValue(static_cast<int>(Year)));
+      Values.push_back(Pressure.CalculateYValue(static_cast<int>(Year)));
   }
   return Space;
 }

@@ -3,6 +3,7 @@
 
 #include "Xml.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <pugixml.hpp>
@@ -16,6 +17,19 @@ TXmlNode TXmlNode::Child(std::string_view ChildName) const {
     if (Node.Is(ChildName))
       return Node;
   return {};
+}
+
+std::optional<std::string_view> TXmlNode::Attribute(std::string_view AttributeName) const {
+  if (!FEntry)
+    return std::nullopt;
+  const auto Entry = static_cast<std::uint32_t>(FEntry - FTree->FEntries.data());
+  const auto& Attributes = FTree->FAttributes;
+  auto It = std::lower_bound(Attributes.begin(), Attributes.end(), Entry,
+                             [](const TXmlTree::TAttribute& A, std::uint32_t E) { return A.Entry < E; });
+  for (; It != Attributes.end() && It->Entry == Entry; ++It)
+    if (It->Name == AttributeName)
+      return It->Value;
+  return std::nullopt;
 }
 
 TXmlTree::TXmlTree() : FEntries(1) {}
@@ -32,7 +46,7 @@ bool operator==(const TXmlTree& A, const TXmlTree& B) {
         X.NextSibling != Y.NextSibling)
       return false;
   }
-  return true;
+  return A.FAttributes == B.FAttributes;
 }
 
 // Fills a tree element by element in file order.
@@ -40,6 +54,7 @@ class TXmlTreeBuilder {
 public:
   explicit TXmlTreeBuilder(TXmlTree& Tree) : FTree(Tree), FOpen(1) {
     FTree.FEntries.assign(1, {});
+    FTree.FAttributes.clear();
     FTree.FTexts.clear();
   }
 
@@ -53,6 +68,10 @@ public:
                            : Entries[Parent.Entry].FirstChild) = Index;
     Parent.LastChild = Index;
     Parent.Content = true;
+  }
+  // An attribute of the element just added.
+  void AddAttribute(std::string_view Name, std::string_view Value) {
+    FTree.FAttributes.push_back({LastAdded(), Name, Value});
   }
   // Room for about that many elements, so that the entries are not moved as they grow.
   void Reserve(std::size_t Count) { FTree.FEntries.reserve(Count); }
@@ -299,15 +318,21 @@ private:
       if (FP < FEnd && (*FP == '>' || *FP == '/'))
         continue;
       // name="value", then a space or the tag's end.
+      const char* const Attribute = FP;
       if (!SkipName() || Left() < 2 || FP[0] != '=' || FP[1] != '"')
         return false;
+      const std::string_view AttributeName(Attribute, static_cast<std::size_t>(FP - Attribute));
       FP += 2;
       const auto* Quote = static_cast<const char*>(std::memchr(FP, '"', Left()));
       if (!Quote)
         return false;
+      const char* const Value = FP;
+      // Entities and the breaks and tabs the general parser turns into spaces go its way.
       for (; FP < Quote; ++FP)
-        if (*FP == '<' || *FP == '&')
+        if (*FP == '<' || *FP == '&' || *FP == '\t' || *FP == '\n' || *FP == '\r')
           return false;
+      FBuild.AddAttribute(AttributeName,
+                          std::string_view(Value, static_cast<std::size_t>(Quote - Value)));
       ++FP;
       if (FP == FEnd || !(IsSpace(*FP) || *FP == '>' || *FP == '/'))
         return false;
@@ -332,6 +357,12 @@ void Convert(const pugi::xml_node& Parent, TXmlTreeBuilder& Build, std::string& 
     const std::uint32_t Entry = Build.LastAdded();
     const std::string_view Text = XmlElementText(Node, Scratch);
     Build.SetText(Entry, Text.data() == Scratch.data() ? Build.Store(Scratch) : Text);
+    for (const auto& Attribute : Node.attributes()) {
+      const std::string_view Value = Attribute.value();
+      Build.AddAttribute(Attribute.name(), Value.find('&') == std::string_view::npos
+                                               ? Value
+                                               : Build.Store(UnescapeXmlText(Value)));
+    }
     Build.Open();
     Convert(Node, Build, Scratch);
     Build.Close();

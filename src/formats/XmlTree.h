@@ -31,6 +31,8 @@ public:
   TXmlNode NextSibling() const { return FEntry ? At(FEntry->NextSibling) : TXmlNode(); }
   // The first child element of that name, or none.
   TXmlNode Child(std::string_view ChildName) const;
+  // The value of the element's attribute of that name (compared exactly), entities replaced.
+  std::optional<std::string_view> Attribute(std::string_view AttributeName) const;
 
 private:
   friend class TXmlTree;
@@ -75,6 +77,15 @@ private:
   using TEntry = TXmlNode::TEntry;
 
   std::vector<TEntry> FEntries;
+  // The attributes of every element, in file order (so by entry), apart from the entries:
+  // most elements have none.
+  struct TAttribute {
+    std::uint32_t Entry;
+    std::string_view Name;
+    std::string_view Value;
+    bool operator==(const TAttribute&) const = default;
+  };
+  std::vector<TAttribute> FAttributes;
   // Texts whose entities were replaced.
   std::deque<std::string> FTexts;
   // What the general parser needs kept: its tree and its copy of the bytes.

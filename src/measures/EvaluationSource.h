@@ -5,12 +5,13 @@
 #include "Resolution.h"
 #include "YearSums.h"
 #include "curves/Function.h"
+#include "curves/ScenarioPressure.h"
 
 // What the evaluation reads; all of it is owned elsewhere.
 struct TEvaluationSource {
   const TAlternatives& Alternatives;
   // The pressure scenario to evaluate under: the current one, or any other.
-  const TFunction& Scenario;
+  TScenarioPressure Scenario;
   const TFunction* PopulationImpact; // none: 0 % everywhere
   const TFunction* AssetsImpact;
   int FirstYear;

@@ -88,7 +88,7 @@ bool HasTippingMeasures(const TMeasureList& Measures) {
 }
 
 std::vector<std::int32_t> ResolveBeginYears(const TMeasureList& Measures,
-                                            const TFunction& Scenario, int FirstYear,
+                                            const TScenarioPressure& Scenario, int FirstYear,
                                             int LastYear) {
   // Only the years up to the last tipping are needed: computed as the scan reaches them.
   std::vector<double> Pressure;
@@ -104,7 +104,7 @@ std::vector<std::int32_t> ResolveBeginYears(const TMeasureList& Measures,
       FirstYear, LastYear);
 }
 
-TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TFunction& Scenario,
+TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TScenarioPressure& Scenario,
                                 int FirstYear, int LastYear) {
   return CopyWithBegins(Measures, ResolveBeginYears(Measures, Scenario, FirstYear, LastYear));
 }
@@ -112,23 +112,46 @@ TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TFunction& S
 bool TResolutionCache::TScenarioKey::operator==(const TScenarioKey& Other) const {
   return SameBits(X0, Other.X0) && SameBits(Y0, Other.Y0) && SameBits(X1, Other.X1) &&
          SameBits(Y1, Other.Y1) && SameBits(SeriesParam, Other.SeriesParam) &&
+         SeriesYears == Other.SeriesYears &&
+         std::equal(SeriesValues.begin(), SeriesValues.end(), Other.SeriesValues.begin(),
+                    Other.SeriesValues.end(), SameBits) &&
          FirstYear == Other.FirstYear && LastYear == Other.LastYear;
 }
 
 std::optional<TResolutionCache::TScenarioKey>
-TResolutionCache::KeyOf(const TFunction& Curve, int FirstYear, int LastYear) {
+TResolutionCache::KeyOf(const TScenarioPressure& Pressure, int FirstYear, int LastYear) {
+  if (!Pressure.Curve()) {
+    const TSeriesView Series = Pressure.Series();
+    TScenarioKey Key;
+    Key.SeriesYears.assign(Series.Years.begin(), Series.Years.end());
+    Key.SeriesValues.reserve(Series.Size());
+    for (std::size_t I = 0; I < Series.Size(); ++I)
+      Key.SeriesValues.push_back(Series.Value(I));
+    Key.FirstYear = FirstYear;
+    Key.LastYear = LastYear;
+    return Key;
+  }
   // The key holds what this kind's value depends on; another kind, or one derived from it,
   // may depend on more.
+  const TFunction& Curve = *Pressure.Curve();
   if (typeid(Curve) != typeid(TSugenoComplementFunction))
     return std::nullopt;
   const auto& Scenario = static_cast<const TSugenoComplementFunction&>(Curve);
-  return TScenarioKey{Scenario.X0(),          Scenario.Y0(), Scenario.X1(), Scenario.Y1(),
-                      Scenario.SeriesParam(), FirstYear,     LastYear};
+  TScenarioKey Key;
+  Key.X0 = Scenario.X0();
+  Key.Y0 = Scenario.Y0();
+  Key.X1 = Scenario.X1();
+  Key.Y1 = Scenario.Y1();
+  Key.SeriesParam = Scenario.SeriesParam();
+  Key.FirstYear = FirstYear;
+  Key.LastYear = LastYear;
+  return Key;
 }
 
 std::shared_ptr<const TMeasureList>
 TResolutionCache::Resolved(const TMeasureList& Measures, int Alternative, int AlternativeCount,
-                           int Scenario, const TFunction& Curve, int FirstYear, int LastYear) {
+                           int Scenario, const TScenarioPressure& Curve, int FirstYear,
+                           int LastYear) {
   const std::optional<TScenarioKey> Key = KeyOf(Curve, FirstYear, LastYear);
   if (!Key || Alternative < 0 || Scenario < 0 || Alternative >= AlternativeCount)
     return std::make_shared<const TMeasureList>(

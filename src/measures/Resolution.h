@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Alternatives.h"
-#include "curves/Function.h"
+#include "curves/ScenarioPressure.h"
 
 #include <cstdint>
 #include <limits>
@@ -24,12 +24,12 @@ bool HasTippingMeasures(const TMeasureList& Measures);
 // far, active and in period) no longer cope with the pressure, but not before FirstYear;
 // when they cope throughout, it never begins (NeverBegins).
 std::vector<std::int32_t> ResolveBeginYears(const TMeasureList& Measures,
-                                            const TFunction& Scenario, int FirstYear,
+                                            const TScenarioPressure& Scenario, int FirstYear,
                                             int LastYear);
 
 // A copy of the list in which every tipping measure begins in the year ResolveBeginYears
 // gives it; everything else is as in the list (tags cleared).
-TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TFunction& Scenario,
+TMeasureList ResolveMeasureList(const TMeasureList& Measures, const TScenarioPressure& Scenario,
                                 int FirstYear, int LastYear);
 
 // The measures of one alternative as an evaluation under one scenario takes them: the
@@ -65,30 +65,32 @@ public:
   TResolutionCache& operator=(const TResolutionCache&) = delete;
 
   // Measures is alternative Alternative of a project of AlternativeCount alternatives, taken
-  // under scenario Scenario, whose curve is Curve. A curve of a kind the scenario key does not
-  // describe is resolved anew each time.
+  // under scenario Scenario, whose pressure is Curve. A curve of a kind the scenario key does
+  // not describe is resolved anew each time.
   std::shared_ptr<const TMeasureList> Resolved(const TMeasureList& Measures, int Alternative,
                                                int AlternativeCount, int Scenario,
-                                               const TFunction& Curve, int FirstYear,
+                                               const TScenarioPressure& Curve, int FirstYear,
                                                int LastYear);
   void Clear();
 
 private:
   // Everything a scenario's pressure in each year is computed from: the numbers its curve's
   // value depends on, and the years. Compared bit for bit, so the same key means the same
-  // pressure in every year. A scenario given otherwise than by a curve adds what it is
-  // given by here.
+  // pressure in every year: a curve's numbers, or yearly values (the curve's numbers then 0).
   struct TScenarioKey {
     double X0 = 0;
     double Y0 = 0;
     double X1 = 0;
     double Y1 = 0;
     double SeriesParam = 0;
+    std::vector<int> SeriesYears;
+    std::vector<double> SeriesValues;
     int FirstYear = 0;
     int LastYear = -1;
     bool operator==(const TScenarioKey& Other) const;
   };
-  static std::optional<TScenarioKey> KeyOf(const TFunction& Curve, int FirstYear, int LastYear);
+  static std::optional<TScenarioKey> KeyOf(const TScenarioPressure& Curve, int FirstYear,
+                                           int LastYear);
 
   struct TEntry {
     std::vector<std::int32_t> StoredBegins;

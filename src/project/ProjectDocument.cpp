@@ -6,7 +6,9 @@
 #include "formats/XmlTree.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -26,6 +28,7 @@ public:
   void Attribute(std::string_view Name, std::string_view Value) {
     FOpen.back()->Attributes.emplace_back(Name, Value);
   }
+  void Text(std::string_view Text) { FOpen.back()->Text = std::string(Text); }
   void Close() { FOpen.pop_back(); }
   void Leaf(std::string_view Name, const TNumberChars& Number) { Leaf(Name, Number.View()); }
   void Leaf(std::string_view Name, std::string_view Text) {
@@ -63,6 +66,16 @@ template <class TSink> void WriteCaseInfo(const TCaseSettings& Case, TSink& Out)
   Out.Close();
 }
 
+// Yearly values: a point element per year, its value as the file writes real numbers.
+template <class TSink> void WritePoints(TSeriesView Series, TSink& Out) {
+  for (std::size_t I = 0; I < Series.Size(); ++I) {
+    Out.Open("point");
+    Out.Attribute("year", IntToXMLChars(Series.Years[I]).View());
+    Out.Text(FloatToXMLChars(Series.Value(I)).View());
+    Out.Close();
+  }
+}
+
 template <class TSink> void WritePressures(const TPressureScenario& Pressures, TSink& Out) {
   // One default scenario is written as before there were several.
   const bool Named = !Pressures.IsSingleDefault();
@@ -79,6 +92,11 @@ template <class TSink> void WritePressures(const TPressureScenario& Pressures, T
     if (Named) {
       Out.Leaf("scenarioname", Pressures.ScenarioName(S));
       Out.Leaf("scenariocolor", ColorToXMLText(Pressures.ScenarioColor(S)));
+    }
+    if (Pressures.IsSeriesScenario(S)) {
+      Out.Open("scenarioseries");
+      WritePoints(Pressures.ScenarioSeries(S).View(), Out);
+      Out.Close();
     }
     Out.Close();
   }
@@ -141,6 +159,33 @@ void WriteImpact(const TImpactFunction& Impact, const std::string& Category, TSi
   Out.Close();
 }
 
+template <class TSink> void WriteEnsemble(const TEnsemble& Ensemble, TSink& Out) {
+  Out.Open("ensemble");
+  Out.Leaf("ensemblename", Ensemble.Name);
+  if (Ensemble.Kind == TEnsembleKind::Sampled) {
+    Out.Leaf("ensemblekind", "sampled");
+    Whole(Out, "ensemblebase", Ensemble.Base);
+    Whole(Out, "ensemblesize", Ensemble.Size);
+    Whole(Out, "ensembleseed", Ensemble.Seed);
+    Real(Out, "Y0min", Ensemble.Y0.Min);
+    Real(Out, "Y0max", Ensemble.Y0.Max);
+    Real(Out, "Y1min", Ensemble.Y1.Min);
+    Real(Out, "Y1max", Ensemble.Y1.Max);
+    Real(Out, "lambdamin", Ensemble.Lambda.Min);
+    Real(Out, "lambdamax", Ensemble.Lambda.Max);
+  } else {
+    Out.Leaf("ensemblekind", "table");
+    for (int M = 0; M < Ensemble.Members.Count(); ++M) {
+      Out.Open("member");
+      Out.Attribute("id", IntToXMLChars(M).View());
+      Out.Leaf("membername", Ensemble.Members.Name(M));
+      WritePoints(Ensemble.Members.Series(M), Out);
+      Out.Close();
+    }
+  }
+  Out.Close();
+}
+
 template <class TSink> void WriteProject(const TProjectDocument& Project, TSink& Out) {
   Out.Leaf("Version", "1.0");
   WriteCaseInfo(Project.CaseInfo, Out);
@@ -148,6 +193,8 @@ template <class TSink> void WriteProject(const TProjectDocument& Project, TSink&
   WriteAlternatives(Project.Measures, Out);
   WriteImpact(Project.PopulationImpact, "populationimpact", Out);
   WriteImpact(Project.AssetsImpact, "assetsimpact", Out);
+  if (const auto& Ensemble = Project.Pressures.Ensemble())
+    WriteEnsemble(*Ensemble, Out);
 }
 
 // ---- reading ----
@@ -198,6 +245,183 @@ int WholeOf(const TNode& Parent, std::string_view Name, int Default) {
 std::string TextOf(const TNode& Parent, std::string_view Name, const std::string& Default) {
   const auto Text = ChildText(Parent, Name);
   return Text ? std::string(*Text) : Default;
+}
+
+// ---- the strictly read elements: yearly values and the ensemble ----
+
+// Why Element cannot be read.
+std::string UnreadableMessage(std::string_view Element, const std::string& Why) {
+  return "the element '" + std::string(Element) + "' cannot be read: " + Why;
+}
+
+// A whole number of ASCII digits only, within [Min, Max].
+std::optional<std::int64_t> DigitsIn(std::string_view Text, std::int64_t Min, std::int64_t Max) {
+  if (Text.empty() || Text.size() > 18)
+    return std::nullopt;
+  std::int64_t Value = 0;
+  for (const char C : Text) {
+    if (C < '0' || C > '9')
+      return std::nullopt;
+    Value = Value * 10 + (C - '0');
+  }
+  if (Value < Min || Value > Max)
+    return std::nullopt;
+  return Value;
+}
+
+bool ReadDigits(const TNode& Parent, std::string_view Name, std::int64_t Min, std::int64_t Max,
+                std::int64_t& Value, std::string& Reason) {
+  const std::string_view Text = Parent.Child(Name).Text();
+  const auto Read = DigitsIn(Text, Min, Max);
+  if (!Read) {
+    Reason = UnreadableMessage(Name, "'" + OneLineExcerpt(Text) + "' is not a whole number from " +
+                                         std::to_string(Min) + " to " + std::to_string(Max));
+    return false;
+  }
+  Value = *Read;
+  return true;
+}
+
+// A real number as the file's are read, refused where those would take a default, and finite.
+std::optional<double> FiniteOf(std::string_view Text) {
+  const double Value = XMLTextToFloat(Text, std::numeric_limits<double>::quiet_NaN());
+  if (!std::isfinite(Value))
+    return std::nullopt;
+  return Value;
+}
+
+bool ReadFinite(const TNode& Parent, std::string_view Name, double& Value, std::string& Reason) {
+  const std::string_view Text = Parent.Child(Name).Text();
+  const auto Read = FiniteOf(Text);
+  if (!Read) {
+    Reason = UnreadableMessage(Name, "'" + OneLineExcerpt(Text) + "' is not a finite number");
+    return false;
+  }
+  Value = *Read;
+  return true;
+}
+
+// The point elements of Parent, in order: years within 1..9999 strictly increasing, finite
+// values, at least one.
+bool ReadPoints(const TNode& Parent, std::string_view Name, TSeriesPoints& Series,
+                std::string& Reason) {
+  for (TNode Point = Parent.FirstChild(); Point; Point = Point.NextSibling()) {
+    if (!Point.Is("point"))
+      continue;
+    const std::string_view YearText = Point.Attribute("year").value_or("");
+    const auto Year = DigitsIn(YearText, MinYear, MaxYear);
+    if (!Year) {
+      Reason = UnreadableMessage(Name, "the year '" + OneLineExcerpt(YearText) +
+                                           "' is not a whole number from 1 to 9999");
+      return false;
+    }
+    if (!Series.Years.empty() && *Year <= Series.Years.back()) {
+      Reason = UnreadableMessage(Name, "the year " + std::to_string(*Year) + " does not come after " +
+                                           std::to_string(Series.Years.back()));
+      return false;
+    }
+    const auto Value = FiniteOf(Point.Text());
+    if (!Value) {
+      Reason = UnreadableMessage(Name, "the value '" + OneLineExcerpt(Point.Text()) + "' of " +
+                                           std::to_string(*Year) + " is not a finite number");
+      return false;
+    }
+    Series.Years.push_back(static_cast<int>(*Year));
+    Series.Values.push_back(*Value);
+  }
+  if (Series.Years.empty()) {
+    Reason = UnreadableMessage(Name, "it has no point");
+    return false;
+  }
+  return true;
+}
+
+// Text in any letter case, ASCII only.
+bool SameLetters(std::string_view Text, std::string_view Lower) {
+  if (Text.size() != Lower.size())
+    return false;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char C = Text[I] >= 'A' && Text[I] <= 'Z' ? static_cast<char>(Text[I] - 'A' + 'a') : Text[I];
+    if (C != Lower[I])
+      return false;
+  }
+  return true;
+}
+
+bool ReadRange(const TNode& Element, std::string_view MinName, std::string_view MaxName,
+               bool Bend, TRange& Range, std::string& Reason) {
+  if (!ReadFinite(Element, MinName, Range.Min, Reason) ||
+      !ReadFinite(Element, MaxName, Range.Max, Reason))
+    return false;
+  if (Range.Min > Range.Max) {
+    Reason = UnreadableMessage(MinName, "it is greater than " + std::string(MaxName));
+    return false;
+  }
+  for (const auto& [Name, Value] : {std::pair{MinName, Range.Min}, std::pair{MaxName, Range.Max}})
+    if (Bend && !(Value > -1)) {
+      Reason = UnreadableMessage(Name, "a bend must be greater than -1");
+      return false;
+    }
+  return true;
+}
+
+bool ReadEnsemble(const TNode& XML, TPressureScenario& Pressures, std::string& Reason) {
+  const TNode Element = XML.Child("ensemble");
+  if (!Element) {
+    Pressures.SetEnsemble(std::nullopt);
+    return true;
+  }
+  TEnsemble Ensemble;
+  Ensemble.Name = std::string(Element.Child("ensemblename").Text());
+  const std::string_view Kind = Element.Child("ensemblekind").Text();
+  if (SameLetters(Kind, "sampled")) {
+    Ensemble.Kind = TEnsembleKind::Sampled;
+    std::int64_t Base = 0, Size = 0, Seed = 0;
+    if (!ReadDigits(Element, "ensemblebase", 0, Pressures.ScenarioCount() - 1, Base, Reason))
+      return false;
+    if (!Pressures.CanBeEnsembleBase(static_cast<int>(Base))) {
+      Reason = UnreadableMessage("ensemblebase", "scenario " + std::to_string(Base) +
+                                                     " is not a curve from one year to another");
+      return false;
+    }
+    if (!ReadDigits(Element, "ensemblesize", 1, MaxEnsembleMembers, Size, Reason) ||
+        !ReadDigits(Element, "ensembleseed", 0, MaxEnsembleSeed, Seed, Reason))
+      return false;
+    Ensemble.Base = static_cast<int>(Base);
+    Ensemble.Size = static_cast<int>(Size);
+    Ensemble.Seed = static_cast<std::uint32_t>(Seed);
+    if (!ReadRange(Element, "Y0min", "Y0max", false, Ensemble.Y0, Reason) ||
+        !ReadRange(Element, "Y1min", "Y1max", false, Ensemble.Y1, Reason) ||
+        !ReadRange(Element, "lambdamin", "lambdamax", true, Ensemble.Lambda, Reason))
+      return false;
+  } else if (SameLetters(Kind, "table")) {
+    Ensemble.Kind = TEnsembleKind::Table;
+    std::vector<std::string> Names;
+    std::vector<TSeriesPoints> Series;
+    for (TNode Member = Element.FirstChild(); Member; Member = Member.NextSibling()) {
+      if (!Member.Is("member"))
+        continue;
+      if (Names.size() == static_cast<std::size_t>(MaxEnsembleMembers)) {
+        Reason = UnreadableMessage("ensemble", "it has more than " +
+                                                   std::to_string(MaxEnsembleMembers) + " members");
+        return false;
+      }
+      Names.emplace_back(Member.Child("membername").Text());
+      if (!ReadPoints(Member, "member", Series.emplace_back(), Reason))
+        return false;
+    }
+    if (Names.empty()) {
+      Reason = UnreadableMessage("ensemble", "a table ensemble has no member");
+      return false;
+    }
+    Ensemble.Members = TTableMembers::FromSeries(std::move(Names), Series);
+  } else {
+    Reason = UnreadableMessage("ensemblekind", "'" + OneLineExcerpt(Kind) +
+                                                   "' is neither sampled nor table");
+    return false;
+  }
+  Pressures.SetEnsemble(std::move(Ensemble));
+  return true;
 }
 
 bool ReadCaseInfo(const TNode& XML, TCaseSettings& Case, std::string& Reason) {
@@ -260,9 +484,19 @@ bool ReadPressures(const TNode& XML, TPressureScenario& Pressures, std::string& 
       }
       Color = *Value;
     }
+    std::optional<TSeriesPoints> Series;
+    if (const TNode Points = Scenario.Child("scenarioseries"))
+      if (!ReadPoints(Points, "scenarioseries", Series.emplace(), Reason))
+        return false;
     if (Count == 0) {
       Pressures.SetScenarioName(0, Name);
       Pressures.SetScenarioColor(0, Color);
+      if (Series) {
+        Pressures.SetScenarioSeries(0, std::move(*Series));
+        Pressures.SetScenarioKind(0, TScenarioKind::Series);
+      }
+    } else if (Series) {
+      Pressures.AppendSeriesScenario(Read, std::move(*Series), Name, Color);
     } else {
       Pressures.AppendScenario(Read, Name, Color);
     }
@@ -312,19 +546,6 @@ constexpr std::array<std::string_view, MeasureFieldCount> MeasureFieldNames = {
     "measurecopingcapacity", "measuredecreasehazard",  "measurereductionsensitivity",
     "measurecobenefits",     "measureactive",          "measuretrigger",
     "measureleadtime"};
-
-// "tipping" in any letter case, ASCII only.
-bool IsTippingText(std::string_view Text) {
-  constexpr std::string_view Tipping = "tipping";
-  if (Text.size() != Tipping.size())
-    return false;
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    const char C = Text[I] >= 'A' && Text[I] <= 'Z' ? static_cast<char>(Text[I] - 'A' + 'a') : Text[I];
-    if (C != Tipping[I])
-      return false;
-  }
-  return true;
-}
 
 // The field Child holds, trying Expected first; MeasureFieldCount for none.
 std::size_t MeasureFieldOf(const TNode& Child, std::size_t Expected) {
@@ -383,7 +604,7 @@ bool ReadMeasure(const TNode& Element, const TAlternatives& Alternatives, TMeasu
   if (Fields[Active])
     M.SetMeasureActive(XMLTextToBool(Text(Active)));
   // Any other trigger text is a year, and a year-triggered measure has no lead time.
-  if (Fields[Trigger] && IsTippingText(Text(Trigger))) {
+  if (Fields[Trigger] && SameLetters(Text(Trigger), "tipping")) {
     M.SetMeasureTrigger(TMeasureTrigger::Tipping);
     if (Fields[LeadTime])
       M.SetMeasureLeadTime(std::max(XMLTextToInt(Text(LeadTime), 0), 0));
@@ -447,7 +668,7 @@ TEvaluationSource TProjectDocument::EvaluationSource() const {
 
 TEvaluationSource TProjectDocument::EvaluationSource(int ScenarioIndex) const {
   return {Measures,
-          Pressures.Scenario(ScenarioIndex),
+          Pressures.Pressure(ScenarioIndex),
           PopulationImpact.MyImpactFunction(),
           AssetsImpact.MyImpactFunction(),
           FirstYear(),
@@ -513,7 +734,8 @@ TProjectReadResult ReadParsedProject(const TProjectDocument& Current, const TNod
   P.Measures.SetFirstYear(P.FirstYear());
   P.Measures.SetLastYear(P.LastYear());
 
-  if (!ReadPressures(XML, P.Pressures, Result.Reason))
+  if (!ReadPressures(XML, P.Pressures, Result.Reason) ||
+      !ReadEnsemble(XML, P.Pressures, Result.Reason))
     return {std::nullopt, Result.Reason};
   const double R = P.CaseInfo.PressureRangeValue();
   ReadImpact(XML, "populationimpact", R, P.PopulationImpact);

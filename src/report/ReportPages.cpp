@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 
 namespace ReportPages {
 
@@ -241,6 +242,15 @@ std::vector<QPointF> Sample(const TFunction& Curve, double From, double To, int 
     const double X = From + (To - From) * I / Count;
     Points.emplace_back(X, Curve.CalculateYValue(X));
   }
+  return Points;
+}
+
+std::vector<QPointF> SamplePressure(const TScenarioPressure& Pressure, double From, double To) {
+  if (const TFunction* Curve = Pressure.Curve())
+    return Sample(*Curve, From, To);
+  std::vector<QPointF> Points;
+  for (double Year = std::ceil(From); Year <= To; ++Year)
+    Points.emplace_back(Year, Pressure.CalculateYValue(Year));
   return Points;
 }
 

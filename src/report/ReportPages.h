@@ -5,6 +5,7 @@
 
 #include "Report.h"
 
+#include "curves/ScenarioPressure.h"
 #include "formats/NumberText.h"
 #include "results/ResultsTable.h"
 
@@ -79,6 +80,8 @@ void DrawBars(QPainter& P, const QRectF& Box, const QString& Title, const QStrin
 std::vector<QPointF> Steps(const std::vector<QPointF>& Values);
 
 std::vector<QPointF> Sample(const TFunction& Curve, double From, double To, int Count = 200);
+// A scenario's pressure: a curve as above, yearly values in every whole year.
+std::vector<QPointF> SamplePressure(const TScenarioPressure& Pressure, double From, double To);
 
 // A table laid out over pages: the leading columns repeat on every page of a wide table,
 // the header rows on every page of a long one.

@@ -70,7 +70,7 @@ void TReport::PressureDevelopment() {
     if (Count > 1 && S == Current)
       Name += " (current)";
     Lines.push_back({Name, Color, S == Current ? 2.0 : 1.2,
-                     Sample(Pressures.Scenario(S), Frame.XMin, Frame.XMax)});
+                     SamplePressure(Pressures.Pressure(S), Frame.XMin, Frame.XMax)});
   }
   FitY(Frame, Lines);
   Frame.YMin = std::min(Frame.YMin, Pressures.PressureAxisMinValue());

@@ -19,7 +19,7 @@ TCopingByYear SumsOf(const TMeasureList& Measures, int First, int Last) {
   return Sums;
 }
 
-std::optional<int> FirstExcessYear(const TFunction& Scenario, const TCopingByYear& Sums,
+std::optional<int> FirstExcessYear(const TScenarioPressure& Scenario, const TCopingByYear& Sums,
                                    int First) {
   auto YearAt = [First](std::size_t I) {
     return static_cast<int>(First + static_cast<long long>(I));
@@ -66,7 +66,7 @@ TTippingTable BuildTippingTable(const TProjectDocument& Project) {
     }
     const TCopingByYear Sums = SumsOf(Measures, Table.FirstYear, Table.LastYear);
     for (int S = 0; S < Pressures.ScenarioCount(); ++S)
-      Row.push_back(FirstExcessYear(Pressures.Scenario(S), Sums, Table.FirstYear));
+      Row.push_back(FirstExcessYear(Pressures.Pressure(S), Sums, Table.FirstYear));
   }
   return Table;
 }

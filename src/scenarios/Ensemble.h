@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Series.h"
+#include "curves/Series.h"
 #include "formats/CsvTable.h"
 
 #include <algorithm>

@@ -5,7 +5,8 @@
 #include <array>
 
 TPressureScenario::TPressureScenario() {
-  FScenarios.push_back({TSugenoComplementFunction(), DefaultScenarioName(0), FirstScenarioColor});
+  FScenarios.push_back({TSugenoComplementFunction(), DefaultScenarioName(0), FirstScenarioColor,
+                        TScenarioKind::Curve, {}});
 }
 
 std::string TPressureScenario::DefaultScenarioName(int Index) {
@@ -20,7 +21,30 @@ TColor TPressureScenario::DefaultScenarioColor(int Index) {
 
 bool TPressureScenario::IsSingleDefault() const {
   return FScenarios.size() == 1 && FScenarios[0].Name == DefaultScenarioName(0) &&
-         FScenarios[0].Color == FirstScenarioColor;
+         FScenarios[0].Color == FirstScenarioColor && FScenarios[0].Kind == TScenarioKind::Curve;
+}
+
+void TPressureScenario::ConvertToSeries(int Index) {
+  TEntry& Entry = FScenarios[Index];
+  TSeriesPoints Points;
+  auto Add = [&](int Year) {
+    Points.Years.push_back(Year);
+    Points.Values.push_back(Entry.Curve.CalculateYValue(Year));
+  };
+  Add(FFirstYear);
+  for (int Year = (FFirstYear / 10 + 1) * 10; Year < FLastYear; Year += 10)
+    Add(Year);
+  if (FLastYear > FFirstYear)
+    Add(FLastYear);
+  Entry.Series = std::move(Points);
+  Entry.Kind = TScenarioKind::Series;
+}
+
+TScenarioPressure TPressureScenario::Pressure(int Index) const {
+  const TEntry& Entry = FScenarios[Index];
+  if (Entry.Kind == TScenarioKind::Series)
+    return TScenarioPressure(Entry.Series.View());
+  return TScenarioPressure(Entry.Curve);
 }
 
 void TPressureScenario::SetCurrentScenarioIndex(int Index) {
@@ -30,35 +54,75 @@ void TPressureScenario::SetCurrentScenarioIndex(int Index) {
 
 int TPressureScenario::AddScenario(const std::string& Name) {
   const int Index = ScenarioCount();
-  FScenarios.push_back({CurrentScenario(), Name, DefaultScenarioColor(Index)});
+  const TEntry& Current = FScenarios[FCurrent];
+  FScenarios.push_back(
+      {Current.Curve, Name, DefaultScenarioColor(Index), Current.Kind, Current.Series});
   FCurrent = Index;
   return Index;
 }
 
 bool TPressureScenario::DeleteScenario(int Index) {
-  if (ScenarioCount() <= 1 || Index < 0 || Index >= ScenarioCount())
+  if (ScenarioCount() <= 1 || Index < 0 || Index >= ScenarioCount() || IsEnsembleBase(Index))
     return false;
   FScenarios.erase(FScenarios.begin() + Index);
+  if (FEnsemble && FEnsemble->Kind == TEnsembleKind::Sampled && FEnsemble->Base > Index)
+    --FEnsemble->Base;
   FCurrent = std::max(Index - 1, 0);
   return true;
 }
 
 void TPressureScenario::AppendScenario(const TSugenoComplementFunction& Curve,
                                        const std::string& Name, TColor Color) {
-  FScenarios.push_back({Curve, Name, Color});
+  FScenarios.push_back({Curve, Name, Color, TScenarioKind::Curve, {}});
+}
+
+void TPressureScenario::AppendSeriesScenario(const TSugenoComplementFunction& Curve,
+                                             TSeriesPoints Series, const std::string& Name,
+                                             TColor Color) {
+  FScenarios.push_back({Curve, Name, Color, TScenarioKind::Series, std::move(Series)});
+}
+
+bool TPressureScenario::IsEnsembleBase(int Index) const {
+  return FEnsemble && FEnsemble->Kind == TEnsembleKind::Sampled && FEnsemble->Base == Index;
+}
+
+bool TPressureScenario::CanBeEnsembleBase(int Index) const {
+  return Index >= 0 && Index < ScenarioCount() && !IsSeriesScenario(Index) &&
+         Scenario(Index).X0() != Scenario(Index).X1();
+}
+
+TEnsembleMembers TPressureScenario::EnsembleMembers() const {
+  const TEnsemble& E = *FEnsemble;
+  if (E.Kind == TEnsembleKind::Sampled && CanBeEnsembleBase(E.Base))
+    return TEnsembleMembers(E, Scenario(E.Base).X0(), Scenario(E.Base).X1());
+  return TEnsembleMembers(E, 0, 1);
 }
 
 void TPressureScenario::FitPressureAxisToScenario() {
-  const double Y0 = CurrentScenario().Y0();
-  const double Y1 = CurrentScenario().Y1();
+  double Y0 = CurrentScenario().Y0();
+  double Y1 = CurrentScenario().Y1();
+  if (FScenarios[FCurrent].Kind == TScenarioKind::Series) {
+    const TScenarioPressure Pressure = CurrentPressure();
+    Y0 = Y1 = Pressure.CalculateYValue(FFirstYear);
+    for (int Year = FFirstYear + 1; Year <= FLastYear; ++Year) {
+      const double Value = Pressure.CalculateYValue(Year);
+      Y0 = std::min(Y0, Value);
+      Y1 = std::max(Y1, Value);
+    }
+  }
   SetPressureAxisRange(0.9 * std::min(Y0, Y1), 1.1 * std::max(Y0, Y1));
 }
 
 void TPressureScenario::AddDefaultScenario() {
   FScenarios.resize(1);
+  // The ensemble stays; a sampled one is drawn from the one scenario left.
+  if (FEnsemble && FEnsemble->Kind == TEnsembleKind::Sampled)
+    FEnsemble->Base = 0;
   FCurrent = 0;
   FScenarios[0].Name = DefaultScenarioName(0);
   FScenarios[0].Color = FirstScenarioColor;
+  FScenarios[0].Kind = TScenarioKind::Curve;
+  FScenarios[0].Series = {};
   TSugenoComplementFunction& Curve = CurrentScenario();
   Curve.SetX0(FFirstYear);
   Curve.SetX1(FLastYear);

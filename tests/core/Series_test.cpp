@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scenarios/Series.h"
+#include "curves/Series.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
