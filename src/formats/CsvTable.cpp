@@ -7,6 +7,7 @@
 #include "Years.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,13 @@ std::string Shown(std::string_view Text) {
 
 std::string SeparatorName(char Separator) {
   return Separator == '\t' ? "a tab" : std::string("'") + Separator + "'";
+}
+
+std::string_view TrimSpacesAndTabs(std::string_view Text) {
+  const std::size_t Begin = Text.find_first_not_of(" \t");
+  if (Begin == std::string_view::npos)
+    return {};
+  return Text.substr(Begin, Text.find_last_not_of(" \t") - Begin + 1);
 }
 
 // One or more ASCII digits and nothing else.
@@ -87,6 +95,38 @@ TNumberRead ReadNumber(std::string_view Cell, bool DecimalComma, double& Value) 
   // gives the default for a value too large to be finite.
   Value = XMLTextToFloat(Cell, std::numeric_limits<double>::quiet_NaN());
   return std::isfinite(Value) ? TNumberRead::Number : TNumberRead::NotFinite;
+}
+
+// A data line's year, after the years read before it; what is wrong with it otherwise.
+std::optional<std::string> ReadYear(std::string_view Cell, const std::vector<int>& Before,
+                                    int& Year) {
+  Year = 0;
+  if (IsWholeNumber(Cell))
+    for (const char C : Cell)
+      Year = std::min(Year * 10 + (C - '0'), MaxYear + 1);
+  if (Year < MinYear || Year > MaxYear)
+    return "expected a year, a whole number from " + std::to_string(MinYear) + " to " +
+           std::to_string(MaxYear) + ", found " +
+           (Cell.empty() ? std::string("an empty cell") : Shown(Cell));
+  if (!Before.empty() && Year <= Before.back())
+    return "expected a year after " + std::to_string(Before.back()) + ", found " +
+           std::to_string(Year);
+  return std::nullopt;
+}
+
+// A value cell's number; what is wrong with it otherwise.
+std::optional<std::string> ReadValue(std::string_view Cell, bool DecimalComma, double& Value) {
+  switch (ReadNumber(Cell, DecimalComma, Value)) {
+  case TNumberRead::Number:
+    return std::nullopt;
+  case TNumberRead::Empty:
+    return "expected a number, found an empty cell";
+  case TNumberRead::Unreadable:
+    return "expected a number, found " + Shown(Cell);
+  case TNumberRead::NotFinite:
+    break;
+  }
+  return "expected a finite number, found " + Shown(Cell);
 }
 
 enum class TStep { Record, End, Refused };
@@ -384,19 +424,9 @@ bool ReadTable(std::string_view Bytes, bool Series, TCsvEnsemble& Table, TCsvErr
                            " cells, as on the first line, found " + std::to_string(Count));
     }
 
-    const std::string_view YearCell = Records.Cell(0);
     int Year = 0;
-    if (IsWholeNumber(YearCell)) {
-      for (const char C : YearCell)
-        Year = std::min(Year * 10 + (C - '0'), MaxYear + 1);
-    }
-    if (Year < MinYear || Year > MaxYear)
-      return Refuse(1, "expected a year, a whole number from " + std::to_string(MinYear) + " to " +
-                           std::to_string(MaxYear) + ", found " +
-                           (YearCell.empty() ? std::string("an empty cell") : Shown(YearCell)));
-    if (!Table.Years.empty() && Year <= Table.Years.back())
-      return Refuse(1, "expected a year after " + std::to_string(Table.Years.back()) + ", found " +
-                           std::to_string(Year));
+    if (std::optional<std::string> Problem = ReadYear(Records.Cell(0), Table.Years, Year))
+      return Refuse(1, std::move(*Problem));
 
     const std::size_t Row = Table.Values.size();
     Table.Values.resize(Row + Columns - 1);
@@ -406,17 +436,9 @@ bool ReadTable(std::string_view Bytes, bool Series, TCsvEnsemble& Table, TCsvErr
         Values[C - 1] = *Read;
         continue;
       }
-      const std::string_view Cell = Records.Cell(C);
-      switch (ReadNumber(Cell, DecimalComma, Values[C - 1])) {
-      case TNumberRead::Number:
-        break;
-      case TNumberRead::Empty:
-        return Refuse(C + 1, "expected a number, found an empty cell");
-      case TNumberRead::Unreadable:
-        return Refuse(C + 1, "expected a number, found " + Shown(Cell));
-      case TNumberRead::NotFinite:
-        return Refuse(C + 1, "expected a finite number, found " + Shown(Cell));
-      }
+      if (std::optional<std::string> Problem =
+              ReadValue(Records.Cell(C), DecimalComma, Values[C - 1]))
+        return Refuse(C + 1, std::move(*Problem));
     }
     Table.Years.push_back(Year);
   }
@@ -429,10 +451,10 @@ bool ReadTable(std::string_view Bytes, bool Series, TCsvEnsemble& Table, TCsvErr
 
 } // namespace
 
-std::string CsvErrorText(const TCsvError& Error) {
+std::string CsvErrorText(const TCsvError& Error, std::string_view Line) {
   std::string Text;
   if (Error.Line > 0)
-    Text = "line " + std::to_string(Error.Line);
+    Text = std::string(Line) + " " + std::to_string(Error.Line);
   if (Error.Column > 0)
     Text += (Text.empty() ? "column " : ", column ") + std::to_string(Error.Column);
   return Text.empty() ? Error.Message : Text + ": " + Error.Message;
@@ -446,6 +468,42 @@ bool ReadCsvSeries(std::string_view Bytes, TCsvSeries& Table, TCsvError& Error) 
   Table.Years = std::move(Read.Years);
   Table.Values = std::move(Read.Values);
   return true;
+}
+
+bool ReadSeriesRows(std::span<const TSeriesRow> Rows, TCsvSeries& Table, TCsvError& Error) {
+  TCsvSeries Read;
+  for (std::size_t R = 0; R < Rows.size(); ++R) {
+    const std::string_view YearCell = TrimSpacesAndTabs(Rows[R].Year);
+    const std::string_view ValueCell = TrimSpacesAndTabs(Rows[R].Value);
+    if (YearCell.empty() && ValueCell.empty())
+      continue;
+    const int Row = ClampToInt(R + 1);
+    int Year = 0;
+    if (std::optional<std::string> Problem = ReadYear(YearCell, Read.Years, Year)) {
+      Error = {Row, 1, std::move(*Problem)};
+      return false;
+    }
+    double Value = 0;
+    // A cell stands alone: a comma in it can only be a decimal one.
+    if (std::optional<std::string> Problem = ReadValue(ValueCell, true, Value)) {
+      Error = {Row, 2, std::move(*Problem)};
+      return false;
+    }
+    Read.Years.push_back(Year);
+    Read.Values.push_back(Value);
+  }
+  if (Read.Years.empty()) {
+    Error = {0, 0, "expected a row with a year and its value, found none"};
+    return false;
+  }
+  Table = std::move(Read);
+  return true;
+}
+
+std::string CsvNumberText(double Value) {
+  char Text[32];
+  const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
+  return std::string(Text, Result.ptr);
 }
 
 bool ReadCsvEnsemble(std::string_view Bytes, TCsvEnsemble& Table, TCsvError& Error) {
@@ -464,11 +522,7 @@ std::optional<double> ParseCsvNumber(std::string_view Cell, bool DecimalComma) {
 }
 
 std::optional<double> ParseNumberOption(std::string_view Text) {
-  const std::size_t Begin = Text.find_first_not_of(" \t");
-  if (Begin == std::string_view::npos)
-    return std::nullopt;
-  const std::size_t End = Text.find_last_not_of(" \t");
-  return ParseCsvNumber(Text.substr(Begin, End - Begin + 1), false);
+  return ParseCsvNumber(TrimSpacesAndTabs(Text), false);
 }
 
 std::string DefaultMemberName(int K) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ struct TCsvError {
 };
 
 // "line 4, column 3: expected a number, found 'abc'"; the parts that do not apply are left out.
-std::string CsvErrorText(const TCsvError& Error);
+// A table typed into cells names its rows: Line "row".
+std::string CsvErrorText(const TCsvError& Error, std::string_view Line = "line");
 
 // A table of two columns: years strictly increasing within 1..9999, finite values.
 struct TCsvSeries {
@@ -47,6 +49,20 @@ struct TCsvEnsemble {
 // Read the table's bytes. On a refusal they return false, fill Error and leave Table as it was.
 bool ReadCsvSeries(std::string_view Bytes, TCsvSeries& Table, TCsvError& Error);
 bool ReadCsvEnsemble(std::string_view Bytes, TCsvEnsemble& Table, TCsvError& Error);
+
+// One row of a table typed cell by cell: a year and its value, as typed.
+struct TSeriesRow {
+  std::string Year;
+  std::string Value;
+};
+
+// Such a table read as a series: the rows checked in order as a series table's data lines are,
+// Line naming the row from 1. Spaces and tabs around a cell are trimmed, a row of two blank
+// cells is skipped, and a decimal comma may stand for the point. On a refusal it returns false,
+// fills Error and leaves Table as it was.
+bool ReadSeriesRows(std::span<const TSeriesRow> Rows, TCsvSeries& Table, TCsvError& Error);
+// The shortest text that a value cell reads back as exactly Value, which must be finite.
+std::string CsvNumberText(double Value);
 
 // A value cell's text, as the cell holds it once trimmed and unquoted: an optional sign,
 // digits with at most one decimal point, an optional exponent; a decimal comma may stand for

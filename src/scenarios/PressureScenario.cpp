@@ -40,6 +40,41 @@ void TPressureScenario::ConvertToSeries(int Index) {
   Entry.Kind = TScenarioKind::Series;
 }
 
+void TPressureScenario::ConvertToCurve(int Index) {
+  FScenarios[Index].Kind = TScenarioKind::Curve;
+  FScenarios[Index].Series = {};
+}
+
+std::pair<double, double> TPressureScenario::PressureExtent(int Index) const {
+  const TEntry& Entry = FScenarios[Index];
+  if (Entry.Kind == TScenarioKind::Curve)
+    return {std::min(Entry.Curve.Y0(), Entry.Curve.Y1()),
+            std::max(Entry.Curve.Y0(), Entry.Curve.Y1())};
+  const TScenarioPressure Pressure = this->Pressure(Index);
+  double Least = Pressure.CalculateYValue(FFirstYear);
+  double Greatest = Least;
+  for (int Year = FFirstYear + 1; Year <= FLastYear; ++Year) {
+    const double Value = Pressure.CalculateYValue(Year);
+    Least = std::min(Least, Value);
+    Greatest = std::max(Greatest, Value);
+  }
+  return {Least, Greatest};
+}
+
+void TPressureScenario::CalculateSeriesValues(int Index, TLineSeries& Series) const {
+  const TEntry& Entry = FScenarios[Index];
+  if (Entry.Kind == TScenarioKind::Curve) {
+    Entry.Curve.CalculateSeriesValues(Series);
+    return;
+  }
+  std::vector<TSeriesPoint> Points;
+  Points.reserve(static_cast<std::size_t>(std::max(FLastYear - FFirstYear + 1, 0)));
+  std::size_t Hint = 0;
+  for (int Year = FFirstYear; Year <= FLastYear; ++Year)
+    Points.push_back({static_cast<double>(Year), SeriesValue(Entry.Series.View(), Year, Hint)});
+  Series.ReplacePoints(Points);
+}
+
 TScenarioPressure TPressureScenario::Pressure(int Index) const {
   const TEntry& Entry = FScenarios[Index];
   if (Entry.Kind == TScenarioKind::Series)
@@ -99,18 +134,8 @@ TEnsembleMembers TPressureScenario::EnsembleMembers() const {
 }
 
 void TPressureScenario::FitPressureAxisToScenario() {
-  double Y0 = CurrentScenario().Y0();
-  double Y1 = CurrentScenario().Y1();
-  if (FScenarios[FCurrent].Kind == TScenarioKind::Series) {
-    const TScenarioPressure Pressure = CurrentPressure();
-    Y0 = Y1 = Pressure.CalculateYValue(FFirstYear);
-    for (int Year = FFirstYear + 1; Year <= FLastYear; ++Year) {
-      const double Value = Pressure.CalculateYValue(Year);
-      Y0 = std::min(Y0, Value);
-      Y1 = std::max(Y1, Value);
-    }
-  }
-  SetPressureAxisRange(0.9 * std::min(Y0, Y1), 1.1 * std::max(Y0, Y1));
+  const auto [Least, Greatest] = PressureExtent(FCurrent);
+  SetPressureAxisRange(0.9 * Least, 1.1 * Greatest);
 }
 
 void TPressureScenario::AddDefaultScenario() {

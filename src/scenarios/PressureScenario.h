@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a scenario gives its pressure: by its curve, or by yearly values.
@@ -44,9 +45,17 @@ public:
   // Makes a scenario one of yearly values: the curve's values in the first year, in every
   // year divisible by 10 in between and in the last year, so its pressure does not move.
   void ConvertToSeries(int Index);
+  // Makes a scenario a curve again, the curve it kept; its yearly values go.
+  void ConvertToCurve(int Index);
   // The scenario's pressure in every year, as every evaluation reads it.
   TScenarioPressure Pressure(int Index) const;
   TScenarioPressure CurrentPressure() const { return Pressure(FCurrent); }
+  // The least and the greatest pressure of a scenario: a curve's end values, or yearly values
+  // from the first year to the last.
+  std::pair<double, double> PressureExtent(int Index) const;
+  // Draws a scenario's pressure into a chart series in one fill: a curve as it draws itself,
+  // yearly values in every year from the first to the last.
+  void CalculateSeriesValues(int Index, TLineSeries& Series) const;
 
   // Whether the list is the one default scenario, unnamed and uncoloured by the user:
   // such a project is written as it was before there were several.

@@ -3,7 +3,9 @@
 
 #include "PressuresValueDialog.h"
 #include "ScenarioLeftAxisDialog.h"
+#include "SeriesValuesDialog.h"
 #include "curves/CurveChartView.h"
+#include "curves/FiniteSeries.h"
 #include "formats/OneLine.h"
 
 #include <QColorDialog>
@@ -15,8 +17,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QValueAxis>
+#include <QScatterSeries>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 TPressuresForm::TPressuresForm(QWidget* Parent) : QWidget(Parent) {
@@ -32,6 +35,15 @@ TPressuresForm::TPressuresForm(QWidget* Parent) : QWidget(Parent) {
   FChart->BottomAxis()->setLabelFormat("%.0f");
   FChart->BottomAxis()->setRange(2019, 2100);
   FChart->LeftAxis()->setRange(10, 457.5);
+  FPointMarks = new QScatterSeries;
+  FPointMarks->setObjectName("SeriesPointsSeries");
+  FPointMarks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  FPointMarks->setMarkerSize(11);
+  // Hollow, so that they stand out on the line of their own colour.
+  FPointMarks->setBrush(Qt::white);
+  FChart->Chart()->addSeries(FPointMarks);
+  FPointMarks->attachAxis(FChart->BottomAxis());
+  FPointMarks->attachAxis(FChart->LeftAxis());
 
   AxisButton = new QPushButton("Axis", FChart);
   AxisButton->setObjectName("AxisButton");
@@ -92,6 +104,14 @@ QWidget* TPressuresForm::BuildScenarioBar() {
   ScenarioColorButton->setToolTip("Colour of the scenario");
   ScenarioColorButton->setFixedWidth(40);
   DeleteScenarioButton = AddButton("Delete", "DeleteScenarioButton");
+  Row->addSpacing(18);
+  Row->addWidget(new QLabel("Given as", Bar));
+  ScenarioKindComboBox = new QComboBox(Bar);
+  ScenarioKindComboBox->setObjectName("ScenarioKindComboBox");
+  ScenarioKindComboBox->addItems({"Curve", "Yearly values"});
+  ScenarioKindComboBox->setToolTip("A curve shaped by its handles, or a value for each year "
+                                   "given as a table");
+  Row->addWidget(ScenarioKindComboBox);
   Row->addStretch(1);
 
   connect(ScenarioComboBox, &QComboBox::activated, this, &TPressuresForm::ScenarioComboBoxChange);
@@ -102,6 +122,8 @@ QWidget* TPressuresForm::BuildScenarioBar() {
           &TPressuresForm::ScenarioColorButtonClick);
   connect(DeleteScenarioButton, &QPushButton::clicked, this,
           &TPressuresForm::DeleteScenarioButtonClick);
+  connect(ScenarioKindComboBox, &QComboBox::activated, this,
+          &TPressuresForm::ScenarioKindComboBoxChange);
   return Bar;
 }
 
@@ -117,7 +139,9 @@ void TPressuresForm::ShowScenario() {
   SetFirstYear(FScenario->FirstYear());
   SetLastYear(FScenario->LastYear());
   ShowPressureAxis();
-  CurrentScenario().CalculateSeriesValues(FChart->SeriesLink());
+  FScenario->CalculateSeriesValues(FScenario->CurrentScenarioIndex(), FChart->SeriesLink());
+  ShowPointMarks();
+  // None for yearly values: the editor then has no curve.
   FCurveEditor.CreateSliders();
   ShowOtherScenarios();
   ShowScenarioBar();
@@ -135,6 +159,25 @@ void TPressuresForm::ShowScenarioBar() {
   ScenarioColorButton->setIcon(QIcon(Swatch));
   ScenarioColorButton->setIconSize(Swatch.size());
   DeleteScenarioButton->setEnabled(FScenario->ScenarioCount() > 1);
+  const bool Yearly = FScenario->IsSeriesScenario(FScenario->CurrentScenarioIndex());
+  ScenarioKindComboBox->setCurrentIndex(Yearly ? 1 : 0);
+  Button1->setText(Yearly ? "Values..." : "Values");
+  Button1->setToolTip(Yearly ? "The table of yearly values"
+                             : "The values in the first, the "
+                               "middle and the last year");
+}
+
+void TPressuresForm::ShowPointMarks() {
+  const int Index = FScenario->CurrentScenarioIndex();
+  QList<QPointF> Marks;
+  if (FScenario->IsSeriesScenario(Index)) {
+    const TSeriesPoints& Points = FScenario->ScenarioSeries(Index);
+    for (std::size_t I = 0; I < Points.Years.size(); ++I)
+      if (Points.Years[I] >= FScenario->FirstYear() && Points.Years[I] <= FScenario->LastYear())
+        Marks.append(QPointF(Points.Years[I], Points.Values[I]));
+  }
+  FPointMarks->setPen(QPen(ToQColor(FScenario->ScenarioColor(Index)), 2.5));
+  ReplaceFinite(FPointMarks, std::move(Marks));
 }
 
 void TPressuresForm::ShowOtherScenarios() {
@@ -162,7 +205,7 @@ void TPressuresForm::ShowOtherScenarios() {
     Series->setPen(Pen);
     Series->setName(ScenarioText(S));
     TQtLineSeries Link(Series);
-    FScenario->Scenario(S).CalculateSeriesValues(Link);
+    FScenario->CalculateSeriesValues(S, Link);
   }
 }
 
@@ -244,8 +287,55 @@ void TPressuresForm::ScenarioColorButtonClick() {
   ScenarioCommandDone("colour of scenario " + ScenarioQuoted(Index));
 }
 
+bool TPressuresForm::RefusedAsEnsembleBase(const QString& Title, const QString& What) {
+  const int Index = CurrentScenarioIndex();
+  if (!FScenario->IsEnsembleBase(Index))
+    return false;
+  const QString Ensemble = QString::fromStdString(NameOnOneLine(FScenario->Ensemble()->Name));
+  QMessageBox::information(this, Title,
+                           "The scenario " + ScenarioQuoted(Index) +
+                               " is the base of the ensemble '" + Ensemble +
+                               "': its futures are drawn from its curve, so it cannot be " + What +
+                               ". Remove the ensemble or draw it from another scenario first.");
+  return true;
+}
+
+void TPressuresForm::ScenarioKindComboBoxChange(int Index) {
+  const int Scenario = CurrentScenarioIndex();
+  const bool Yearly = Index == 1;
+  if (Yearly == FScenario->IsSeriesScenario(Scenario))
+    return;
+  if (Yearly && RefusedAsEnsembleBase("Yearly values", "given yearly values")) {
+    ShowScenarioBar();
+    return;
+  }
+  // From the curve's own values, so that the line does not move; back, the curve it kept.
+  if (Yearly)
+    FScenario->ConvertToSeries(Scenario);
+  else
+    FScenario->ConvertToCurve(Scenario);
+  ShowScenario();
+  ScenarioCommandDone(
+      (Yearly ? "change to yearly values of scenario " : "change to a curve of scenario ") +
+      ScenarioQuoted(Scenario));
+}
+
+void TPressuresForm::EditYearlyValues() {
+  const int Index = CurrentScenarioIndex();
+  TSeriesValuesDialog Dialog(this);
+  Dialog.setWindowTitle("Yearly values of " + ScenarioQuoted(Index));
+  Dialog.SetSeries(FScenario->ScenarioSeries(Index));
+  if (Dialog.exec() != QDialog::Accepted)
+    return;
+  FScenario->SetScenarioSeries(Index, Dialog.Series());
+  if (Dialog.AdjustYAxis())
+    FScenario->FitPressureAxisToScenario();
+  ShowScenario();
+  ScenarioCommandDone("change of the yearly values of scenario " + ScenarioQuoted(Index));
+}
+
 void TPressuresForm::DeleteScenarioButtonClick() {
-  if (FScenario->ScenarioCount() <= 1)
+  if (FScenario->ScenarioCount() <= 1 || RefusedAsEnsembleBase("Delete scenario", "deleted"))
     return;
   const int Index = CurrentScenarioIndex();
   const QString Name = ScenarioText(Index);
@@ -285,6 +375,10 @@ void TPressuresForm::AddDefaultScenario() {
 }
 
 void TPressuresForm::Button1Click() {
+  if (FScenario->IsSeriesScenario(CurrentScenarioIndex())) {
+    EditYearlyValues();
+    return;
+  }
   TPressuresValueDialog* Dialog = FValuesDialog;
   if (!Dialog)
     return;
@@ -318,11 +412,11 @@ void TPressuresForm::AxisButtonClick() {
   TScenarioLeftAxisDialog* Dialog = FAxisDialog;
   if (!Dialog)
     return;
-  const TSugenoComplementFunction& Curve = CurrentScenario();
+  const auto [Least, Greatest] = FScenario->PressureExtent(CurrentScenarioIndex());
   Dialog->SetMinValue(FScenario->PressureAxisMinValue());
   Dialog->SetMaxValue(FScenario->PressureAxisMaxValue());
-  Dialog->SetLinkedSeriesMinValue(std::min(Curve.Y0(), Curve.Y1()));
-  Dialog->SetLinkedSeriesMaxValue(std::max(Curve.Y0(), Curve.Y1()));
+  Dialog->SetLinkedSeriesMinValue(Least);
+  Dialog->SetLinkedSeriesMaxValue(Greatest);
   if (Dialog->exec() != QDialog::Accepted)
     return;
   FScenario->SetPressureAxisRange(Dialog->MinValue(), Dialog->MaxValue());

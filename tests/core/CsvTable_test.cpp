@@ -420,3 +420,63 @@ TEST(CsvTable, NumberOptionIsAValueCellWithAPoint) {
   for (const char* Text : {"", " ", "1,5", "\"1\"", "1 2", "\n1", "inf"})
     EXPECT_FALSE(ParseNumberOption(Text)) << Text;
 }
+
+TEST(CsvTable, RowsTypedIntoCellsReadAsASeriesTable) {
+  // Trimmed, a blank row skipped, a decimal comma or point, any exponent.
+  const std::vector<TSeriesRow> Rows = {
+      {" 2020 ", "2200"}, {"", " \t"}, {"2030", "2400,5"}, {"\t2100", "-3.1e3 "}};
+  TCsvSeries Table;
+  TCsvError Error;
+  ASSERT_TRUE(ReadSeriesRows(Rows, Table, Error)) << CsvErrorText(Error, "row");
+  EXPECT_EQ(Table.Years, (TYears{2020, 2030, 2100}));
+  EXPECT_EQ(Table.Values, (TValues{2200, 2400.5, -3100}));
+
+  // Each refusal names its row (blank ones counted) and column, in the reader's words.
+  const struct {
+    std::vector<TSeriesRow> Rows;
+    const char* Text;
+  } Refused[] = {
+      {{}, "expected a row with a year and its value, found none"},
+      {{{"", ""}, {" ", "\t"}}, "expected a row with a year and its value, found none"},
+      {{{"2020", "1"}, {"", "2"}},
+       "row 2, column 1: expected a year, a whole number from 1 to 9999, found an empty cell"},
+      {{{"2020.5", "1"}},
+       "row 1, column 1: expected a year, a whole number from 1 to 9999, found '2020.5'"},
+      {{{"10000", "1"}},
+       "row 1, column 1: expected a year, a whole number from 1 to 9999, found '10000'"},
+      {{{"2030", "1"}, {"", ""}, {"2030", "2"}},
+       "row 3, column 1: expected a year after 2030, found 2030"},
+      {{{"2030", "1"}, {"2020", "x"}}, "row 2, column 1: expected a year after 2030, found 2020"},
+      {{{"2020", ""}}, "row 1, column 2: expected a number, found an empty cell"},
+      {{{"2020", "1 000"}}, "row 1, column 2: expected a number, found '1 000'"},
+      {{{"2020", "1,000.5"}}, "row 1, column 2: expected a number, found '1,000.5'"},
+      {{{"2020", "1e999"}}, "row 1, column 2: expected a finite number, found '1e999'"},
+  };
+  for (const auto& C : Refused) {
+    const TCsvSeries Before = Table;
+    EXPECT_FALSE(ReadSeriesRows(C.Rows, Table, Error)) << C.Text;
+    EXPECT_EQ(CsvErrorText(Error, "row"), C.Text);
+    EXPECT_EQ(Table.Years, Before.Years) << C.Text;
+    EXPECT_EQ(Table.Values, Before.Values) << C.Text;
+  }
+}
+
+TEST(CsvTable, NumberTextReadsBackExactly) {
+  EXPECT_EQ(CsvNumberText(2200), "2200");
+  EXPECT_EQ(CsvNumberText(-0.25), "-0.25");
+  EXPECT_EQ(CsvNumberText(0.1 + 0.2), "0.30000000000000004");
+  std::mt19937_64 Random(7);
+  std::vector<double> Values = {1e300, 5e-324, 1.7976931348623157e308, 1e21, 123456789012.375};
+  for (int I = 0; I < 5000; ++I) {
+    const double Value = std::bit_cast<double>(Random());
+    if (std::isfinite(Value))
+      Values.push_back(Value);
+    Values.push_back(std::ldexp(static_cast<double>(Random() >> 11), -40));
+  }
+  for (const double Value : Values) {
+    const std::string Text = CsvNumberText(Value);
+    const auto Read = ParseCsvNumber(Text, false);
+    ASSERT_TRUE(Read) << Text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*Read), std::bit_cast<std::uint64_t>(Value)) << Text;
+  }
+}

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeChart.h"
 #include "MeasuresBuilder.h"
 #include "pathways/Pathways.h"
 #include "project/ProjectDocument.h"
@@ -169,6 +170,45 @@ TEST(Scenarios, CurveParametersTheCurvesCannotUseReadAsDefaults) {
       EXPECT_EQ(P.Pressures.Scenario(S).SeriesParam(), Case.SeriesParam) << Case.Param;
     EXPECT_EQ(P.PopulationImpact.MyImpactFunction()->ParamPower(), Case.ParamPower) << Case.Power;
   }
+}
+
+TEST(Scenarios, YearlyValuesAreDrawnEveryYearAndTurnBackIntoTheCurve) {
+  TPressureScenario P;
+  P.SetFirstYear(2020);
+  P.SetLastYear(2050);
+  P.AddDefaultScenario();
+  const TSugenoComplementFunction Curve = P.CurrentScenario();
+  P.ConvertToSeries(0);
+  ASSERT_EQ(P.ScenarioSeries(0).Years, (std::vector<int>{2020, 2030, 2040, 2050}));
+  EXPECT_EQ(P.PressureExtent(0), std::make_pair(700.0, 1000.0));
+
+  // Every year, on the curve at the points and straight between them.
+  TFakeSeries Drawn;
+  P.CalculateSeriesValues(0, Drawn);
+  ASSERT_EQ(Drawn.Points.size(), std::size_t{31});
+  EXPECT_EQ(Drawn.Points[0].X, 2020);
+  EXPECT_EQ(Drawn.Points[30].X, 2050);
+  EXPECT_EQ(Drawn.Points[10].Y, Curve.CalculateYValue(2030));
+  const double V30 = Curve.CalculateYValue(2030), V40 = Curve.CalculateYValue(2040);
+  EXPECT_EQ(Drawn.Points[13].Y, V30 + (V40 - V30) * 3 / 10);
+
+  // Between the points a value may lie beyond both ends: the extent is over every year shown.
+  // 2020: 500 + (100 - 500) × 20 / 35; 2035: 100; 2050: 100 + (900 - 100) × 15 / 25 = 580.
+  P.SetScenarioSeries(0, {{2000, 2035, 2060}, {500, 100, 900}});
+  EXPECT_EQ(P.PressureExtent(0), std::make_pair(100.0, 580.0));
+  P.FitPressureAxisToScenario();
+  EXPECT_EQ(P.PressureAxisMinValue(), 0.9 * 100);
+  EXPECT_EQ(P.PressureAxisMaxValue(), 1.1 * 580);
+  P.CalculateSeriesValues(0, Drawn);
+  EXPECT_EQ(Drawn.Points[0].Y, 500 + (100.0 - 500) * 20 / 35);
+
+  P.ConvertToCurve(0);
+  EXPECT_FALSE(P.IsSeriesScenario(0));
+  EXPECT_EQ(P.CurrentScenario(), Curve);
+  EXPECT_TRUE(P.ScenarioSeries(0).Years.empty());
+  P.CalculateSeriesValues(0, Drawn);
+  EXPECT_EQ(Drawn.Points.size(), std::size_t{101});
+  EXPECT_EQ(P.PressureExtent(0), std::make_pair(700.0, 1000.0));
 }
 
 TEST(Tipping, YearsUnderEachScenario) {
