@@ -41,9 +41,41 @@ private:
   }
   // One random action; false when the window did not behave as a user would expect.
   bool Act(TForm1& Window, int Number);
+  static bool CurrentIsYearly(TForm1& Window) {
+    const TPressureScenario& Pressures = Window.Document().Pressures;
+    return Pressures.IsSeriesScenario(Pressures.CurrentScenarioIndex());
+  }
+  // A new value, a row fewer or a year added at the end of the table of yearly values.
+  std::function<void(TSeriesValuesDialog*)> YearlyValuesEdit();
 };
 
 #define CHECK(Condition) QVERIFY2(Condition, qPrintable(Context()))
+
+std::function<void(TSeriesValuesDialog*)> TRandomActionsTest::YearlyValuesEdit() {
+  const int What = Pick(0, 2);
+  const double Where = Real(0, 1);
+  const int Gap = Pick(1, 10);
+  const QString Value = QString::number(Real(100, 3000));
+  return [=](TSeriesValuesDialog* Dialog) {
+    QTableWidget* Table = Dialog->ValuesTable();
+    const int Rows = Table->rowCount();
+    const int Row = std::min(static_cast<int>(Where * Rows), Rows - 1);
+    if (What == 1 && Rows > 1) {
+      Table->setCurrentCell(Row, 0);
+      Click(*Dialog, "DeleteRowsButton");
+      return;
+    }
+    const int Last = Table->item(Rows - 1, 0)->text().toInt();
+    if (What == 2 && Last + Gap <= 9999) {
+      Table->setCurrentCell(Rows - 1, 0);
+      Click(*Dialog, "AddRowButton");
+      SetValueCell(Dialog, Rows, 0, QString::number(Last + Gap));
+      SetValueCell(Dialog, Rows, 1, Value);
+      return;
+    }
+    SetValueCell(Dialog, Row, 1, Value);
+  };
+}
 
 bool TRandomActionsTest::Act(TForm1& Window, int Number) {
   const bool Ok = Chance(75);
@@ -60,6 +92,10 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
     DragImpact(Window, Chance(50), Pick(0, 2), {Pick(-80, 80), Pick(-80, 80)});
     return true;
   case 2:
+    if (CurrentIsYearly(Window)) {
+      FLog << QString("yearly values %1").arg(Ok);
+      return EditYearlyValues(Window, Ok, YearlyValuesEdit());
+    }
     FLog << QString("values %1").arg(Ok);
     return PressureValues(Window, Ok, Real(100, 3000));
   case 3: {
@@ -145,6 +181,11 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
     return SwitchTrigger(Window, Choice);
   }
   case 19: {
+    if (Chance(40)) {
+      const bool Yearly = !CurrentIsYearly(Window);
+      FLog << QString("kind %1").arg(Yearly ? "yearly values" : "curve");
+      return SwitchScenarioKind(Window, Yearly);
+    }
     const int Count = Window.Document().Pressures.ScenarioCount();
     if (Count < 3 && Chance(40)) {
       FLog << QString("add scenario %1").arg(Ok);
@@ -156,6 +197,10 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
   }
   case 20:
     // Another future: measures at the tipping point move with it.
+    if (CurrentIsYearly(Window)) {
+      FLog << QString("yearly values %1").arg(Ok);
+      return EditYearlyValues(Window, Ok, YearlyValuesEdit());
+    }
     FLog << "drag pressure end";
     DragPressure(Window, 2, {0, Pick(-80, 80)});
     return true;

@@ -15,6 +15,7 @@
 #include "measures/TimelineBar.h"
 #include "project/CaseInfoForm.h"
 #include "scenarios/PressuresForm.h"
+#include "scenarios/SeriesValuesDialog.h"
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -289,6 +290,41 @@ inline bool ChooseScenario(TForm1& Window, int Index) {
   }
   QCoreApplication::processEvents();
   return Window.Document().Pressures.CurrentScenarioIndex() == Index;
+}
+
+// Picks "Curve" or "Yearly values" for the current scenario with the keyboard. The base of a
+// sampled ensemble refuses yearly values with a message and stays a curve.
+inline bool SwitchScenarioKind(TForm1& Window, bool Yearly) {
+  ShowTab(Window, "TabSheet2");
+  auto* Combo = Window.PressuresForm()->findChild<QComboBox*>("ScenarioKindComboBox");
+  const TPressureScenario& Pressures = Window.Document().Pressures;
+  const int Current = Pressures.CurrentScenarioIndex();
+  if (!Combo || Pressures.IsSeriesScenario(Current) == Yearly)
+    return Combo != nullptr;
+  const bool Refused = Yearly && Pressures.IsEnsembleBase(Current);
+  QString Message;
+  QList<TModalScript::TAction> Answers;
+  if (Refused)
+    Answers << ReadMessage(&Message);
+  const bool Answered = Run(Answers, [&] {
+    Combo->setFocus();
+    QTest::keyClick(Combo, Yearly ? Qt::Key_Down : Qt::Key_Up);
+    QCoreApplication::processEvents();
+  });
+  const bool Now = Pressures.IsSeriesScenario(Current);
+  return Answered && Now == (Yearly && !Refused) && Combo->currentIndex() == (Now ? 1 : 0);
+}
+
+// "Values..." of a scenario of yearly values: Edit works on the table, then OK or Cancel.
+inline bool EditYearlyValues(TForm1& Window, bool Ok,
+                             std::function<void(TSeriesValuesDialog*)> Edit = {}) {
+  ShowTab(Window, "TabSheet2");
+  return Run({Answer<TSeriesValuesDialog>(Ok, std::move(Edit))},
+             [&] { Click(*Window.PressuresForm(), "Button1"); });
+}
+
+inline void SetValueCell(TSeriesValuesDialog* Dialog, int Row, int Column, const QString& Text) {
+  Dialog->ValuesTable()->item(Row, Column)->setText(Text);
 }
 
 inline bool ChartSettings(TForm1& Window, bool Ok, const QString& PressureLabel, int Factor) {
