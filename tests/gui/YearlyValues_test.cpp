@@ -167,6 +167,16 @@ void TYearlyValuesTest::OtherScenariosShowTheirOwnPressure() {
   QCOMPARE(F.Form->OtherScenarioSeries()[0]->points().size(), 101);
   QCOMPARE(F.Form->OtherScenarioSeries()[0]->points().last(), QPointF(2100, 3300));
   QVERIFY(!F.Form->CurveEditor().MySliderY1());
+  // The axis dialog's automatic range is taken from the same pressure.
+  double Least = 0, Greatest = 0;
+  QVERIFY(Run({Answer<TScenarioLeftAxisDialog>(false,
+                                               [&](TScenarioLeftAxisDialog* D) {
+                                                 Least = D->LinkedSeriesMinValue();
+                                                 Greatest = D->LinkedSeriesMaxValue();
+                                               })},
+              [&] { ButtonOf(F.Form, "AxisButton")->click(); }));
+  QCOMPARE(Least, 1800.0);
+  QCOMPARE(Greatest, 3000.0);
 }
 
 void TYearlyValuesTest::TableIsAppliedOrCancelled() {
