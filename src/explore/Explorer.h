@@ -2,6 +2,7 @@
 #pragma once
 
 #include "project/ProjectDocument.h"
+#include "results/Robustness.h"
 
 #include <array>
 #include <atomic>
@@ -18,8 +19,8 @@
 // set alone.
 inline constexpr int MinPathwayLength = 0;
 inline constexpr int MaxPathwayLength = 8;
-// The tipping year of a pathway that holds: later than any year.
-inline constexpr std::int32_t PathwayHolds = std::numeric_limits<std::int32_t>::max();
+// The tipping year of a pathway that holds: later than any year (TippingText writes "holds").
+inline constexpr std::int32_t PathwayHolds = HoldsThroughout;
 
 // What is explored, copied out of a project so that a search never reads the project itself.
 struct TExploreSpace {

@@ -2,6 +2,9 @@
 // brenvoli-cli as a user calls it: exit codes, files written or left alone, output bytes.
 
 #include "explore/ExploreText.h"
+#include "project/ProjectDocument.h"
+#include "results/ResultsTable.h"
+#include "results/Robustness.h"
 #include "formats/SafeFile.h"
 
 #include <gtest/gtest.h>
@@ -390,4 +393,37 @@ TEST_F(CliTest, ExploreRefusesWrongCallsWithTheUsageAndNoOutput) {
   const TRun Missing = RunCli("explore " + Path("missing.brenvoli"), Err);
   EXPECT_EQ(Missing.ExitCode, 1);
   EXPECT_EQ(Missing.Out, "");
+}
+
+TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
+  TFileError Error;
+  std::optional<TProjectDocument> Project = ReadProjectFile(TProjectDocument(), River, Error);
+  ASSERT_TRUE(Project);
+  const TRun Without = RunCli("robustness " + River, Err);
+  EXPECT_EQ(Without.ExitCode, 1);
+  EXPECT_EQ(Without.Out, "");
+  EXPECT_NE(Slurp(Err).find("no ensemble"), std::string::npos);
+
+  TEnsemble Ensemble;
+  Ensemble.Size = 25;
+  Ensemble.Seed = 3;
+  const TSugenoComplementFunction& Base = Project->Pressures.Scenario(0);
+  Ensemble.Y0 = {Base.Y0() * 0.9, Base.Y0() * 1.1};
+  Ensemble.Y1 = {Base.Y1() * 0.8, Base.Y1() * 1.3};
+  Ensemble.Lambda = {Base.SeriesParam(), Base.SeriesParam()};
+  Project->Pressures.SetEnsemble(Ensemble);
+  ASSERT_TRUE(WriteProjectFile(*Project, Path("e.brenvoli"), Error));
+  const TRun With = RunCli("robustness " + Path("e.brenvoli"), Err);
+  EXPECT_EQ(With.ExitCode, 0);
+  EXPECT_EQ(With.Out, CsvLines(RobustnessTextTable(*Project, ComputeRobustness(*Project))));
+  EXPECT_EQ(With.Out.rfind("Alternative,Holds [%],Tipping P10,Tipping P50,Tipping P90,Mean cost,"
+                           "P90 cost,Mean population impact,Mean assets impact\r\n",
+                           0),
+            0u);
+
+  for (const std::string& Wrong : {std::string("robustness"), "robustness " + River + " extra"}) {
+    const TRun Usage = RunCli(Wrong, Err);
+    EXPECT_EQ(Usage.ExitCode, 2) << Wrong;
+    EXPECT_EQ(Usage.Out, "") << Wrong;
+  }
 }
