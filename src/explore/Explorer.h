@@ -35,6 +35,9 @@ struct TExploreSpace {
   std::vector<std::string> ScenarioNames;
   // The pressure of each scenario in each year, from the first year.
   std::vector<std::vector<double>> Pressures;
+  // What each year's cost is worth in the first year (DiscountFactors); none when the case
+  // does not discount, and costs count as they stand.
+  std::vector<double> DiscountFactors;
 };
 
 // The start set of alternative Start and the candidates of the whole project; a candidate

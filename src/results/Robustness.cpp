@@ -9,11 +9,8 @@
 
 double PresentValue(const double* YearlyCosts, std::size_t Count, double Rate) {
   double Sum = 0;
-  for (std::size_t I = 0; I < Count; ++I) {
-    const double Factor =
-        Rate == 0 ? 1 : std::pow(1 + Rate / 100, -static_cast<double>(static_cast<long long>(I)));
-    Sum += YearlyCosts[I] * Factor;
-  }
+  for (std::size_t I = 0; I < Count; ++I)
+    Sum += YearlyCosts[I] * DiscountFactor(Rate, static_cast<long long>(I));
   return Sum;
 }
 
