@@ -421,6 +421,21 @@ TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
                            0),
             0u);
 
+  // The map's lanes carry the same percentiles as tipping ranges, and the legend says over how
+  // many futures.
+  ASSERT_EQ(RunCli("map " + Path("e.brenvoli") + " " + Path("e.svg"), Err).ExitCode, 0);
+  const std::string Svg = Slurp(Path("e.svg"));
+  const std::vector<TRobustness> Rows = ComputeRobustness(*Project);
+  for (std::size_t A = 0; A < Rows.size(); ++A) {
+    const std::string Band = "<g class=\"tipping-range\" data-alternative=\"" + std::to_string(A) +
+                             "\" data-p10=\"" + TippingText(Rows[A].TippingP10) +
+                             "\" data-p50=\"" + TippingText(Rows[A].TippingP50) +
+                             "\" data-p90=\"" + TippingText(Rows[A].TippingP90) + "\">";
+    EXPECT_NE(Svg.find(Band), std::string::npos) << Band;
+  }
+  EXPECT_NE(Svg.find("tipping range over 25 futures (P10\xE2\x80\x93P90)"), std::string::npos);
+  EXPECT_EQ(Slurp(Err), "");
+
   for (const std::string& Wrong : {std::string("robustness"), "robustness " + River + " extra"}) {
     const TRun Usage = RunCli(Wrong, Err);
     EXPECT_EQ(Usage.ExitCode, 2) << Wrong;
