@@ -8,6 +8,7 @@
 #include "pathways/PathwaysMapSvg.h"
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
+#include "results/Robustness.h"
 #include "results/Tipping.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ constexpr const char* Usage =
     "       brenvoli-cli compare IN.brenvoli YEAR [--scenario K]\n"
     "       brenvoli-cli pathways IN.brenvoli OUT.pathway [--seed N] [--scenario K]\n"
     "       brenvoli-cli tipping IN.brenvoli\n"
+    "       brenvoli-cli robustness IN.brenvoli\n"
     "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n"
     "       brenvoli-cli explore IN.brenvoli [--start K] [--length N] [--lead-time D] [--front]"
     " [--threads T]\n"
@@ -285,6 +287,22 @@ int RunCommand(std::vector<std::string> Args) {
     if (const auto Exit = OpenWithScenario(Args[1], Project))
       return *Exit;
     const std::string Lines = CsvLines(TippingTextTable(BuildTippingTable(*Project)));
+    std::fwrite(Lines.data(), 1, Lines.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+
+  if (Command == "robustness") {
+    if (Args.size() != 2)
+      return UsageError("robustness takes an input file");
+    const std::optional<TProjectDocument> Project = Open(Args[1], Error);
+    if (!Project)
+      return Failure(Error);
+    if (!Project->Pressures.Ensemble()) {
+      std::cerr << "brenvoli-cli: " << Args[1] << " has no ensemble of futures\n";
+      return 1;
+    }
+    const std::string Lines =
+        CsvLines(RobustnessTextTable(*Project, ComputeRobustness(*Project)));
     std::fwrite(Lines.data(), 1, Lines.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }

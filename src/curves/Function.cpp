@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Function.h"
 
+#include "PressureCurve.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,8 +32,7 @@ double LimitTo(double V, double Lo, double Hi) { return std::min(std::max(V, Lo)
 // ---- TSugenoComplementFunction ----
 
 double TSugenoComplementFunction::CalculateYValue(double XValue) const {
-  const double T = (XValue - X0()) / (X1() - X0());
-  return Y0() + (Y1() - Y0()) * (1 - (1 - T) / (1 + FSeriesParam * T));
+  return PressureCurveValue(X0(), Y0(), X1(), Y1(), FSeriesParam, XValue);
 }
 
 double TSugenoComplementFunction::CalculateParam(double XValue, double YValue) const {

@@ -143,7 +143,7 @@ public:
         if (InvestsIn(M, Year))
           AddInvestment(M, Inv[I]);
       }
-    RunCosts(Op, Inv, Cum, 0, FYears);
+    RunCosts(Op, Inv, Cum, 0, FYears, Factors());
     FRootNodes.resize(FScenarios);
     for (std::size_t S = 0; S < FScenarios; ++S) {
       TNode& Node = FRootNodes[S];
@@ -157,6 +157,9 @@ public:
   std::size_t Years() const { return FYears; }
   std::size_t Scenarios() const { return FScenarios; }
   const TNode& Root(std::size_t S) const { return FRootNodes[S]; }
+  const double* Factors() const {
+    return FSpace.DiscountFactors.empty() ? nullptr : FSpace.DiscountFactors.data();
+  }
 
   // The first year from index From on in which the sums plus a candidate's capacity and
   // decrease of hazard, added last, leave an excess; PathwayHolds when there is none.
@@ -288,7 +291,7 @@ private:
       for (std::size_t I = B; I < Years; ++I)
         AddCounted(M, Own[Capacity][I], Own[Hazard][I], Own[Operation][I]);
       AddInvestment(M, Own[Investment][B]);
-      RunCosts(Own[Operation], Own[Investment], Own[Cumulative], B, Years);
+      RunCosts(Own[Operation], Own[Investment], Own[Cumulative], B, Years, FData.Factors());
       // Before its begin the pathway copes as its parent did, which tips no earlier.
       Child.Tipping = FData.FirstExcessYear(S, Own[Capacity], Own[Hazard], 0.0, 0.0, B);
       Child.Built = Parent.Built + 1;
@@ -320,7 +323,7 @@ private:
                                         Last->MeasureDecreaseHazard(), B);
       F.Built = Parent.Built + 1;
       F.Cost = LastRunningCostWith(*Last, Parent.Arrays[Operation], Parent.Arrays[Investment],
-                                   Parent.Arrays[Cumulative], B, Years);
+                                   Parent.Arrays[Cumulative], B, Years, FData.Factors());
     }
     Row.WorstTipping = Row.Figures.empty() ? PathwayHolds : Row.Figures[0].Tipping;
     Row.HighestCost = Row.Figures.empty() ? 0 : Row.Figures[0].Cost;

@@ -32,10 +32,6 @@ std::string PathwayText(const TExploreSpace& Space, const TPathwayRow& Row) {
   return Text;
 }
 
-std::string TippingText(std::int32_t Year) {
-  return Year == PathwayHolds ? "holds" : std::to_string(Year);
-}
-
 std::vector<std::string> ExploreRowTexts(const TExploreSpace& Space, const TPathwayRow& Row) {
   std::vector<std::string> Fields{PathwayText(Space, Row), std::to_string(Row.Length)};
   for (const TPathwayFigures& F : Row.Figures) {

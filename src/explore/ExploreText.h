@@ -13,8 +13,6 @@
 std::vector<std::string> ExploreHeader(const TExploreSpace& Space);
 // The start set's captions joined by " + ", then the candidates', all joined by " > ".
 std::string PathwayText(const TExploreSpace& Space, const TPathwayRow& Row);
-// A tipping year, or "holds".
-std::string TippingText(std::int32_t Year);
 std::vector<std::string> ExploreRowTexts(const TExploreSpace& Space, const TPathwayRow& Row);
 // The row as one CSV line, ended by CR LF.
 std::string ExploreCsvLine(std::vector<std::string> Fields);

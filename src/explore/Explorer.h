@@ -2,6 +2,7 @@
 #pragma once
 
 #include "project/ProjectDocument.h"
+#include "results/Robustness.h"
 
 #include <array>
 #include <atomic>
@@ -18,8 +19,8 @@
 // set alone.
 inline constexpr int MinPathwayLength = 0;
 inline constexpr int MaxPathwayLength = 8;
-// The tipping year of a pathway that holds: later than any year.
-inline constexpr std::int32_t PathwayHolds = std::numeric_limits<std::int32_t>::max();
+// The tipping year of a pathway that holds: later than any year (TippingText writes "holds").
+inline constexpr std::int32_t PathwayHolds = HoldsThroughout;
 
 // What is explored, copied out of a project so that a search never reads the project itself.
 struct TExploreSpace {
@@ -34,6 +35,9 @@ struct TExploreSpace {
   std::vector<std::string> ScenarioNames;
   // The pressure of each scenario in each year, from the first year.
   std::vector<std::vector<double>> Pressures;
+  // What each year's cost is worth in the first year (DiscountFactors); none when the case
+  // does not discount, and costs count as they stand.
+  std::vector<double> DiscountFactors;
 };
 
 // The start set of alternative Start and the candidates of the whole project; a candidate

@@ -23,3 +23,13 @@ void SumCapacityAndHazard(const TMeasureList& Measures, int First, int Last,
     }
   }
 }
+
+std::vector<double> DiscountFactors(double Rate, std::size_t Count) {
+  std::vector<double> Factors;
+  if (Rate == 0)
+    return Factors;
+  Factors.reserve(Count);
+  for (std::size_t I = 0; I < Count; ++I)
+    Factors.push_back(DiscountFactor(Rate, static_cast<long long>(I)));
+  return Factors;
+}

@@ -13,6 +13,7 @@
 #include "Alternatives.h"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -146,11 +147,28 @@ inline double YearlyCost(double Operational, double Investment) {
   return Operational + Investment;
 }
 
+// What a cost YearsAfterFirst years after the first year is worth in the first year at Rate
+// percent a year: 1 at a rate of 0, else (1 + Rate / 100)^-(YearsAfterFirst).
+inline double DiscountFactor(double Rate, long long YearsAfterFirst) {
+  return Rate == 0 ? 1 : std::pow(1 + Rate / 100, -static_cast<double>(YearsAfterFirst));
+}
+// The factors of Count years from the first; none at a rate of 0, where a cost counts as it
+// stands (and a sum stays the undiscounted one to the bit).
+std::vector<double> DiscountFactors(double Rate, std::size_t Count);
+
 // The running cost: Cumulative[I] adds the yearly costs of the year indices 0 through I in
-// ascending order. Written from index From on, going on from Cumulative[From - 1].
+// ascending order, each times its discount factor when there are Factors. Written from index
+// From on, going on from Cumulative[From - 1].
 inline void RunCosts(const double* Operational, const double* Investment, double* Cumulative,
-                     std::size_t From, std::size_t Count) {
+                     std::size_t From, std::size_t Count, const double* Factors = nullptr) {
   double Sum = From > 0 ? Cumulative[From - 1] : 0;
+  if (Factors) {
+    for (std::size_t I = From; I < Count; ++I) {
+      Sum += YearlyCost(Operational[I], Investment[I]) * Factors[I];
+      Cumulative[I] = Sum;
+    }
+    return;
+  }
   for (std::size_t I = From; I < Count; ++I) {
     Sum += YearlyCost(Operational[I], Investment[I]);
     Cumulative[I] = Sum;
@@ -163,10 +181,19 @@ inline void RunCosts(const double* Operational, const double* Investment, double
 // the arrays.
 inline double LastRunningCostWith(const TMeasure& M, const double* Operational,
                                   const double* Investment, const double* Cumulative,
-                                  std::size_t Begin, std::size_t Count) {
+                                  std::size_t Begin, std::size_t Count,
+                                  const double* Factors = nullptr) {
   const double Operating = M.MeasureOperationCosts();
   double Sum = Begin > 0 ? Cumulative[Begin - 1] : 0;
-  Sum += YearlyCost(Operational[Begin] + Operating, Investment[Begin] + M.MeasureInvestmentCosts());
+  const double First =
+      YearlyCost(Operational[Begin] + Operating, Investment[Begin] + M.MeasureInvestmentCosts());
+  if (Factors) {
+    Sum += First * Factors[Begin];
+    for (std::size_t I = Begin + 1; I < Count; ++I)
+      Sum += YearlyCost(Operational[I] + Operating, Investment[I]) * Factors[I];
+    return Sum;
+  }
+  Sum += First;
   for (std::size_t I = Begin + 1; I < Count; ++I)
     Sum += YearlyCost(Operational[I] + Operating, Investment[I]);
   return Sum;

@@ -110,6 +110,11 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
       else if (Index < Other.LastValidYears.size())
         Lane.Tippings.push_back({Other.Scenario, Other.LastValidYears[Index], Other.Color});
     }
+    if (static_cast<std::size_t>(A) < Options.Robustness.size()) {
+      const TRobustness& R = Options.Robustness[static_cast<std::size_t>(A)];
+      Lane.Range = TMapTippingRange{R.TippingP10, R.TippingP50, R.TippingP90};
+      Map.RangeMembers = R.Members;
+    }
     Map.Lanes.push_back(std::move(Lane));
   }
   if (!Options.OtherScenarios.empty()) {
@@ -140,6 +145,9 @@ void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options) {
     }
     Options.OtherScenarios.push_back(std::move(Marks));
   }
+  Options.Robustness.clear();
+  if (Pressures.Ensemble())
+    Options.Robustness = ComputeRobustness(Project);
 }
 
 std::vector<int> MapYearTicks(int First, int Last, int MaxCount) {
@@ -278,6 +286,30 @@ void PlaceTippings(const TPathwaysMap& Map, TMapPlacement& P) {
   }
 }
 
+// Each lane's tipping range, a band around its line; a percentile that holds reaches the
+// end of the years.
+void PlaceRanges(const TPathwaysMap& Map, TMapPlacement& P) {
+  const double End = P.XOfYear(Map.LastYear);
+  auto X = [&](std::int32_t Year) { return Year == HoldsThroughout ? End : P.XOfYear(Year); };
+  for (std::size_t L = 0; L < Map.Lanes.size(); ++L) {
+    const std::optional<TMapTippingRange>& Range = Map.Lanes[L].Range;
+    if (!Range)
+      continue;
+    const TPlacedLane& Lane = P.Lanes[L];
+    const double Half = std::clamp((Lane.Bottom - Lane.Top) / 2 - 3, 3.0, 9.0);
+    TPlacedRange Placed;
+    Placed.Lane = static_cast<int>(L);
+    Placed.X1 = X(Range->P10);
+    Placed.X2 = X(Range->P90);
+    Placed.Y1 = Lane.Y - Half;
+    Placed.Y2 = Lane.Y + Half;
+    if (Range->P50 != HoldsThroughout)
+      Placed.TickX = P.XOfYear(Range->P50);
+    Placed.Arrow = Range->P90 == HoldsThroughout;
+    P.Ranges.push_back(Placed);
+  }
+}
+
 // The arrows of the scenarios under which a lane's alternative holds: past the lane's end and
 // any tipping bar there, one above the other around the line.
 void PlaceHolds(const TPathwaysMap& Map, TMapPlacement& P) {
@@ -337,6 +369,10 @@ double PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
   }
   if (!P.Holds.empty())
     Add(TPlacedLegendItem::TKind::Holds, clBlack, "holds until the last year");
+  if (!P.Ranges.empty())
+    Add(TPlacedLegendItem::TKind::Range, MapRangeColor,
+        "tipping range over " + std::to_string(Map.RangeMembers) +
+            " futures (P10\xE2\x80\x93P90)");
   return Y - Top;
 }
 
@@ -401,6 +437,7 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
                             P.XOfYear(Lane.Stations[S].Year), Y});
   }
   PlaceCaptions(Map, P, TextWidth);
+  PlaceRanges(Map, P);
   PlaceTippings(Map, P);
   PlaceHolds(Map, P);
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "project/ProjectDocument.h"
+#include "results/Robustness.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,14 @@ struct TMapHolds {
   TColor Color = clBlack;
 };
 
+// Where an alternative tips over the ensemble's futures: the nearest-rank P10, P50 and P90 of
+// its tipping years, HoldsThroughout for holds.
+struct TMapTippingRange {
+  std::int32_t P10 = HoldsThroughout;
+  std::int32_t P50 = HoldsThroughout;
+  std::int32_t P90 = HoldsThroughout;
+};
+
 struct TMapLane {
   int Alternative = 0;
   std::string Name;
@@ -72,6 +82,8 @@ struct TMapLane {
   std::vector<TMapTipping> Tippings;
   // The scenarios under which it holds, the current one first.
   std::vector<TMapHolds> Holds;
+  // Over the ensemble, when the project has one.
+  std::optional<TMapTippingRange> Range;
 };
 
 struct TMapLegendEntry {
@@ -89,6 +101,8 @@ struct TPathwaysMap {
   std::vector<TMapLane> Lanes;
   // The scenarios named in the legend; empty when the project has only one.
   std::vector<TMapLegendEntry> Scenarios;
+  // The number of futures the lanes' tipping ranges are taken over; 0 without ranges.
+  int RangeMembers = 0;
 };
 
 // Grey of the root and of combinations without measures.
@@ -103,11 +117,14 @@ struct TMapOptions {
   // The other scenarios, each adding a marker per lane. Empty while a project has one
   // scenario; the several-scenarios work fills it.
   std::vector<TMapScenarioMarks> OtherScenarios;
+  // Each alternative's figures over the ensemble, in order; none without an ensemble.
+  std::vector<TRobustness> Robustness;
 };
 
 // Fills the options' scenarios from the project: its current scenario's bar, and a marker
 // per other scenario at each alternative's last valid year under that scenario, or an arrow
-// where the alternative holds under it.
+// where the alternative holds under it; and with an ensemble, every alternative's figures
+// over it for the tipping ranges.
 void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options);
 
 // Builds the map of the project's current scenario.
@@ -197,8 +214,24 @@ struct TPlacedTick {
   double X = 0;
 };
 
+// A lane's tipping range: a band from X1 to X2 around the line, a tick at P50 (none when
+// P50 holds), an arrow past X2 when P90 holds.
+struct TPlacedRange {
+  int Lane = 0;
+  double X1 = 0;
+  double X2 = 0;
+  double Y1 = 0;
+  double Y2 = 0;
+  std::optional<double> TickX;
+  bool Arrow = false;
+};
+
+// The range's colours: neutral, pale under the marks.
+constexpr TColor MapRangeColor = RGBColor(0xcf, 0xd3, 0xd8);
+constexpr TColor MapRangeTickColor = RGBColor(0x6b, 0x70, 0x78);
+
 struct TPlacedLegendItem {
-  enum class TKind { Station, Tipping, Holds };
+  enum class TKind { Station, Tipping, Holds, Range };
   TKind Kind = TKind::Station;
   TColor Color = clBlack;
   std::string Label;
@@ -223,6 +256,7 @@ struct TMapPlacement {
   double LineWidth = 0;
   double StationRadius = 0;
   std::vector<TPlacedLane> Lanes;
+  std::vector<TPlacedRange> Ranges;
   std::vector<TPlacedSegment> Segments;
   std::vector<TPlacedStation> Stations;
   std::vector<TPlacedCaption> Captions;

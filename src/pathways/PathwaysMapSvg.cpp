@@ -167,6 +167,46 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
         .A("stroke-width", 1)
         .End();
 
+  // Under everything drawn on a lane: where it tips over the ensemble's futures.
+  for (const TPlacedRange& Placed : P.Ranges) {
+    const TMapLane& Lane = Map.Lanes[static_cast<std::size_t>(Placed.Lane)];
+    const TMapTippingRange& Range = *Lane.Range;
+    S.Open("g")
+        .A("class", "tipping-range")
+        .A("data-alternative", std::to_string(Lane.Alternative))
+        .A("data-p10", TippingText(Range.P10))
+        .A("data-p50", TippingText(Range.P50))
+        .A("data-p90", TippingText(Range.P90));
+    S.Out += ">\n<title>" +
+             Body(Lane.Name + "\nTipping over " + std::to_string(Map.RangeMembers) +
+                  " futures: P10 " + TippingText(Range.P10) + ", P50 " +
+                  TippingText(Range.P50) + ", P90 " + TippingText(Range.P90)) +
+             "</title>\n";
+    S.Open("rect")
+        .A("x", Placed.X1)
+        .A("y", Placed.Y1)
+        .A("width", Placed.X2 - Placed.X1)
+        .A("height", Placed.Y2 - Placed.Y1)
+        .A("fill", MapColorHex(MapRangeColor))
+        .End();
+    if (Placed.Arrow)
+      S.Open("polygon")
+          .A("points", HoldsArrowPoints(Placed.X2, (Placed.Y1 + Placed.Y2) / 2,
+                                        (Placed.Y2 - Placed.Y1) / 2, Placed.Y2 - Placed.Y1))
+          .A("fill", MapColorHex(MapRangeColor))
+          .End();
+    if (Placed.TickX)
+      S.Open("line")
+          .A("x1", *Placed.TickX)
+          .A("y1", Placed.Y1)
+          .A("x2", *Placed.TickX)
+          .A("y2", Placed.Y2)
+          .A("stroke", MapColorHex(MapRangeTickColor))
+          .A("stroke-width", 2)
+          .End();
+    S.Out += "</g>\n";
+  }
+
   // An outline under each lane's line keeps pale colours visible on white.
   for (std::size_t L = 0; L < P.Lanes.size(); ++L) {
     const TMapLane& Lane = Map.Lanes[L];
@@ -295,6 +335,14 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
     else if (Item.Kind == TPlacedLegendItem::TKind::Holds)
       S.Open("polygon")
           .A("points", HoldsArrowPoints(Item.X - 4, Item.Y, 6, 9.6))
+          .A("fill", MapColorHex(Item.Color))
+          .End();
+    else if (Item.Kind == TPlacedLegendItem::TKind::Range)
+      S.Open("rect")
+          .A("x", Item.X - 6)
+          .A("y", Item.Y - 6)
+          .A("width", 12)
+          .A("height", 12)
           .A("fill", MapColorHex(Item.Color))
           .End();
     else

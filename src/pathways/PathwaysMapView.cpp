@@ -106,6 +106,19 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
   for (const TPlacedTick& Tick : P.Ticks)
     Painter.drawLine(QPointF(Tick.X, P.LanesTop), QPointF(Tick.X, P.AxisY));
 
+  for (const TPlacedRange& R : P.Ranges) {
+    if (!Seen(R.Lane))
+      continue;
+    const QColor Band = ToQColor(MapRangeColor);
+    Painter.fillRect(QRectF(R.X1, R.Y1, R.X2 - R.X1, R.Y2 - R.Y1), Band);
+    if (R.Arrow)
+      DrawArrow(Painter, R.X2, (R.Y1 + R.Y2) / 2, (R.Y2 - R.Y1) / 2, R.Y2 - R.Y1, Band);
+    if (R.TickX) {
+      Painter.setPen(QPen(ToQColor(MapRangeTickColor), 2));
+      Painter.drawLine(QPointF(*R.TickX, R.Y1), QPointF(*R.TickX, R.Y2));
+    }
+  }
+
   for (std::size_t L = 0; L < P.Lanes.size(); ++L) {
     if (!Seen(static_cast<int>(L)))
       continue;
@@ -163,6 +176,8 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
       Painter.drawEllipse(QPointF(Item.X, Item.Y), P.StationRadius, P.StationRadius);
     } else if (Item.Kind == TPlacedLegendItem::TKind::Holds) {
       DrawArrow(Painter, Item.X - 4, Item.Y, 6, 9.6, ToQColor(Item.Color));
+    } else if (Item.Kind == TPlacedLegendItem::TKind::Range) {
+      Painter.fillRect(QRectF(Item.X - 6, Item.Y - 6, 12, 12), ToQColor(Item.Color));
     } else {
       Painter.fillRect(QRectF(Item.X - 2, Item.Y - 9, 4, 18), ToQColor(Item.Color));
     }

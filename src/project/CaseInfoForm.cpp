@@ -15,7 +15,7 @@ TCaseInfoForm::TCaseInfoForm(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle("Case Info");
   setObjectName("CaseInfoForm");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(340, 389);
+  setFixedSize(340, 441);
 
   PressureLabelEdit = new QLineEdit(this);
   PressureLabelEdit->setObjectName("PressureLabelEdit");
@@ -36,6 +36,8 @@ TCaseInfoForm::TCaseInfoForm(QWidget* Parent) : QDialog(Parent) {
   PopulationRangeEdit->setObjectName("PopulationRangeEdit");
   AssetsRangeEdit = new TNumberEdit(this);
   AssetsRangeEdit->setObjectName("AssetsRangeEdit");
+  DiscountRateEdit = new TNumberEdit(this, false);
+  DiscountRateEdit->setObjectName("DiscountRateEdit");
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
   OKButton->setDefault(true);
@@ -67,6 +69,14 @@ TCaseInfoForm::TCaseInfoForm(QWidget* Parent) : QDialog(Parent) {
   Years->addWidget(FirstYearEdit, 1, 0);
   Years->addWidget(LastYearEdit, 1, 1);
   Layout->addLayout(Years);
+  Layout->addSpacing(8);
+  auto* DiscountRow = new QHBoxLayout;
+  DiscountRow->addStretch(1);
+  DiscountRow->addWidget(new QLabel("Discount rate [%/year]", this));
+  DiscountRateEdit->setFixedWidth(110);
+  DiscountRateEdit->setToolTip("Future costs are discounted to the first year by this rate, from 0 to 20");
+  DiscountRow->addWidget(DiscountRateEdit);
+  Layout->addLayout(DiscountRow);
 
   // Never shown: they change only by reading a project file.
   auto* Hidden = new QWidget(this);
@@ -104,6 +114,8 @@ TCaseInfoForm::TCaseInfoForm(QWidget* Parent) : QDialog(Parent) {
           Write([this](TCaseSettings& S) { S.SetPopulationRangeValue(PopulationRangeEdit->Value()); }));
   connect(AssetsRangeEdit, &TNumberEdit::ValueChanged, this,
           Write([this](TCaseSettings& S) { S.SetAssetsRangeValue(AssetsRangeEdit->Value()); }));
+  connect(DiscountRateEdit, &TNumberEdit::ValueChanged, this,
+          Write([this](TCaseSettings& S) { S.SetDiscountRate(DiscountRateEdit->Value()); }));
 
   // Each change of a year's text moves the other year's bound, also mid-typing.
   connect(FirstYearEdit, &TYearSpinEdit::YearTextChanged, this, [this](int Value) {
@@ -133,6 +145,7 @@ void TCaseInfoForm::ShowSettings() {
   AdvEditCostUnits->setText(QString::fromStdString(FSettings->CostUnits()));
   PopulationRangeEdit->SetValue(FSettings->PopulationRangeValue());
   AssetsRangeEdit->SetValue(FSettings->AssetsRangeValue());
+  DiscountRateEdit->SetValue(FSettings->DiscountRate());
   FirstYearEdit->SetLowerBound(std::nullopt);
   FirstYearEdit->SetUpperBound(std::nullopt);
   LastYearEdit->SetLowerBound(std::nullopt);
@@ -149,6 +162,9 @@ void TCaseInfoForm::ShowYearBounds() {
 }
 
 void TCaseInfoForm::done(int Result) {
+  // A rate typed outside 0..20 shows what it was brought to.
+  if (FSettings)
+    DiscountRateEdit->SetValue(FSettings->DiscountRate());
   // A typed year counts as left when the dialog closes, whichever way it closes. The field
   // typed in settles first: the other year's bound comes from its clamped value.
   TYearSpinEdit* Typed = LastYearEdit->HasTypedValue() ? LastYearEdit : FirstYearEdit;

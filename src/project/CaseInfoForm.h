@@ -56,5 +56,6 @@ private:
   TYearSpinEdit* LastYearEdit;
   TNumberEdit* PopulationRangeEdit;
   TNumberEdit* AssetsRangeEdit;
+  TNumberEdit* DiscountRateEdit;
   QPushButton* OKButton;
 };

@@ -33,6 +33,10 @@ void TCaseSettings::SetPopulationRangeValue(double Value) {
 
 void TCaseSettings::SetAssetsRangeValue(double Value) { FAssetsRangeValue = FieldValue(Value); }
 
+void TCaseSettings::SetDiscountRate(double Value) {
+  FDiscountRate = std::isnan(Value) ? 0 : std::clamp(Value, 0.0, MaxDiscountRate);
+}
+
 void TCaseSettings::SetFirstYearUnbounded(int Value) {
   FFirstYear = Value;
   FLastYearMinValue = Shifted(FFirstYear, YearGap);

@@ -44,6 +44,12 @@ public:
   int CummCostsFactor() const { return FCummCostsFactor; }
   void SetCummCostsFactor(int Value) { FCummCostsFactor = Value; }
 
+  // Percent per year that future costs are discounted by, from 0 to 20; a value outside that
+  // is brought to the nearest end, and one that is not a number reads as 0.
+  double DiscountRate() const { return FDiscountRate; }
+  void SetDiscountRate(double Value);
+  static constexpr double MaxDiscountRate = 20;
+
   // Pressure label, one blank and the pressure units, as the charts caption the pressure.
   std::string PressureCaption() const { return FPressureLabel + " " + FPressureUnits; }
 
@@ -61,4 +67,5 @@ private:
   int FFirstYearMaxValue = 2095;
   int FLastYearMinValue = 2024;
   int FCummCostsFactor = 20;
+  double FDiscountRate = 0;
 };

@@ -63,6 +63,9 @@ template <class TSink> void WriteCaseInfo(const TCaseSettings& Case, TSink& Out)
   Real(Out, "populationrangevalue", Case.PopulationRangeValue());
   Real(Out, "assetsrangevalue", Case.AssetsRangeValue());
   Whole(Out, "factorcummcost", Case.CummCostsFactor());
+  // Only when set, so that a project that does not discount keeps its bytes.
+  if (Case.DiscountRate() != 0)
+    Real(Out, "discountrate", Case.DiscountRate());
   Out.Close();
 }
 
@@ -451,6 +454,7 @@ bool ReadCaseInfo(const TNode& XML, TCaseSettings& Case, std::string& Reason) {
   Case.SetAssetsRangeValue(RealOf(Section, "assetsrangevalue", 1000));
   // The charts divide by the factor.
   Case.SetCummCostsFactor(std::max(WholeOf(Section, "factorcummcost", 20), 1));
+  Case.SetDiscountRate(RealOf(Section, "discountrate", 0));
   return true;
 }
 

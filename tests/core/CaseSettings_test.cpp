@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/CaseSettings.h"
+#include "project/ProjectDocument.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -114,4 +115,31 @@ TEST(CaseSettings, RangeValuesHoldTwoDecimalsAndPressureAtLeastOneHundredth) {
     EXPECT_EQ(Settings.PopulationRangeValue(), Case.Population) << Case.Set;
     EXPECT_EQ(Settings.AssetsRangeValue(), Case.Population) << Case.Set;
   }
+}
+
+TEST(CaseSettings, DiscountRateIsWrittenOnlyWhenSetAndReadWithoutRounding) {
+  TProjectDocument Project;
+  const std::string Plain = WriteProjectBytes(Project);
+  EXPECT_EQ(Plain.find("discountrate"), std::string::npos);
+
+  Project.CaseInfo.SetDiscountRate(2.125);
+  const std::string Bytes = WriteProjectBytes(Project);
+  EXPECT_NE(Bytes.find("<factorcummcost>20</factorcummcost>\r\n  <discountrate>2.125</discountrate>"
+                       "\r\n</caseinfo>"),
+            std::string::npos);
+  EXPECT_EQ(ReadProjectBytes(TProjectDocument(), Bytes).Project->CaseInfo.DiscountRate(), 2.125);
+
+  const struct {
+    const char* Text;
+    double Rate;
+  } Cases[] = {{"3.5", 3.5},  {"3,5", 3.5}, {"abc", 0},   {"", 0},
+               {"-2", 0},     {"25", 20},   {"1e400", 0}, {"20", 20}};
+  for (const auto& C : Cases) {
+    std::string Changed = Bytes;
+    Changed.replace(Changed.find("2.125"), 5, C.Text);
+    const auto Read = ReadProjectBytes(TProjectDocument(), Changed);
+    ASSERT_TRUE(Read.Project) << C.Text;
+    EXPECT_EQ(Read.Project->CaseInfo.DiscountRate(), C.Rate) << C.Text;
+  }
+  EXPECT_EQ(ReadProjectBytes(TProjectDocument(), Plain).Project->CaseInfo.DiscountRate(), 0);
 }

@@ -2,6 +2,9 @@
 // brenvoli-cli as a user calls it: exit codes, files written or left alone, output bytes.
 
 #include "explore/ExploreText.h"
+#include "project/ProjectDocument.h"
+#include "results/ResultsTable.h"
+#include "results/Robustness.h"
 #include "formats/SafeFile.h"
 
 #include <gtest/gtest.h>
@@ -390,4 +393,52 @@ TEST_F(CliTest, ExploreRefusesWrongCallsWithTheUsageAndNoOutput) {
   const TRun Missing = RunCli("explore " + Path("missing.brenvoli"), Err);
   EXPECT_EQ(Missing.ExitCode, 1);
   EXPECT_EQ(Missing.Out, "");
+}
+
+TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
+  TFileError Error;
+  std::optional<TProjectDocument> Project = ReadProjectFile(TProjectDocument(), River, Error);
+  ASSERT_TRUE(Project);
+  const TRun Without = RunCli("robustness " + River, Err);
+  EXPECT_EQ(Without.ExitCode, 1);
+  EXPECT_EQ(Without.Out, "");
+  EXPECT_NE(Slurp(Err).find("no ensemble"), std::string::npos);
+
+  TEnsemble Ensemble;
+  Ensemble.Size = 25;
+  Ensemble.Seed = 3;
+  const TSugenoComplementFunction& Base = Project->Pressures.Scenario(0);
+  Ensemble.Y0 = {Base.Y0() * 0.9, Base.Y0() * 1.1};
+  Ensemble.Y1 = {Base.Y1() * 0.8, Base.Y1() * 1.3};
+  Ensemble.Lambda = {Base.SeriesParam(), Base.SeriesParam()};
+  Project->Pressures.SetEnsemble(Ensemble);
+  ASSERT_TRUE(WriteProjectFile(*Project, Path("e.brenvoli"), Error));
+  const TRun With = RunCli("robustness " + Path("e.brenvoli"), Err);
+  EXPECT_EQ(With.ExitCode, 0);
+  EXPECT_EQ(With.Out, CsvLines(RobustnessTextTable(*Project, ComputeRobustness(*Project))));
+  EXPECT_EQ(With.Out.rfind("Alternative,Holds [%],Tipping P10,Tipping P50,Tipping P90,Mean cost,"
+                           "P90 cost,Mean population impact,Mean assets impact\r\n",
+                           0),
+            0u);
+
+  // The map's lanes carry the same percentiles as tipping ranges, and the legend says over how
+  // many futures.
+  ASSERT_EQ(RunCli("map " + Path("e.brenvoli") + " " + Path("e.svg"), Err).ExitCode, 0);
+  const std::string Svg = Slurp(Path("e.svg"));
+  const std::vector<TRobustness> Rows = ComputeRobustness(*Project);
+  for (std::size_t A = 0; A < Rows.size(); ++A) {
+    const std::string Band = "<g class=\"tipping-range\" data-alternative=\"" + std::to_string(A) +
+                             "\" data-p10=\"" + TippingText(Rows[A].TippingP10) +
+                             "\" data-p50=\"" + TippingText(Rows[A].TippingP50) +
+                             "\" data-p90=\"" + TippingText(Rows[A].TippingP90) + "\">";
+    EXPECT_NE(Svg.find(Band), std::string::npos) << Band;
+  }
+  EXPECT_NE(Svg.find("tipping range over 25 futures (P10\xE2\x80\x93P90)"), std::string::npos);
+  EXPECT_EQ(Slurp(Err), "");
+
+  for (const std::string& Wrong : {std::string("robustness"), "robustness " + River + " extra"}) {
+    const TRun Usage = RunCli(Wrong, Err);
+    EXPECT_EQ(Usage.ExitCode, 2) << Wrong;
+    EXPECT_EQ(Usage.Out, "") << Wrong;
+  }
 }

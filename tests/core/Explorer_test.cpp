@@ -4,6 +4,7 @@
 #include "explore/ExploreText.h"
 #include "measures/Resolution.h"
 #include "results/ResultsTable.h"
+#include "results/Robustness.h"
 #include "results/Tipping.h"
 
 #include <gtest/gtest.h>
@@ -351,3 +352,26 @@ TEST(ExploreThreads, ARunInTheBackgroundGivesTheSameRowsAndFront) {
 }
 
 } // namespace
+
+// Under a discount rate every cost is the present value of the pathway added as an
+// alternative, its yearly costs discounted to the first year and summed in year order.
+TEST(ExploreFigures, DiscountedCostsAreThePresentValueOfThePathwayAddedAsAnAlternative) {
+  TProjectDocument Project = UnevenProject(4, 3, 4);
+  Project.CaseInfo.SetDiscountRate(4);
+  const TExploreSpace Space = BuildExploreSpace(Project, 0, 3);
+  const TExplored Result = Explore(Space, 2);
+  ASSERT_GT(Result.Listed.size(), 10u);
+  for (const TPathwayRow& Row : Result.Listed) {
+    TProjectDocument Added = Project;
+    const int Index = AddPathwayAlternative(Added.Measures, Space, Row);
+    double Highest = 0;
+    for (int S = 0; S < Project.Pressures.ScenarioCount(); ++S) {
+      const TMemberOutcome Outcome =
+          EvaluateOutcome(Added, Index, Added.Pressures.Pressure(S));
+      const double Cost = Row.Figures[static_cast<std::size_t>(S)].Cost;
+      ASSERT_EQ(Cost, Outcome.Cost) << PathwayText(Space, Row) << " under " << S;
+      Highest = S == 0 ? Cost : std::max(Highest, Cost);
+    }
+    EXPECT_EQ(Row.HighestCost, Highest);
+  }
+}

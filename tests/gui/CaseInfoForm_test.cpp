@@ -53,6 +53,7 @@ private slots:
   void PressureRangeReadsTwoDecimalsAndAtLeastAHundredth();
   void NumberFieldsFollowTheUsersDecimalSeparator();
   void FloatDialogCancelKeepsTheCallersValue();
+  void DiscountRateIsTypedAndBroughtIntoItsRange();
 };
 
 void TCaseInfoFormTest::ProgramSetYearsKeepFiveYearsApart_data() {
@@ -262,6 +263,28 @@ void TCaseInfoFormTest::YearsStayWithinWhatAFileMayHold() {
   TypeInto(D.First, "0");
   D.Last->setFocus();
   QVERIFY2(D.Form->FirstYear() >= 1, qPrintable(D.First->text()));
+}
+
+void TCaseInfoFormTest::DiscountRateIsTypedAndBroughtIntoItsRange() {
+  TCaseDialog D;
+  auto* Rate = D.Form->findChild<TNumberEdit*>("DiscountRateEdit");
+  QVERIFY(Rate);
+  QCOMPARE(Rate->text(), QString("0.00"));
+  for (const auto& [Typed, Expected, Shown] :
+       {std::tuple{"3.5", 3.5, "3.50"}, std::tuple{"35", 20.0, "20.00"}}) {
+    TModalScript Script({[Typed = QString(Typed)](QWidget* Dialog) {
+      auto* Form = qobject_cast<TCaseInfoForm*>(Dialog);
+      if (!Form)
+        return false;
+      TypeInto(Form->findChild<TNumberEdit*>("DiscountRateEdit"), Typed);
+      QTest::mouseClick(Form->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+      return true;
+    }});
+    D.Window->Button3Click();
+    QVERIFY(Script.Finish());
+    QCOMPARE(D.Window->Document().CaseInfo.DiscountRate(), Expected);
+    QCOMPARE(Rate->text(), QString(Shown));
+  }
 }
 
 QTEST_MAIN(TCaseInfoFormTest)

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Robustness.h"
+
+#include "formats/NumberText.h"
+#include "scenarios/Ensemble.h"
+
+#include <array>
+#include <cmath>
+
+double PresentValue(const double* YearlyCosts, std::size_t Count, double Rate) {
+  double Sum = 0;
+  for (std::size_t I = 0; I < Count; ++I)
+    Sum += YearlyCosts[I] * DiscountFactor(Rate, static_cast<long long>(I));
+  return Sum;
+}
+
+TMemberOutcome EvaluateOutcome(const TProjectDocument& Project, int Alternative,
+                               const TScenarioPressure& Pressure) {
+  // No cache: each future's resolution is made once and not met again.
+  const TEvaluationSource Source{Project.Measures,
+                                 Pressure,
+                                 Project.PopulationImpact.MyImpactFunction(),
+                                 Project.AssetsImpact.MyImpactFunction(),
+                                 Project.FirstYear(),
+                                 Project.LastYear()};
+  const std::vector<TYearEvaluation> Years =
+      EvaluateAlternative(Source, Alternative, TImpactRule::Gated);
+  const double PopulationAtRisk = Project.CaseInfo.PopulationRangeValue();
+  const double AssetsAtRisk = Project.CaseInfo.AssetsRangeValue();
+  TMemberOutcome Out;
+  std::vector<double> Costs;
+  Costs.reserve(Years.size());
+  for (const TYearEvaluation& E : Years) {
+    if (Out.Tipping == HoldsThroughout && E.Excess > 0)
+      Out.Tipping = E.Year;
+    Costs.push_back(E.YearlyCosts);
+    Out.Population += E.PopulationImpact * PopulationAtRisk / 100;
+    Out.Assets += E.AssetsImpact * AssetsAtRisk / 100;
+  }
+  Out.Cost = PresentValue(Costs.data(), Costs.size(), Project.CaseInfo.DiscountRate());
+  return Out;
+}
+
+TRobustness SummariseOutcomes(const std::vector<TMemberOutcome>& Outcomes) {
+  TRobustness R;
+  R.Members = static_cast<int>(Outcomes.size());
+  if (Outcomes.empty())
+    return R;
+  const std::size_t N = Outcomes.size();
+  std::vector<std::int32_t> Tippings;
+  std::vector<double> Costs;
+  Tippings.reserve(N);
+  Costs.reserve(N);
+  double CostSum = 0, PopulationSum = 0, AssetsSum = 0;
+  for (const TMemberOutcome& O : Outcomes) {
+    R.Holding += O.Tipping == HoldsThroughout ? 1 : 0;
+    Tippings.push_back(O.Tipping);
+    Costs.push_back(O.Cost);
+    CostSum += O.Cost;
+    PopulationSum += O.Population;
+    AssetsSum += O.Assets;
+  }
+  const auto Count = static_cast<double>(N);
+  R.MeanCost = CostSum / Count;
+  R.MeanPopulation = PopulationSum / Count;
+  R.MeanAssets = AssetsSum / Count;
+
+  const std::array<std::size_t, 3> Ranks = {NearestRank(10, N), NearestRank(50, N),
+                                            NearestRank(90, N)};
+  std::array<std::int32_t, 3> Years{};
+  std::vector<std::int32_t> TippingScratch(N);
+  SelectRanks<std::int32_t>(Tippings, TippingScratch, Ranks, Years);
+  R.TippingP10 = Years[0];
+  R.TippingP50 = Years[1];
+  R.TippingP90 = Years[2];
+  R.P90Cost = NearestRankPercentile<double>(Costs, 90);
+  return R;
+}
+
+std::vector<TRobustness> ComputeRobustness(const TProjectDocument& Project,
+                                           const std::atomic<bool>* Cancel) {
+  const TPressureScenario& Pressures = Project.Pressures;
+  const TEnsemble& Ensemble = *Pressures.Ensemble();
+  const TEnsembleMembers Members = Pressures.EnsembleMembers();
+  const int Alternatives = Project.Measures.AlternativesCount();
+  const int N = Members.Count();
+  std::vector<std::vector<TMemberOutcome>> Outcomes(static_cast<std::size_t>(Alternatives));
+  for (auto& O : Outcomes)
+    O.reserve(static_cast<std::size_t>(N));
+
+  // A sampled member is a curve from the base's X0 to X1 with its own values.
+  TSugenoComplementFunction Curve;
+  if (Ensemble.Kind == TEnsembleKind::Sampled && Pressures.CanBeEnsembleBase(Ensemble.Base))
+    Curve = Pressures.Scenario(Ensemble.Base);
+  for (int M = 0; M < N; ++M) {
+    if (Cancel && Cancel->load(std::memory_order_relaxed))
+      break;
+    std::optional<TScenarioPressure> Pressure;
+    if (Ensemble.Kind == TEnsembleKind::Sampled) {
+      const TSampledParameters& P = Members.Parameters();
+      const auto I = static_cast<std::size_t>(M);
+      Curve.SetY0(P.Y0[I]);
+      Curve.SetY1(P.Y1[I]);
+      Curve.SetSeriesParam(P.Lambda[I]);
+      Pressure.emplace(Curve);
+    } else {
+      Pressure.emplace(Ensemble.Members.Series(M));
+    }
+    for (int A = 0; A < Alternatives; ++A)
+      Outcomes[static_cast<std::size_t>(A)].push_back(EvaluateOutcome(Project, A, *Pressure));
+  }
+  std::vector<TRobustness> Rows;
+  Rows.reserve(Outcomes.size());
+  for (const auto& O : Outcomes)
+    Rows.push_back(SummariseOutcomes(O));
+  return Rows;
+}
+
+std::string TippingText(std::int32_t Year) {
+  return Year == HoldsThroughout ? std::string("holds") : std::to_string(Year);
+}
+
+std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument& Project,
+                                                          const std::vector<TRobustness>& Rows) {
+  std::vector<std::vector<std::string>> Table;
+  Table.push_back({"Alternative", "Holds [%]", "Tipping P10", "Tipping P50", "Tipping P90",
+                   "Mean cost", "P90 cost", "Mean population impact", "Mean assets impact"});
+  for (std::size_t A = 0; A < Rows.size(); ++A) {
+    const TRobustness& R = Rows[A];
+    const double Holds = R.Members > 0 ? 100.0 * R.Holding / R.Members : 0;
+    Table.push_back({Project.Measures.AlternativeName(static_cast<int>(A)),
+                     std::string(FixedChars(Holds, 1).View()), TippingText(R.TippingP10),
+                     TippingText(R.TippingP50), TippingText(R.TippingP90),
+                     FormatFloat2(R.MeanCost), FormatFloat2(R.P90Cost),
+                     FormatFloat2(R.MeanPopulation), FormatFloat2(R.MeanAssets)});
+  }
+  return Table;
+}
