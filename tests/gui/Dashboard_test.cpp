@@ -134,6 +134,7 @@ private slots:
   void DashboardLeavesImpactsOutAtZeroExcess();
   void SummaryChartsLeaveImpactsOutAtZeroExcess();
   void ComparisonBarsTakeImpactsAtZeroExcess();
+  void LegendsStayOffThePlotsAtEverySize();
 };
 
 void TDashboardTest::StripColoursFollowTheExcess() {
@@ -401,6 +402,36 @@ void TDashboardTest::ComparisonChartsGrowByNoObjectPerBar() {
   }
   QCOMPARE(ByYear->BarColor(0, 301), ToQColor(AlternativeColor(301)));
   QCOMPARE(ByYear->findChildren<QObject*>().size(), Objects);
+}
+
+void TDashboardTest::LegendsStayOffThePlotsAtEverySize() {
+  TFixture F;
+  // The case of several scenarios, whose performance legend is the longest.
+  TPressureScenario& Pressures = F.Window->Document().Pressures;
+  Pressures.AddScenario("A scenario with a long name");
+  Pressures.AddScenario("Another scenario with a long name");
+  F.Window->UpdateDashboardCharts();
+  for (const QSize Size : {QSize(1280, 800), F.Window->minimumSizeHint(), QSize(2560, 1440)}) {
+    F.Window->resize(Size);
+    QCoreApplication::processEvents();
+    for (TDashboardChartView* Chart : {F.Charts->CostChart(), F.Charts->ImpactChart(),
+                                       F.Charts->PerformanceChart()}) {
+      const QRectF Plot = Chart->chart()->plotArea();
+      const QRect PlotInView =
+          Chart->mapFromScene(Chart->chart()->mapToScene(Plot)).boundingRect().translated(
+              Chart->viewport()->pos());
+      const QWidget* Key = Chart->findChild<QWidget*>("ChartKey");
+      QVERIFY(Key && Key->isVisible());
+      const QString Where = Chart->objectName() + " at " + QString::number(Size.width()) + "x" +
+                            QString::number(Size.height());
+      QVERIFY2(Plot.height() > 10, qPrintable(Where));
+      QVERIFY2(!Key->geometry().intersects(PlotInView), qPrintable(Where));
+      // Every entry is on the key, none cut off below it.
+      QVERIFY2(Key->height() >= static_cast<const TChartKey*>(Key)->RowsFor(Key->width()) *
+                                    static_cast<const TChartKey*>(Key)->RowHeight(),
+               qPrintable(Where));
+    }
+  }
 }
 
 QTEST_MAIN(TDashboardTest)
