@@ -194,6 +194,8 @@ void TForm1::FormCreate() {
   // 7. Alternatives and measures.
   FMeasuresForm = new TMeasuresForm(DashboardLeftPanel);
   Embed(FMeasuresForm, DashboardLeftPanel);
+  DashboardLeftPanel->setFixedWidth(
+      std::max(DashboardLeftPanel->width(), FMeasuresForm->NeededWidth()));
   FMeasuresForm->OnAddMeasureClicked = [this](TMeasuresForm&) { AddMeasureFromDialog(); };
   FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) { MeasuresDeleteMeasureClicked(); };
   FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) {
