@@ -3,9 +3,12 @@
 #include "app/MainForm.h"
 #include "project/ProjectDocument.h"
 #include "report/Report.h"
+#include "report/ReportPages.h"
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -72,6 +75,7 @@ private slots:
   void HeadlessRefusals();
   void ReportCommandWritesThePdf();
   void PrinterGetsTheSamePages();
+  void LightBarsAndSwatchesKeepAnEdge();
 };
 
 void TReportTest::initTestCase() {
@@ -204,6 +208,30 @@ void TReportTest::PrinterGetsTheSamePages() {
   QCOMPARE(Progress, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   for (int Page = 1; Page <= Pages; ++Page)
     QCOMPARE(PdfText(ToPrinter, Page).simplified(), PdfText(ToFile, Page).simplified());
+}
+
+// White and yellow bars, as the fifth and later alternatives may be, show on the white page:
+// every bar has a dark edge (as every swatch of the legends and keys does).
+void TReportTest::LightBarsAndSwatchesKeepAnEdge() {
+  QImage Page(400, 300, QImage::Format_RGB32);
+  Page.fill(Qt::white);
+  QPainter P(&Page);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  ReportPages::DrawBars(P, QRectF(0, 0, 400, 300), "Cost", "[-]", {10, 10}, {Qt::white, Qt::yellow});
+  P.end();
+  // The darkest pixel along a row through a bar's middle, outside the axes' own lines.
+  auto DarkEdgesAcross = [&](int Y, int From, int To) {
+    int Edges = 0;
+    for (int X = From; X < To; ++X)
+      Edges += qGray(Page.pixel(X, Y)) < 200;
+    return Edges;
+  };
+  // Two bars, each with a left and a right edge, in the plot's middle band of height.
+  int Best = 0;
+  for (int Y = 150; Y < 250; Y += 10)
+    Best = std::max(Best, DarkEdgesAcross(Y, 50, 380));
+  QVERIFY2(Best >= 4, qPrintable(QString::number(Best)));
+
 }
 
 QTEST_MAIN(TReportTest)
