@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 #include <QValueAxis>
+#include <QListWidget>
 #include <QtTest>
 #include <cmath>
 
@@ -135,6 +136,7 @@ private slots:
   void SummaryChartsLeaveImpactsOutAtZeroExcess();
   void ComparisonBarsTakeImpactsAtZeroExcess();
   void LegendsStayOffThePlotsAtEverySize();
+  void ComparisonBarsAreNumberedAsTheKeyNamesThem();
 };
 
 void TDashboardTest::StripColoursFollowTheExcess() {
@@ -431,6 +433,23 @@ void TDashboardTest::LegendsStayOffThePlotsAtEverySize() {
                                     static_cast<const TChartKey*>(Key)->RowHeight(),
                qPrintable(Where));
     }
+  }
+}
+
+void TDashboardTest::ComparisonBarsAreNumberedAsTheKeyNamesThem() {
+  TFixture F;
+  TSummaryTableForm* Form = F.ShowComparisonByYear();
+  QCoreApplication::processEvents();
+  const auto* Key = Form->findChild<QListWidget*>("ComparisonKey");
+  QVERIFY(Key && Key->isVisible());
+  QCOMPARE(Key->count(), 2);
+  QCOMPARE(Key->item(0)->text(), QString("1  Walls"));
+  QCOMPARE(Key->item(1)->text(), QString("2  Green"));
+  for (int I = 0; I < TSummaryTableForm::ChartCount; ++I) {
+    TComparisonBarChart* Chart = Form->Chart(I);
+    // Room for the numbers under the plot, and no chart under the key.
+    QVERIFY(Chart->height() - Chart->PlotRect().bottom() >= QFontMetricsF(Chart->font()).height() / 2);
+    QVERIFY(!Chart->geometry().intersects(Key->geometry()));
   }
 }
 
