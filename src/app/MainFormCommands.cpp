@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command buttons, the menus and the report.
 #include "MainForm.h"
+#include "widgets/FileChoice.h"
 
 #include "AboutForm.h"
 #include "AppDialogs.h"
@@ -41,10 +42,12 @@ void TForm1::Button4Click() {
   if (Dialog->exec() != QDialog::Accepted)
     return;
   FPathwaysMapForm->SetUserCaptions(Codes, Dialog->UserCaptionList());
-  SaveDialog1->selectFile(QString());
+  FileChoice::Prepare(SaveDialog1);
   if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
     return;
-  SavePathwaysFile(SaveDialog1->selectedFiles().front(), Codes, Dialog->UserCaptionList());
+  const QString FileName = SaveDialog1->selectedFiles().front();
+  if (SavePathwaysFile(FileName, Codes, Dialog->UserCaptionList()))
+    FileChoice::AnnounceWritten(this, FileName);
 }
 
 bool TForm1::SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
@@ -221,12 +224,14 @@ void TForm1::ReportClick() {
     FReportDialog->setNameFilter("PDF document (*.pdf)");
     FReportDialog->setDefaultSuffix("pdf");
   }
-  FReportDialog->selectFile(FileName().isEmpty()
-                                ? QString()
-                                : QFileInfo(FileName()).completeBaseName() + ".pdf");
+  FileChoice::Prepare(FReportDialog, FileName().isEmpty()
+                                         ? QString()
+                                         : QFileInfo(FileName()).completeBaseName() + ".pdf");
   if (FReportDialog->exec() != QDialog::Accepted || FReportDialog->selectedFiles().isEmpty())
     return;
-  WriteReport(FReportDialog->selectedFiles().front());
+  const QString Report = FReportDialog->selectedFiles().front();
+  if (WriteReport(Report))
+    FileChoice::AnnounceWritten(this, Report);
 }
 
 bool TForm1::WriteReport(const QString& FileName) {

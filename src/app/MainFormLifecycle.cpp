@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The project's life: new, open and save, the unsaved-work question, start and recovery.
 #include "MainForm.h"
+#include "widgets/FileChoice.h"
 
 #include "ProjectHistory.h"
 #include "Recovery.h"
@@ -23,10 +24,11 @@ void TForm1::AboutFormNewProjectClicked() {
 }
 
 QString TForm1::AskFileToOpen() {
-  OpenBrenvoliDialog->selectFile(QString());
+  FileChoice::Prepare(OpenBrenvoliDialog);
   if (OpenBrenvoliDialog->exec() != QDialog::Accepted || OpenBrenvoliDialog->selectedFiles().isEmpty())
     return {};
   const QString FileName = OpenBrenvoliDialog->selectedFiles().front();
+  FileChoice::Remember(FileName);
   QMessageBox::information(this, windowTitle(), "Opening " + FileName);
   return FileName;
 }
@@ -137,11 +139,14 @@ bool TForm1::SaveAs() {
     const QFileInfo Current(FileName());
     SaveBrenvoliDialog->setDirectory(Current.absolutePath());
     SaveBrenvoliDialog->selectFile(Current.fileName());
+  } else {
+    FileChoice::Prepare(SaveBrenvoliDialog);
   }
   if (SaveBrenvoliDialog->exec() != QDialog::Accepted ||
       SaveBrenvoliDialog->selectedFiles().isEmpty())
     return false;
   const QString FileName = SaveBrenvoliDialog->selectedFiles().front();
+  FileChoice::Remember(FileName);
   if (!WriteProjectFile(FileName))
     return false;
   MarkSaved(FileName);

@@ -3,6 +3,8 @@
 // splitters, the chosen tab and the recent files.
 #include "MainForm.h"
 
+#include "widgets/FileChoice.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,6 +66,7 @@ QRect FirstStartGeometry(QSize Needed, const QRect& Available) {
 void TForm1::RememberIn(QSettings* Settings) {
   Settings->setParent(this);
   FSettings = Settings;
+  FileChoice::UseSettings(Settings);
   SetRecentFiles(FSettings->value(RecentFilesKey).toStringList());
 
   const QRect Geometry = FSettings->value(GeometryKey).toRect();

@@ -4,6 +4,7 @@
 #include "project/ProjectDocument.h"
 #include "report/Report.h"
 #include "report/ReportPages.h"
+#include "widgets/FileChoice.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,6 +16,13 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <QUrl>
+#include <QDir>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -76,6 +84,7 @@ private slots:
   void ReportCommandWritesThePdf();
   void PrinterGetsTheSamePages();
   void LightBarsAndSwatchesKeepAnEdge();
+  void DialogsStartInTheProjectsFolderElseTheLastOne();
 };
 
 void TReportTest::initTestCase() {
@@ -169,9 +178,27 @@ void TReportTest::ReportCommandWritesThePdf() {
 
   QTemporaryDir Dir;
   const QString Out = Dir.filePath("urban.pdf");
-  TModalScript Script({SelectFile(Out)});
+  // The dialog starts in the project's folder.
+  QString StartedIn;
+  TModalScript Script({[&](QWidget* Dialog) {
+    auto* Files = qobject_cast<QFileDialog*>(Dialog);
+    if (!Files)
+      return false;
+    StartedIn = Files->directory().absolutePath();
+    AcceptFile(Files, Out);
+    return true;
+  }});
   Report->trigger();
   QVERIFY(Script.Finish());
+  QCOMPARE(StartedIn, QFileInfo(BRENVOLI_EXAMPLES_DIR "/urban.brenvoli").absolutePath());
+  // The status bar says where it went, with a link that opens it.
+  QCoreApplication::processEvents();
+  const auto* Written = Window->statusBar()->findChild<QLabel*>("WrittenFileLabel");
+  QVERIFY(Written);
+  QVERIFY(Written->isVisible());
+  QVERIFY(Written->openExternalLinks());
+  QVERIFY(Written->text().contains(QUrl::fromLocalFile(Out).toString(QUrl::FullyEncoded)));
+  QVERIFY(Written->text().contains(">urban.pdf</a>"));
   QFile File(Out);
   QVERIFY(File.open(QIODevice::ReadOnly));
   QVERIFY(File.readAll().startsWith("%PDF"));
@@ -232,6 +259,29 @@ void TReportTest::LightBarsAndSwatchesKeepAnEdge() {
     Best = std::max(Best, DarkEdgesAcross(Y, 50, 380));
   QVERIFY2(Best >= 4, qPrintable(QString::number(Best)));
 
+}
+
+void TReportTest::DialogsStartInTheProjectsFolderElseTheLastOne() {
+  QTemporaryDir Dir;
+  QDir(Dir.path()).mkpath("last");
+  QDir(Dir.path()).mkpath("project");
+  {
+    QSettings Settings(Dir.filePath("settings.ini"), QSettings::IniFormat);
+    FileChoice::UseSettings(&Settings);
+    FileChoice::SetProjectFile({});
+    FileChoice::Remember(Dir.filePath("last/table.csv"));
+    QCOMPARE(FileChoice::StartFolder(), Dir.filePath("last"));
+    FileChoice::SetProjectFile(Dir.filePath("project/a.brenvoli"));
+    QCOMPARE(FileChoice::StartFolder(), Dir.filePath("project"));
+    FileChoice::UseSettings(nullptr);
+  }
+  // The next run starts where the last one chose a file.
+  QSettings Again(Dir.filePath("settings.ini"), QSettings::IniFormat);
+  FileChoice::SetProjectFile({});
+  FileChoice::Remember({});
+  FileChoice::UseSettings(&Again);
+  QCOMPARE(FileChoice::StartFolder(), Dir.filePath("last"));
+  FileChoice::UseSettings(nullptr);
 }
 
 QTEST_MAIN(TReportTest)
