@@ -2,6 +2,7 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "Installed.h"
 #include "AppDialogs.h"
 #include "ProjectHistory.h"
 #include "Recovery.h"
@@ -138,6 +139,10 @@ void TForm1::FormCreate() {
   FAboutForm = new TAboutForm(IntroPage);
   Embed(FAboutForm, IntroPage);
   FAboutForm->OnNewProjectClicked = [this](TAboutForm&) { AboutFormNewProjectClicked(); };
+  FAboutForm->SetRecentFiles(FRecentFiles);
+  FAboutForm->SetExamples(ExampleFiles());
+  FAboutForm->OnRecentFileClicked = [this](const QString& FileName) { OpenRecentFile(FileName); };
+  FAboutForm->OnExampleClicked = [this](const QString& FileName) { OpenExample(FileName); };
   FAboutForm->OnReadFromProjectFileClicked = [this](TAboutForm&) {
     AboutFormReadFromProjectFileClicked();
   };

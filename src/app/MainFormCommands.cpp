@@ -1,6 +1,11 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-License-Identifier: GPL-3.0-or-later#include "MainForm.h"
+
+
+
 // The command buttons, the menus and the report.
 #include "MainForm.h"
+
+#include "Installed.h"
 #include "widgets/FileChoice.h"
 
 #include "AboutForm.h"
@@ -15,6 +20,8 @@
 #include "results/SummaryTableForm.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -156,8 +163,20 @@ void TForm1::BuildMenus() {
   QMenu* Help = menuBar()->addMenu("&Help");
   Help->setObjectName("HelpMenu");
   Add(
+      Help, "User guide", "ActionUserGuide", {QKeySequence::HelpContents},
+      [this] { OpenInstalled(UserGuideFile(), "user guide"); }, false);
+  Add(
+      Help, "Examples", "ActionExamples", {}, [this] { OpenInstalled(ExamplesFolder(), "examples"); },
+      false);
+  Add(
       Help, "About Brenvoli", "ActionAbout", {}, [this] { About(); }, false);
   UpdateCommands();
+}
+
+void TForm1::OpenInstalled(const QString& Path, const QString& What) {
+  if (Path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(Path)))
+    QMessageBox::warning(this, windowTitle(),
+                         "Cannot open the " + What + (Path.isEmpty() ? ": it is not installed." : ": " + Path));
 }
 
 void TForm1::About() {

@@ -59,7 +59,7 @@ void TForm1::Button1Click() {
   SaveAs();
 }
 
-bool TForm1::ReadProjectFile(const QString& FileName) {
+bool TForm1::ReadProjectFile(const QString& FileName, bool AsCopy) {
   TFileError Error;
   // Read over a new project, not the open one, so a file opens here as in brenvoli-cli:
   // what it leaves out takes the defaults, not the last project's values.
@@ -79,7 +79,7 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
     const QSignalBlocker Quiet(&History());
     History().ResetOpened(static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
   }
-  MarkSaved(FileName, History().Recorded());
+  MarkSaved(AsCopy ? QString() : FileName, History().Recorded());
   FRecovery->Remove();
   return true;
 }
