@@ -2,16 +2,17 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
-#include "Installed.h"
 #include "AppDialogs.h"
+#include "Installed.h"
 #include "ProjectHistory.h"
 #include "Recovery.h"
+#include "explore/ExploreForm.h"
+#include "explore/ExploreText.h"
+#include "formats/OneLine.h"
 #include "impacts/ImpactsForm.h"
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "pathways/Pathways.h"
-#include "explore/ExploreForm.h"
-#include "explore/ExploreText.h"
 #include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
@@ -20,6 +21,7 @@
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/FileChoice.h"
 #include "widgets/RefreshWhenShown.h"
 
 #include <QCoreApplication>
@@ -307,6 +309,13 @@ void TForm1::FormCreate() {
     Document().Measures.SetCurrentAlternativeIndex(Index);
     FSession->Notify(TProjectChange::Alternatives);
     RecordAlternativeCountStep();
+    const QString Name = QString::fromStdString(NameOnOneLine(Document().Measures.AlternativeName(Index)));
+    ShowStatusNote(this,
+                   QString("Added alternative %1, \"%2\". <a href=\"dashboard\">Show it on the "
+                           "dashboard</a>")
+                       .arg(Index + 1)
+                       .arg(Name.toHtmlEscaped()),
+                   [this](const QString&) { PageControl1->setCurrentWidget(DashboardPage); });
   };
 
   // 12, 13.

@@ -2,6 +2,7 @@
 #include "FileChoice.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -70,22 +71,34 @@ void FileChoice::Remember(const QString& FileName) {
 
 void FileChoice::AnnounceWritten(QWidget* From, const QString& FileName) {
   Remember(FileName);
+  const QFileInfo File(FileName);
+  ShowStatusNote(From, QString("Wrote <a href=\"%1\">%2</a> in %3")
+                           .arg(QUrl::fromLocalFile(File.absoluteFilePath()).toString(QUrl::FullyEncoded),
+                                File.fileName().toHtmlEscaped(), File.absolutePath().toHtmlEscaped()));
+}
+
+void ShowStatusNote(QWidget* From, const QString& RichText,
+                    std::function<void(const QString& Link)> OnLink) {
   QMainWindow* Main = MainWindowOf(From);
   if (!Main)
     return;
   QStatusBar* Bar = Main->statusBar();
-  auto* Label = Bar->findChild<QLabel*>("WrittenFileLabel");
+  auto* Label = Bar->findChild<QLabel*>("StatusNoteLabel");
   if (!Label) {
     Label = new QLabel(Bar);
-    Label->setObjectName("WrittenFileLabel");
+    Label->setObjectName("StatusNoteLabel");
     Label->setTextFormat(Qt::RichText);
-    Label->setOpenExternalLinks(true);
+    Label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Bar->addWidget(Label, 1);
   }
-  const QFileInfo File(FileName);
-  Label->setText(QString("Wrote <a href=\"%1\">%2</a> in %3")
-                     .arg(QUrl::fromLocalFile(File.absoluteFilePath()).toString(QUrl::FullyEncoded),
-                          File.fileName().toHtmlEscaped(), File.absolutePath().toHtmlEscaped()));
-  Label->setToolTip("Click the name to open the file");
+  // The handler of the last note only.
+  QObject::disconnect(Label, &QLabel::linkActivated, nullptr, nullptr);
+  QObject::connect(Label, &QLabel::linkActivated, Label, [OnLink](const QString& Link) {
+    if (OnLink)
+      OnLink(Link);
+    else
+      QDesktopServices::openUrl(QUrl(Link));
+  });
+  Label->setText(RichText);
   Label->show();
 }

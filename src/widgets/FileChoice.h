@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QSettings;
 class QWidget;
@@ -23,5 +25,14 @@ void Prepare(QFileDialog* Dialog, const QString& Name = {});
 void Remember(const QString& FileName);
 // Says in the main window's status bar that FileName was written, with a link that opens it.
 void AnnounceWritten(QWidget* From, const QString& FileName);
+
+} // namespace FileChoice
+
+// A note in the main window's status bar, in rich text, replacing the one before. A link in it
+// goes to OnLink when given, else opens as a URL (a file: link opens the file).
+void ShowStatusNote(QWidget* From, const QString& RichText,
+                    std::function<void(const QString& Link)> OnLink = {});
+
+namespace FileChoice {
 
 } // namespace FileChoice

@@ -193,10 +193,9 @@ void TReportTest::ReportCommandWritesThePdf() {
   QCOMPARE(StartedIn, QFileInfo(BRENVOLI_EXAMPLES_DIR "/urban.brenvoli").absolutePath());
   // The status bar says where it went, with a link that opens it.
   QCoreApplication::processEvents();
-  const auto* Written = Window->statusBar()->findChild<QLabel*>("WrittenFileLabel");
+  const auto* Written = Window->statusBar()->findChild<QLabel*>("StatusNoteLabel");
   QVERIFY(Written);
   QVERIFY(Written->isVisible());
-  QVERIFY(Written->openExternalLinks());
   QVERIFY(Written->text().contains(QUrl::fromLocalFile(Out).toString(QUrl::FullyEncoded)));
   QVERIFY(Written->text().contains(">urban.pdf</a>"));
   QFile File(Out);
