@@ -2,6 +2,8 @@
 #include "AboutForm.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QGridLayout>
@@ -96,12 +98,47 @@ TAboutForm::TAboutForm(QWidget* Parent) : QWidget(Parent) {
       "Compile date " + QLocale().toString(BuildDate(), QLocale::ShortFormat), this);
   Label18->setObjectName("Label18");
 
+  // One click opens a file of either list.
+  auto List = [this](const char* Name) {
+    auto* Files = new QListWidget(this);
+    Files->setObjectName(Name);
+    Files->setFixedWidth(265);
+    Files->setMaximumHeight(150);
+    Files->setSelectionMode(QAbstractItemView::NoSelection);
+    Files->setCursor(Qt::PointingHandCursor);
+    return Files;
+  };
+  FRecent = List("RecentFilesList");
+  FExamples = List("ExamplesList");
+  connect(FRecent, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+    if (OnRecentFileClicked)
+      OnRecentFileClicked(Item->data(Qt::UserRole).toString());
+  });
+  connect(FExamples, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+    if (OnExampleClicked)
+      OnExampleClicked(Item->data(Qt::UserRole).toString());
+  });
+  auto* RecentTitle = new QLabel("Recent files", this);
+  RecentTitle->setObjectName("RecentFilesTitle");
+  auto* ExamplesTitle = new QLabel("Examples (each opens as a new, unnamed copy)", this);
+  ExamplesTitle->setObjectName("ExamplesTitle");
+  ExamplesTitle->setWordWrap(true);
+  ExamplesTitle->setFixedWidth(265);
+
   auto* Left = new QVBoxLayout;
   Left->addWidget(NewProject);
   Left->addSpacing(12);
   Left->addWidget(OpenProject);
+  Left->addSpacing(16);
+  Left->addWidget(RecentTitle);
+  Left->addWidget(FRecent);
+  Left->addSpacing(8);
+  Left->addWidget(ExamplesTitle);
+  Left->addWidget(FExamples);
   Left->addStretch(1);
   Left->addWidget(Label18);
+  SetRecentFiles({});
+  SetExamples({});
 
   auto* Layout = new QGridLayout(this);
   Layout->setContentsMargins(24, 24, 24, 24);
@@ -125,4 +162,33 @@ TAboutForm::TAboutForm(QWidget* Parent) : QWidget(Parent) {
     if (OnReadFromProjectFileClicked)
       OnReadFromProjectFileClicked(*this);
   });
+}
+
+namespace {
+
+// A file by its name, its folder under it, the whole path as tooltip.
+void FillFileList(QListWidget* List, QLabel* Title, const QStringList& Files, bool WithFolders) {
+  List->clear();
+  for (const QString& Path : Files) {
+    const QFileInfo Info(Path);
+    QString Text = Info.completeBaseName();
+    if (WithFolders)
+      Text += "\n    " + Info.absolutePath();
+    auto* Item = new QListWidgetItem(Text, List);
+    Item->setData(Qt::UserRole, Path);
+    Item->setToolTip(Path);
+  }
+  List->setVisible(!Files.isEmpty());
+  if (Title)
+    Title->setVisible(!Files.isEmpty());
+}
+
+} // namespace
+
+void TAboutForm::SetRecentFiles(const QStringList& Files) {
+  FillFileList(FRecent, findChild<QLabel*>("RecentFilesTitle"), Files, true);
+}
+
+void TAboutForm::SetExamples(const QStringList& Files) {
+  FillFileList(FExamples, findChild<QLabel*>("ExamplesTitle"), Files, false);
 }

@@ -3,14 +3,16 @@
 
 #include "AboutForm.h"
 #include "AppDialogs.h"
+#include "Installed.h"
 #include "ProjectHistory.h"
 #include "Recovery.h"
+#include "explore/ExploreForm.h"
+#include "explore/ExploreText.h"
+#include "formats/OneLine.h"
 #include "impacts/ImpactsForm.h"
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
 #include "pathways/Pathways.h"
-#include "explore/ExploreForm.h"
-#include "explore/ExploreText.h"
 #include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
@@ -19,6 +21,7 @@
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/FileChoice.h"
 #include "widgets/RefreshWhenShown.h"
 
 #include <QCoreApplication>
@@ -138,6 +141,10 @@ void TForm1::FormCreate() {
   FAboutForm = new TAboutForm(IntroPage);
   Embed(FAboutForm, IntroPage);
   FAboutForm->OnNewProjectClicked = [this](TAboutForm&) { AboutFormNewProjectClicked(); };
+  FAboutForm->SetRecentFiles(FRecentFiles);
+  FAboutForm->SetExamples(ExampleFiles());
+  FAboutForm->OnRecentFileClicked = [this](const QString& FileName) { OpenRecentFile(FileName); };
+  FAboutForm->OnExampleClicked = [this](const QString& FileName) { OpenExample(FileName); };
   FAboutForm->OnReadFromProjectFileClicked = [this](TAboutForm&) {
     AboutFormReadFromProjectFileClicked();
   };
@@ -194,6 +201,8 @@ void TForm1::FormCreate() {
   // 7. Alternatives and measures.
   FMeasuresForm = new TMeasuresForm(DashboardLeftPanel);
   Embed(FMeasuresForm, DashboardLeftPanel);
+  DashboardLeftPanel->setFixedWidth(
+      std::max(DashboardLeftPanel->width(), FMeasuresForm->NeededWidth()));
   FMeasuresForm->OnAddMeasureClicked = [this](TMeasuresForm&) { AddMeasureFromDialog(); };
   FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) { MeasuresDeleteMeasureClicked(); };
   FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) {
@@ -300,6 +309,13 @@ void TForm1::FormCreate() {
     Document().Measures.SetCurrentAlternativeIndex(Index);
     FSession->Notify(TProjectChange::Alternatives);
     RecordAlternativeCountStep();
+    const QString Name = QString::fromStdString(NameOnOneLine(Document().Measures.AlternativeName(Index)));
+    ShowStatusNote(this,
+                   QString("Added alternative %1, \"%2\". <a href=\"dashboard\">Show it on the "
+                           "dashboard</a>")
+                       .arg(Index + 1)
+                       .arg(Name.toHtmlEscaped()),
+                   [this](const QString&) { PageControl1->setCurrentWidget(DashboardPage); });
   };
 
   // 12, 13.

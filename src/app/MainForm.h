@@ -85,7 +85,9 @@ public:
   // changes only mark it, and it is refreshed as it is shown.
   void UpdateComparison();
   // All or nothing: on failure one message names the file and the reason.
-  bool ReadProjectFile(const QString& FileName);
+  // As a copy, the project opens unnamed: saving it asks for a name, so an example opened
+  // from the start page is never written over.
+  bool ReadProjectFile(const QString& FileName, bool AsCopy = false);
   bool WriteProjectFile(const QString& FileName);
 
   void AboutFormNewProjectClicked();
@@ -102,6 +104,8 @@ public:
   bool SaveAs();
   void Quit() { close(); }
   void About();
+  // Opens a file or folder installed with the program in the desktop's own viewer.
+  void OpenInstalled(const QString& Path, const QString& What);
 
   // Undo and redo. RecordStep ends a gesture: the change since the last step becomes one
   // step named Description ("move of measure 'Dike'"); nothing when nothing changed.
@@ -150,6 +154,7 @@ public:
   // The newest first; "Open Recent" in the File menu.
   QStringList RecentFiles() const { return FRecentFiles; }
   void OpenRecentFile(const QString& FileName);
+  void OpenExample(const QString& FileName);
   static constexpr int RecentFileCount = 8;
 
 protected:

@@ -1,6 +1,12 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-License-Identifier: GPL-3.0-or-later#include "MainForm.h"
+
+
+
 // The command buttons, the menus and the report.
 #include "MainForm.h"
+
+#include "Installed.h"
+#include "widgets/FileChoice.h"
 
 #include "AboutForm.h"
 #include "AppDialogs.h"
@@ -14,6 +20,8 @@
 #include "results/SummaryTableForm.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -41,10 +49,12 @@ void TForm1::Button4Click() {
   if (Dialog->exec() != QDialog::Accepted)
     return;
   FPathwaysMapForm->SetUserCaptions(Codes, Dialog->UserCaptionList());
-  SaveDialog1->selectFile(QString());
+  FileChoice::Prepare(SaveDialog1);
   if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
     return;
-  SavePathwaysFile(SaveDialog1->selectedFiles().front(), Codes, Dialog->UserCaptionList());
+  const QString FileName = SaveDialog1->selectedFiles().front();
+  if (SavePathwaysFile(FileName, Codes, Dialog->UserCaptionList()))
+    FileChoice::AnnounceWritten(this, FileName);
 }
 
 bool TForm1::SavePathwaysFile(const QString& FileName, const QStringList& CodeList,
@@ -153,8 +163,20 @@ void TForm1::BuildMenus() {
   QMenu* Help = menuBar()->addMenu("&Help");
   Help->setObjectName("HelpMenu");
   Add(
+      Help, "User guide", "ActionUserGuide", {QKeySequence::HelpContents},
+      [this] { OpenInstalled(UserGuideFile(), "user guide"); }, false);
+  Add(
+      Help, "Examples", "ActionExamples", {}, [this] { OpenInstalled(ExamplesFolder(), "examples"); },
+      false);
+  Add(
       Help, "About Brenvoli", "ActionAbout", {}, [this] { About(); }, false);
   UpdateCommands();
+}
+
+void TForm1::OpenInstalled(const QString& Path, const QString& What) {
+  if (Path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(Path)))
+    QMessageBox::warning(this, windowTitle(),
+                         "Cannot open the " + What + (Path.isEmpty() ? ": it is not installed." : ": " + Path));
 }
 
 void TForm1::About() {
@@ -221,12 +243,14 @@ void TForm1::ReportClick() {
     FReportDialog->setNameFilter("PDF document (*.pdf)");
     FReportDialog->setDefaultSuffix("pdf");
   }
-  FReportDialog->selectFile(FileName().isEmpty()
-                                ? QString()
-                                : QFileInfo(FileName()).completeBaseName() + ".pdf");
+  FileChoice::Prepare(FReportDialog, FileName().isEmpty()
+                                         ? QString()
+                                         : QFileInfo(FileName()).completeBaseName() + ".pdf");
   if (FReportDialog->exec() != QDialog::Accepted || FReportDialog->selectedFiles().isEmpty())
     return;
-  WriteReport(FReportDialog->selectedFiles().front());
+  const QString Report = FReportDialog->selectedFiles().front();
+  if (WriteReport(Report))
+    FileChoice::AnnounceWritten(this, Report);
 }
 
 bool TForm1::WriteReport(const QString& FileName) {

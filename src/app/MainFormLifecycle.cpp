@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The project's life: new, open and save, the unsaved-work question, start and recovery.
 #include "MainForm.h"
+#include "widgets/FileChoice.h"
 
 #include "ProjectHistory.h"
 #include "Recovery.h"
@@ -23,10 +24,11 @@ void TForm1::AboutFormNewProjectClicked() {
 }
 
 QString TForm1::AskFileToOpen() {
-  OpenBrenvoliDialog->selectFile(QString());
+  FileChoice::Prepare(OpenBrenvoliDialog);
   if (OpenBrenvoliDialog->exec() != QDialog::Accepted || OpenBrenvoliDialog->selectedFiles().isEmpty())
     return {};
   const QString FileName = OpenBrenvoliDialog->selectedFiles().front();
+  FileChoice::Remember(FileName);
   QMessageBox::information(this, windowTitle(), "Opening " + FileName);
   return FileName;
 }
@@ -57,7 +59,7 @@ void TForm1::Button1Click() {
   SaveAs();
 }
 
-bool TForm1::ReadProjectFile(const QString& FileName) {
+bool TForm1::ReadProjectFile(const QString& FileName, bool AsCopy) {
   TFileError Error;
   // Read over a new project, not the open one, so a file opens here as in brenvoli-cli:
   // what it leaves out takes the defaults, not the last project's values.
@@ -77,7 +79,7 @@ bool TForm1::ReadProjectFile(const QString& FileName) {
     const QSignalBlocker Quiet(&History());
     History().ResetOpened(static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
   }
-  MarkSaved(FileName, History().Recorded());
+  MarkSaved(AsCopy ? QString() : FileName, History().Recorded());
   FRecovery->Remove();
   return true;
 }
@@ -137,11 +139,14 @@ bool TForm1::SaveAs() {
     const QFileInfo Current(FileName());
     SaveBrenvoliDialog->setDirectory(Current.absolutePath());
     SaveBrenvoliDialog->selectFile(Current.fileName());
+  } else {
+    FileChoice::Prepare(SaveBrenvoliDialog);
   }
   if (SaveBrenvoliDialog->exec() != QDialog::Accepted ||
       SaveBrenvoliDialog->selectedFiles().isEmpty())
     return false;
   const QString FileName = SaveBrenvoliDialog->selectedFiles().front();
+  FileChoice::Remember(FileName);
   if (!WriteProjectFile(FileName))
     return false;
   MarkSaved(FileName);

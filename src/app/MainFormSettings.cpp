@@ -3,6 +3,10 @@
 // splitters, the chosen tab and the recent files.
 #include "MainForm.h"
 
+#include "AboutForm.h"
+
+#include "widgets/FileChoice.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,6 +68,7 @@ QRect FirstStartGeometry(QSize Needed, const QRect& Available) {
 void TForm1::RememberIn(QSettings* Settings) {
   Settings->setParent(this);
   FSettings = Settings;
+  FileChoice::UseSettings(Settings);
   SetRecentFiles(FSettings->value(RecentFilesKey).toStringList());
 
   const QRect Geometry = FSettings->value(GeometryKey).toRect();
@@ -131,6 +136,8 @@ void TForm1::SetRecentFiles(QStringList Files) {
       FSettings->setValue(RecentFilesKey, FRecentFiles);
     FSettings->sync();
   }
+  if (FAboutForm)
+    FAboutForm->SetRecentFiles(FRecentFiles);
   if (!FRecentMenu)
     return;
   FRecentMenu->clear();
@@ -156,6 +163,14 @@ void TForm1::SetRecentFiles(QStringList Files) {
   Clear->setObjectName("ClearRecentFilesAction");
   connect(Clear, &QAction::triggered, this, [this] { SetRecentFiles({}); });
   FRecentMenu->menuAction()->setEnabled(!FRecentFiles.isEmpty());
+}
+
+void TForm1::OpenExample(const QString& FileName) {
+  if (!MaybeSaveChanges())
+    return;
+  const bool FromStartPage = PageControl2->currentWidget() != ProjectPage;
+  if (ReadProjectFile(FileName, true) && FromStartPage)
+    ShowProjectPage();
 }
 
 void TForm1::OpenRecentFile(const QString& FileName) {

@@ -2,6 +2,8 @@
 // The views of the project: which view follows which change of the project.
 #include "MainForm.h"
 
+#include "widgets/FileChoice.h"
+
 #include "AppDialogs.h"
 #include "ProjectHistory.h"
 #include "formats/OneLine.h"
@@ -70,8 +72,10 @@ void TForm1::ProjectChanged(TProjectChanges What) {
   }
   if (Content)
     FExploreForm->ProjectChanged();
-  if (What & File)
+  if (What & File) {
     UpdateTitle();
+    FileChoice::SetProjectFile(FileName());
+  }
   // A change of selection alone, outside a gesture: an undo of the next step returns to it.
   if (What == Selection)
     History().NoteSelection();

@@ -2,6 +2,7 @@
 #include "ChartImage.h"
 
 #include "formats/SafeFile.h"
+#include "widgets/FileChoice.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -96,11 +97,12 @@ private:
         FDialog->setDefaultSuffix(SaveSuffixes.value(SaveFilters.indexOf(Filter), "png"));
       });
     }
-    FDialog->selectFile(QString());
+    FileChoice::Prepare(FDialog);
     if (FDialog->exec() != QDialog::Accepted || FDialog->selectedFiles().isEmpty())
       return;
     QString FileName = FDialog->selectedFiles().front();
-    SaveChartImage(FImage(), FileName, FWidget);
+    if (SaveChartImage(FImage(), FileName, FWidget))
+      FileChoice::AnnounceWritten(FWidget, FileName);
   }
 
   QWidget* FWidget;

@@ -7,6 +7,7 @@
 #include "ExploreText.h"
 #include "formats/NumberText.h"
 #include "widgets/RefreshWhenShown.h"
+#include "widgets/FileChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -426,9 +427,12 @@ void TExploreForm::AddAlternativeButtonClick() {
 void TExploreForm::SaveTableButtonClick() {
   if (Running() || FRows.empty())
     return;
+  FileChoice::Prepare(FSaveTableDialog);
   if (FSaveTableDialog->exec() != QDialog::Accepted || FSaveTableDialog->selectedFiles().isEmpty())
     return;
-  SaveTable(FSaveTableDialog->selectedFiles().front());
+  const QString FileName = FSaveTableDialog->selectedFiles().front();
+  if (SaveTable(FileName))
+    FileChoice::AnnounceWritten(this, FileName);
 }
 
 bool TExploreForm::SaveTable(const QString& FileName) {

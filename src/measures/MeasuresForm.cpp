@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -109,6 +110,12 @@ void TGridSpinEdit::stepBy(int Steps) {
 }
 
 const char* const TMeasuresForm::TriggerChoices[2] = {"In the start year", "At the tipping point"};
+
+int TMeasuresForm::NeededWidth() const {
+  const int Scrollbar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FGrid);
+  const int Frames = 2 * FGrid->frameWidth() + 2 * 2 + 2 * 5 + 4;
+  return Frames + FGrid->columnWidth(0) + TriggerComboBox->sizeHint().width() + Scrollbar;
+}
 
 std::pair<long long, long long> TMeasuresForm::WholeRowBounds(int Row, const TMeasure& Measure) {
   if (Row == RowStartYear)

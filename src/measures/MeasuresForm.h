@@ -80,6 +80,9 @@ public:
   // Shows the current alternative's measure at Index in the grid; none (-1) disables the grid
   // and shows "[none]".
   void ShowMeasureParams(int Index);
+  // The width at which the grid's value column shows its widest fixed content, the choice of
+  // how a measure starts, whole.
+  int NeededWidth() const;
   TMeasure* ShownMeasure() const;
 
   // The end of a cell edit: stores a changed value in the measure and reports it.

@@ -192,13 +192,15 @@ void TTimeLinesForm::ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure, std
     return;
   }
   // In no year's period: the outline of its own years says why.
-  const QString Why = *Begin == NeverBegins
-                          ? "not needed under " + Scenario
-                          : "begins in " + QString::number(*Begin) + " under " + Scenario +
-                                ", after its end";
+  const bool NotNeeded = *Begin == NeverBegins;
+  const QString Why = NotNeeded ? "not needed under " + Scenario
+                                : "begins in " + QString::number(*Begin) + " under " + Scenario +
+                                      ", after its end";
+  // Where the whole does not fit, the scenario's name goes first, never half of it.
+  const QString Short = NotNeeded ? "not needed" : "begins after its end";
   Bar->SetSectionLook(TLook::Outline);
   Bar->SetSection(Measure.MeasureBeginYear(), End);
-  Bar->SetCaption(Caption + ": " + Why);
+  Bar->SetCaption(Caption + ": " + Why, {Caption + ": " + Short, Short});
   Bar->setToolTip(Caption + "\n" + Lead + ": " + Why);
 }
 

@@ -100,10 +100,36 @@ void TTimelineBar::SetSectionColor(const QColor& Color) {
   update();
 }
 
-void TTimelineBar::SetCaption(const QString& Text) {
+void TTimelineBar::SetCaption(const QString& Text, const QStringList& Shorter) {
   FCaption = Text;
+  FShorterCaptions = Shorter;
   setToolTip(Text);
   update();
+}
+
+// The knob is slimmer than the grab zone of the handle, leaving room for the caption.
+static double KnobWidth(double Handle) { return Handle >= 8.0 ? std::min(Handle - 4.0, 8.0) : 0.0; }
+
+// The room the caption has: the section less the knobs.
+static QRectF CaptionArea(const QRectF& Section, double Handle) {
+  const double Knob = KnobWidth(Handle);
+  const double Padding = Knob > 0.0 ? Knob + 7.0 : 4.0;
+  return Section.adjusted(Padding, 0.0, -Padding, 0.0);
+}
+
+QString TTimelineBar::ShownCaption() const {
+  const QRectF Area = CaptionArea(SectionRect(), HandleWidth());
+  if (FCaption.isEmpty() || Area.width() < 8.0)
+    return {};
+  const QFontMetrics Metrics = fontMetrics();
+  const int Width = static_cast<int>(Area.width());
+  QString Last = FCaption;
+  for (const QString& Text : QStringList{FCaption} + FShorterCaptions) {
+    if (Metrics.horizontalAdvance(Text) <= Width)
+      return Text;
+    Last = Text;
+  }
+  return Metrics.elidedText(Last, Qt::ElideRight, Width);
 }
 
 void TTimelineBar::SetHandleSize(int Size) {
@@ -397,9 +423,8 @@ void TTimelineBar::paintEvent(QPaintEvent*) {
       Painter.fillPath(Flag, Mark);
     }
 
-    // The knob is slimmer than the grab zone of the handle, leaving room for the caption.
     const double Handle = HandleWidth();
-    const double Knob = Handle >= 8.0 ? std::min(Handle - 4.0, 8.0) : 0.0;
+    const double Knob = KnobWidth(Handle);
     if (Knob > 0.0) {
       const QColor Grip = FSectionColor.darker(125);
       const double Top = Section.top() + 3.5;
@@ -420,11 +445,8 @@ void TTimelineBar::paintEvent(QPaintEvent*) {
       }
     }
 
-    const double Padding = Knob > 0.0 ? Knob + 7.0 : 4.0;
-    const QRectF TextArea = Exact.adjusted(Padding, 0.0, -Padding, 0.0);
-    if (!FCaption.isEmpty() && TextArea.width() >= 8.0) {
-      const QString Text =
-          fontMetrics().elidedText(FCaption, Qt::ElideRight, static_cast<int>(TextArea.width()));
+    const QRectF TextArea = CaptionArea(Exact, Handle);
+    if (const QString Text = ShownCaption(); !Text.isEmpty()) {
       Painter.setPen(FSectionLook == TSectionLook::Outline ? QColor(40, 40, 40)
                                                            : TextColorOn(FSectionColor));
       Painter.drawText(TextArea, Qt::AlignCenter | Qt::TextSingleLine, Text);

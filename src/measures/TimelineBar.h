@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // Time is a double in years: 1 January of year Y is Y, the end of 31 December of Y is Y + 1,
@@ -61,9 +62,12 @@ public:
   void SetSectionColor(const QColor& Color);
   QColor SectionColor() const { return FSectionColor; }
 
-  // Drawn centred in the section and used as its tooltip.
-  void SetCaption(const QString& Text);
+  // Drawn centred in the section and used as its tooltip. Where it does not fit, the first of
+  // Shorter that does is drawn instead, and the last of them cut short only when none fits.
+  void SetCaption(const QString& Text, const QStringList& Shorter = {});
   QString Caption() const { return FCaption; }
+  // The caption as drawn at the present size.
+  QString ShownCaption() const;
 
   void SetHandleSize(int Size);
   int HandleSize() const { return FHandleSize; }
@@ -130,6 +134,7 @@ private:
   double FSectionEnd = 2031.0;
   QColor FSectionColor = QColor(70, 130, 180);
   QString FCaption;
+  QStringList FShorterCaptions;
   int FHandleSize = 20;
   QColor FHandleColor = Qt::white;
   bool FSectionFixed = false;

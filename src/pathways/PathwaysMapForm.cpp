@@ -6,6 +6,7 @@
 #include "curves/ChartImage.h"
 #include "project/ProjectDocument.h"
 #include "widgets/RefreshWhenShown.h"
+#include "widgets/FileChoice.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -144,10 +145,12 @@ QByteArray TPathwaysMapForm::MapPdf() const { return ChartImageBytes(MapImage(),
 std::string TPathwaysMapForm::MapSvg() const { return PathwaysMapSvg(BuildMap()); }
 
 void TPathwaysMapForm::SaveMapButtonClick() {
-  FSaveMapDialog->selectFile(QString());
+  FileChoice::Prepare(FSaveMapDialog);
   if (FSaveMapDialog->exec() != QDialog::Accepted || FSaveMapDialog->selectedFiles().isEmpty())
     return;
-  SaveMap(FSaveMapDialog->selectedFiles().front());
+  const QString FileName = FSaveMapDialog->selectedFiles().front();
+  if (SaveMap(FileName))
+    FileChoice::AnnounceWritten(this, FileName);
 }
 
 bool TPathwaysMapForm::SaveMap(const QString& FileName) {

@@ -41,7 +41,7 @@ void TReport::Comparison() {
   const double Row = FPainter.fontMetrics().height() + 2;
   Need(Row * N + 4);
   for (int A = 0; A < N; ++A) {
-    FPainter.setPen(Qt::NoPen);
+    FPainter.setPen(SwatchEdge());
     FPainter.setBrush(Colors[static_cast<std::size_t>(A)]);
     FPainter.drawRect(QRectF(Margin, FY + Row / 2 - 4, 14, 8));
     FPainter.setPen(Qt::black);

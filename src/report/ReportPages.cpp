@@ -85,7 +85,7 @@ void DrawLegend(QPainter& P, const QRectF& Plot, const std::vector<std::pair<QSt
   P.drawRect(Box);
   double Y = Box.top() + 3;
   for (const auto& [Name, Color] : Items) {
-    P.setPen(Qt::NoPen);
+    P.setPen(SwatchEdge());
     P.setBrush(Color);
     P.drawRect(QRectF(Box.left() + 4, Y + Row / 2 - 3, 12, 6));
     P.setPen(Qt::black);
@@ -171,7 +171,7 @@ void DrawPlot(QPainter& P, const QRectF& Box, const TPlotFrame& Frame,
           QPolygonF Shape = Part;
           Shape.append(QPointF(Part.back().x(), Zero));
           Shape.append(QPointF(Part.front().x(), Zero));
-          P.setPen(Qt::NoPen);
+          P.setPen(Line.Outlined ? SwatchEdge() : QPen(Qt::NoPen));
           P.setBrush(Line.Color);
           P.drawPolygon(Shape);
         } else {
@@ -220,6 +220,7 @@ void DrawBars(QPainter& P, const QRectF& Box, const QString& Title, const QStrin
     TPlotLine Bar;
     Bar.Color = Colors[I];
     Bar.Filled = true;
+    Bar.Outlined = true;
     Bar.Points = {{X - 0.35, Values[I]}, {X + 0.35, Values[I]}};
     Bars.push_back(std::move(Bar));
   }

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -51,7 +52,13 @@ struct TPlotLine {
   std::vector<QPointF> Points;
   // Filled down to the axis' zero instead of drawn as a line.
   bool Filled = false;
+  // A filled shape with a dark edge, as the window draws bars: a white or yellow one stays
+  // visible on the page.
+  bool Outlined = false;
 };
+
+// The edge of bars and of the colour swatches of legends and keys.
+inline QPen SwatchEdge() { return QPen(QColor(40, 40, 40), 0.5); }
 
 struct TPlotFrame {
   QString Title;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -58,15 +59,33 @@ void SetLeftRange(TDashboardChartView* View, double Max) {
   View->LeftAxis()->setRange(std::min(0.0, Max), std::max(0.0, Max));
 }
 
-void StyleLegend(TDashboardChartView* View) {
-  QLegend* Legend = View->chart()->legend();
-  Legend->detachFromChart();
-  Legend->setBackgroundVisible(true);
-  Legend->setBrush(QColor(255, 255, 255, 190));
-  Legend->setPen(QPen(QColor(192, 192, 192)));
-  QFont Font = Legend->font();
-  Font.setPointSize(7);
-  Legend->setFont(Font);
+// The top margin a plot keeps when its legend stands beside the title.
+constexpr int PlotTopMargin = 22;
+
+// Puts a chart's legend above its plot, never on it: in the title's row, right-aligned, when
+// its entries fit there, else in rows of their own under the title, the plot moved down to
+// make room. Called again once the plot has been placed anew, which finds the same margin.
+void PlaceLegendAbovePlot(TDashboardChartView* View) {
+  TChartKey* Key = View->Key();
+  const int PlotLeft = 45, PlotRight = View->viewport()->width() - 45;
+  const QRect Title = View->TitleGeometry();
+  const QRect AxisTitle = View->AxisTitleGeometry();
+  const int BesideTitle = std::max(Title.isNull() ? PlotLeft : Title.right() + 12,
+                                   AxisTitle.isNull() ? 0 : AxisTitle.right() + 12);
+  const int OneRow = Key->OneRowWidth();
+  int Top = PlotTopMargin;
+  if (BesideTitle + OneRow <= PlotRight) {
+    Key->setGeometry(PlotRight - OneRow, std::max(0, (Top - Key->RowHeight()) / 2), OneRow,
+                     Key->RowHeight());
+  } else {
+    const int Width = std::max(PlotRight - PlotLeft, 1);
+    const int Below = std::max(Title.bottom(), AxisTitle.bottom()) + 1;
+    Key->setGeometry(PlotLeft, Below, Width, Key->RowsFor(Width) * Key->RowHeight());
+    Top = Key->geometry().bottom() + 3;
+  }
+  Key->update();
+  if (View->TopMargin() != Top)
+    View->SetPlotMargins(45, Top, 45, 6);
 }
 
 } // namespace
@@ -112,8 +131,9 @@ TChartsForm::TChartsForm(QWidget* Parent) : QWidget(Parent) {
   FInsufficientSeries = AddBand(FOverallChart, "Insufficient", Qt::gray);
 
   for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart}) {
-    View->SetPlotMargins(45, 22, 45, 6);
-    StyleLegend(View);
+    View->SetPlotMargins(45, PlotTopMargin, 45, 6);
+    View->Key();
+    View->OnPlotPlaced = [View] { PlaceLegendAbovePlot(View); };
   }
   for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart, FOverallChart})
     View->OnMouseMove = [this, View](const QPoint& Pixel) { ChartMouseMove(View, Pixel); };
@@ -181,28 +201,8 @@ void TChartsForm::resizeEvent(QResizeEvent* Event) {
 }
 
 void TChartsForm::PlaceOverlays() {
-  for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart}) {
-    const QRectF Plot = View->chart()->plotArea();
-    QLegend* Legend = View->chart()->legend();
-    const QSizeF Size = Legend->effectiveSizeHint(Qt::PreferredSize);
-    // Room for both entries: the legend's own hint leaves the second one cut off.
-    Legend->setGeometry(
-        QRectF(Plot.left() + 4, Plot.top() + 4, Size.width() + 12, Size.height() + 14));
-    Legend->update();
-  }
-  // With other scenarios the performance legend runs in one row along the top of the plot,
-  // which is too low for a column of entries.
-  if (!FOtherScenarioSeries.empty()) {
-    const QRectF Plot = FPerformanceChart->chart()->plotArea();
-    QLegend* Legend = FPerformanceChart->chart()->legend();
-    const QFontMetricsF Metrics(Legend->font());
-    double Width = 12;
-    for (const QLegendMarker* Marker : Legend->markers())
-      Width += Metrics.horizontalAdvance(Marker->label()) + 30;
-    Legend->setGeometry(QRectF(Plot.left() + 4, Plot.top() + 4, std::min(Width, Plot.width() - 8),
-                               Metrics.height() + 12));
-    Legend->update();
-  }
+  for (TDashboardChartView* View : {FCostChart, FImpactChart, FPerformanceChart})
+    PlaceLegendAbovePlot(View);
   const QRectF Plot = FCostChart->chart()->plotArea();
   CummCostLabel->move(static_cast<int>(Plot.right()) - CummCostLabel->width() - 4,
                       static_cast<int>(Plot.bottom()) - CummCostLabel->height() - 2);

@@ -76,7 +76,8 @@ QRectF TComparisonBarChart::PlotRect(const QSizeF& Size) const {
     LabelWidth = std::max(LabelWidth, Labels.horizontalAdvance(TickLabel(Tick)));
   const double Top = OuterMargin + Title.height() + 4 + Labels.height() / 2;
   const double Left = LeftMargin + LabelWidth + 6;
-  const double Bottom = Size.height() - OuterMargin - Labels.height() / 2;
+  // A row under the plot for the bars' numbers.
+  const double Bottom = Size.height() - OuterMargin - Labels.height() - 2;
   const double Right = Size.width() - OuterMargin - 4;
   return QRectF(QPointF(Left, Top), QPointF(std::max(Left + 1, Right), std::max(Top + 1, Bottom)));
 }
@@ -167,6 +168,18 @@ void TComparisonBarChart::Paint(QPainter& Painter, const QSizeF& Size) const {
                QPointF(Left + Width * static_cast<double>(I + 1), std::max(Top, Base))));
   }
   Painter.setClipping(false);
+
+  // Each bar's number under it, as the key beside the charts and the report number them;
+  // every K-th one where they would run together.
+  Painter.setPen(TextColor);
+  Painter.setFont(LabelFont());
+  const double Widest = Labels.horizontalAdvance(QString::number(N)) + 4;
+  const std::size_t Step =
+      Width > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(Widest / Width))) : N;
+  for (std::size_t I = 0; I < N; I += Step)
+    Painter.drawText(QRectF(Left + Width * static_cast<double>(I) + Width / 2 - Widest / 2,
+                            Plot.bottom() + 1, Widest, Labels.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::number(I + 1));
 
   Painter.setPen(QPen(AxisColor, 1));
   Painter.drawLine(Plot.topLeft(), Plot.bottomLeft());

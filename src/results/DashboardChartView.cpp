@@ -5,9 +5,78 @@
 
 #include <QGraphicsLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <algorithm>
+
+TChartKey::TChartKey(QChart* Chart, QWidget* Parent) : QWidget(Parent), FChart(Chart) {
+  setObjectName("ChartKey");
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont Small = font();
+  Small.setPointSize(7);
+  setFont(Small);
+}
+
+std::vector<TChartKey::TEntry> TChartKey::Entries() const {
+  std::vector<TEntry> Entries;
+  for (QLegendMarker* Marker : FChart->legend()->markers())
+    if (Marker->series() && Marker->series()->isVisible() && !Marker->label().isEmpty())
+      Entries.push_back({Marker->label(), Marker->brush().color()});
+  return Entries;
+}
+
+int TChartKey::RowHeight() const { return fontMetrics().height() + 6; }
+
+// A square as high as the letters, a gap, the label and the room before the next entry.
+int TChartKey::EntryWidth(const TEntry& Entry) const {
+  const QFontMetrics Metrics = fontMetrics();
+  return Metrics.ascent() + 4 + Metrics.horizontalAdvance(Entry.Label) + 14;
+}
+
+int TChartKey::OneRowWidth() const {
+  int Width = 0;
+  for (const TEntry& Entry : Entries())
+    Width += EntryWidth(Entry);
+  return Width;
+}
+
+int TChartKey::RowsFor(int Width) const {
+  int Rows = 1, X = 0;
+  for (const TEntry& Entry : Entries()) {
+    const int W = EntryWidth(Entry);
+    if (X > 0 && X + W > Width) {
+      ++Rows;
+      X = 0;
+    }
+    X += W;
+  }
+  return Rows;
+}
+
+void TChartKey::paintEvent(QPaintEvent*) {
+  QPainter Painter(this);
+  const QFontMetrics Metrics = fontMetrics();
+  const int Square = Metrics.ascent() - 2;
+  int X = 0, Y = 0;
+  for (const TEntry& Entry : Entries()) {
+    const int W = EntryWidth(Entry);
+    if (X > 0 && X + W > width()) {
+      X = 0;
+      Y += RowHeight();
+    }
+    const int Middle = Y + RowHeight() / 2;
+    Painter.setPen(QColor(128, 128, 128));
+    Painter.setBrush(Entry.Color);
+    Painter.drawRect(X, Middle - Square / 2, Square, Square);
+    Painter.setPen(palette().color(QPalette::WindowText));
+    Painter.drawText(X + Metrics.ascent() + 4, Middle + (Metrics.ascent() - Metrics.descent()) / 2,
+                     Entry.Label);
+    X += W;
+  }
+}
 
 TDashboardChartView::TDashboardChartView(QWidget* Parent)
     : QChartView(new QChart, Parent), FBottomAxis(new QValueAxis), FLeftAxis(new QValueAxis) {
@@ -31,6 +100,18 @@ TDashboardChartView::TDashboardChartView(QWidget* Parent)
   Small.setPointSize(7);
   FLeftAxis->setLabelsFont(Small);
   FLeftAxis->setTitleFont(Small);
+  // The axis's own title runs along the axis, where a low plot cuts it short.
+  FLeftAxis->setTitleVisible(false);
+  FAxisTitle = new QLabel(this);
+  FAxisTitle->setObjectName("AxisTitle");
+  FAxisTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FAxisTitle->setFont(Small);
+  FAxisTitle->hide();
+  connect(FLeftAxis, &QAbstractAxis::titleTextChanged, this, [this](const QString& Text) {
+    FAxisTitle->setText(Text);
+    FAxisTitle->setVisible(!Text.isEmpty());
+    PlacePlotArea();
+  });
   FLeftAxis->setLabelFormat("%.0f");
   FLeftAxis->setTruncateLabels(false);
   setRenderHint(QPainter::Antialiasing);
@@ -59,8 +140,11 @@ void TDashboardChartView::PlacePlotArea() {
   setSceneRect(C->geometry());
   const QRectF Area = QRectF(viewport()->rect()).marginsRemoved(QMarginsF(FMargins));
   FTitle->adjustSize();
-  FTitle->move(static_cast<int>(Area.center().x()) - FTitle->width() / 2,
-               std::max(0, FMargins.top() - FTitle->height() - 2));
+  // On the top row however much room a legend takes under it.
+  const int TitleTop = std::clamp(FMargins.top() - FTitle->height() - 2, 0, 4);
+  FTitle->move(static_cast<int>(Area.center().x()) - FTitle->width() / 2, TitleTop);
+  FAxisTitle->adjustSize();
+  FAxisTitle->move(4, TitleTop + (FTitle->height() - FAxisTitle->height()) / 2);
   if (Area.width() > 1 && Area.height() > 1) {
     // As many value labels as the height has room for; set before the area, since a new
     // tick count lays the axis out again.
@@ -70,6 +154,25 @@ void TDashboardChartView::PlacePlotArea() {
     C->layout()->invalidate();
     C->layout()->activate();
   }
+  if (OnPlotPlaced)
+    OnPlotPlaced();
+}
+
+TChartKey* TDashboardChartView::Key() {
+  if (!FKey) {
+    FKey = new TChartKey(chart(), this);
+    chart()->legend()->hide();
+    FKey->show();
+  }
+  return FKey;
+}
+
+QRect TDashboardChartView::TitleGeometry() const {
+  return FTitle->isHidden() ? QRect() : FTitle->geometry();
+}
+
+QRect TDashboardChartView::AxisTitleGeometry() const {
+  return FAxisTitle->isHidden() ? QRect() : FAxisTitle->geometry();
 }
 
 void TDashboardChartView::resizeEvent(QResizeEvent* Event) {

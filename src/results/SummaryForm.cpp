@@ -6,6 +6,7 @@
 #include "ResultsTable.h"
 #include "project/ProjectDocument.h"
 #include "widgets/NumberEdit.h"
+#include "widgets/FileChoice.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -308,6 +309,7 @@ void TSummaryForm::ButtonSaveForExcelClick() {
   Dialog.setFileMode(QFileDialog::AnyFile);
   Dialog.setNameFilter("CSV files [*.csv] (*.csv)");
   Dialog.setDefaultSuffix("csv");
+  FileChoice::Prepare(&Dialog);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return;
   const QString FileName = Dialog.selectedFiles().front();
@@ -320,6 +322,7 @@ void TSummaryForm::ButtonSaveForExcelClick() {
                           "Cannot save " + QString::fromStdString(Error.Message()));
     return;
   }
+  FileChoice::AnnounceWritten(this, FileName);
   if (AlternativeCount() > 1)
     GroupResults();
 }

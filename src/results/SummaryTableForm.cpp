@@ -6,14 +6,19 @@
 #include "curves/CurveChartView.h"
 #include "project/ProjectDocument.h"
 #include "widgets/NumberEdit.h"
+#include "formats/OneLine.h"
 #include "widgets/RefreshWhenShown.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,6 +72,11 @@ TSummaryTableForm::TSummaryTableForm(QWidget* Parent) : QWidget(Parent) {
     Chart->setObjectName(QString("SummaryChart%1").arg(I));
     FCharts[static_cast<std::size_t>(I)] = Chart;
   }
+  FKey = new QListWidget(FChartArea);
+  FKey->setObjectName("ComparisonKey");
+  FKey->setFocusPolicy(Qt::NoFocus);
+  FKey->setSelectionMode(QAbstractItemView::NoSelection);
+  FKey->setFrameShape(QFrame::NoFrame);
   FCharts[3]->SetRange(-10, 10);
   FCharts[6]->SetRange(0, 100);
   FCharts[7]->SetRange(0, 100);
@@ -185,6 +195,21 @@ void TSummaryTableForm::RefillYear() {
         Item->setBackground(ToQColor(AlternativeColor(Column - 2)));
     }
 
+  FKey->clear();
+  for (int A = 0; A < N; ++A) {
+    QPixmap Swatch(12, 12);
+    Swatch.fill(ToQColor(AlternativeColor(A)));
+    QPainter Edge(&Swatch);
+    Edge.setPen(QColor(40, 40, 40));
+    Edge.drawRect(0, 0, 11, 11);
+    Edge.end();
+    const QString Name =
+        QString::fromStdString(NameOnOneLine(Table[0][static_cast<std::size_t>(A) + 2]));
+    auto* Item = new QListWidgetItem(QIcon(Swatch), QString("%1  %2").arg(A + 1).arg(Name), FKey);
+    Item->setToolTip(Name);
+  }
+  ArrangeCharts();
+
   for (int I = 0; I < ChartCount; ++I) {
     const std::vector<std::string>& Row = Table[static_cast<std::size_t>(ChartRows[I])];
     const QString Units = QString::fromStdString(Row[1]);
@@ -223,7 +248,13 @@ void TSummaryTableForm::resizeEvent(QResizeEvent* Event) {
 void TSummaryTableForm::ArrangeCharts() {
   const int Upper = FChartArea->height() / 2;
   const int Lower = FChartArea->height() - Upper;
-  const int Width = FChartArea->width() / 4;
+  // The key takes what its longest line needs, at most a fifth of the width.
+  int KeyWidth = 0;
+  for (int Row = 0; Row < FKey->count(); ++Row)
+    KeyWidth = std::max(KeyWidth, FKey->fontMetrics().horizontalAdvance(FKey->item(Row)->text()));
+  KeyWidth = std::min(KeyWidth + 40, FChartArea->width() / 5);
+  FKey->setGeometry(FChartArea->width() - KeyWidth, 0, KeyWidth, FChartArea->height());
+  const int Width = (FChartArea->width() - KeyWidth) / 4;
   for (int I = 0; I < ChartCount; ++I) {
     const int Row = I / 4;
     FCharts[static_cast<std::size_t>(I)]->setGeometry((I % 4) * Width, Row == 0 ? 0 : Upper,

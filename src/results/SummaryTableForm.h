@@ -7,6 +7,7 @@
 
 class QLabel;
 class QScrollBar;
+class QListWidget;
 class QTableWidget;
 class TComparisonBarChart;
 class TProjectDocument;
@@ -52,6 +53,8 @@ private:
 
   QTableWidget* AdvStringGridSummary;
   QWidget* FChartArea;
+  // Which number under the bars stands for which alternative.
+  QListWidget* FKey;
   std::array<TComparisonBarChart*, ChartCount> FCharts;
   QScrollBar* ScrollBarTimeAxis;
   QLabel* YearLabel;

@@ -3,7 +3,11 @@
 // change of scenario, each change one step of the history.
 #include "UserActions.h"
 #include "app/ProjectHistory.h"
+#include "results/DashboardChartView.h"
+#include "results/ChartsForm.h"
 
+#include <QLabel>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -14,6 +18,7 @@ class TAdaptiveMeasuresTest : public QObject {
   Q_OBJECT
 private slots:
   void TheBarsAndTheGridFollowTheScenario();
+  void NoTextIsCutAtTheSizeANewPlannerSees();
 };
 
 void TAdaptiveMeasuresTest::TheBarsAndTheGridFollowTheScenario() {
@@ -93,6 +98,53 @@ void TAdaptiveMeasuresTest::TheBarsAndTheGridFollowTheScenario() {
   QCOMPARE(Added->MeasureLeadTime(), 4);
   QCOMPARE(Starts->currentIndex(), 1);
   QCOMPARE(Window->TimeLinesForm()->TimeLineOf(Added)->SectionLook(), TLook::Outline);
+}
+
+// As a new planner sees the adaptive example: the grid's value column, a long measure name,
+// the performance axis title and a time line that is not needed each show their whole text.
+void TAdaptiveMeasuresTest::NoTextIsCutAtTheSizeANewPlannerSees() {
+  QTemporaryDir Folder;
+  qputenv("BRENVOLI_RECOVERY_DIR", Folder.filePath("recovery").toUtf8());
+  auto Window = OpenProjectWindow();
+  QVERIFY(Window);
+  QVERIFY(Window->ReadProjectFile(BRENVOLI_EXAMPLES_DIR "/river-adaptive.brenvoli"));
+  Window->resize(1580, 980);
+  QCoreApplication::processEvents();
+  QVERIFY(SelectAlternative(*Window, 3));
+  QTableWidget* Grid = Window->MeasuresForm()->PropertiesGrid();
+  auto* Starts = Grid->findChild<QComboBox*>("TriggerComboBox");
+  for (int Choice = 0; Choice < Starts->count(); ++Choice) {
+    Starts->setCurrentIndex(Choice);
+    QVERIFY2(Starts->width() >= Starts->sizeHint().width(), qPrintable(Starts->currentText()));
+  }
+  const int Count = Window->Document().Measures.MeasureCount(3);
+  for (int M = 0; M < Count; ++M) {
+    QVERIFY(SelectMeasure(*Window, M));
+    const QString Name = Grid->item(TMeasuresForm::RowName, 1)->text();
+    const int Room = Grid->columnWidth(1) - 2 * Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+    QVERIFY2(Grid->fontMetrics().horizontalAdvance(Name) <= Room, qPrintable(Name));
+  }
+  for (TDashboardChartView* Chart : {Window->ChartsForm()->CostChart(),
+                                     Window->ChartsForm()->ImpactChart(),
+                                     Window->ChartsForm()->PerformanceChart()}) {
+    const auto* Title = Chart->findChild<QLabel*>("AxisTitle");
+    QVERIFY(Title);
+    QVERIFY2(Title->width() >= Title->sizeHint().width(), qPrintable(Title->text()));
+  }
+  // Under the low discharge the last raising is not needed.
+  QVERIFY(ChooseScenario(*Window, 0));
+  bool NotNeeded = false;
+  for (int M = 0; M < Count; ++M) {
+    TTimelineBar* Bar = Window->TimeLinesForm()->TimeLineOf(
+        Window->Document().Measures.AlternativeMeasureAtIndex(3, M));
+    const QString Shown = Bar->ShownCaption();
+    QVERIFY2(!Shown.contains(QChar(0x2026)), qPrintable(Shown));
+    if (Bar->Caption().contains("not needed under Low discharge")) {
+      NotNeeded = true;
+      QVERIFY(Bar->toolTip().contains("not needed under Low discharge"));
+    }
+  }
+  QVERIFY(NotNeeded);
 }
 
 QTEST_MAIN(TAdaptiveMeasuresTest)

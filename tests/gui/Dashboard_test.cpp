@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 #include <QValueAxis>
+#include <QListWidget>
 #include <QtTest>
 #include <cmath>
 
@@ -134,6 +135,8 @@ private slots:
   void DashboardLeavesImpactsOutAtZeroExcess();
   void SummaryChartsLeaveImpactsOutAtZeroExcess();
   void ComparisonBarsTakeImpactsAtZeroExcess();
+  void LegendsStayOffThePlotsAtEverySize();
+  void ComparisonBarsAreNumberedAsTheKeyNamesThem();
 };
 
 void TDashboardTest::StripColoursFollowTheExcess() {
@@ -401,6 +404,53 @@ void TDashboardTest::ComparisonChartsGrowByNoObjectPerBar() {
   }
   QCOMPARE(ByYear->BarColor(0, 301), ToQColor(AlternativeColor(301)));
   QCOMPARE(ByYear->findChildren<QObject*>().size(), Objects);
+}
+
+void TDashboardTest::LegendsStayOffThePlotsAtEverySize() {
+  TFixture F;
+  // The case of several scenarios, whose performance legend is the longest.
+  TPressureScenario& Pressures = F.Window->Document().Pressures;
+  Pressures.AddScenario("A scenario with a long name");
+  Pressures.AddScenario("Another scenario with a long name");
+  F.Window->UpdateDashboardCharts();
+  for (const QSize Size : {QSize(1280, 800), F.Window->minimumSizeHint(), QSize(2560, 1440)}) {
+    F.Window->resize(Size);
+    QCoreApplication::processEvents();
+    for (TDashboardChartView* Chart : {F.Charts->CostChart(), F.Charts->ImpactChart(),
+                                       F.Charts->PerformanceChart()}) {
+      const QRectF Plot = Chart->chart()->plotArea();
+      const QRect PlotInView =
+          Chart->mapFromScene(Chart->chart()->mapToScene(Plot)).boundingRect().translated(
+              Chart->viewport()->pos());
+      const QWidget* Key = Chart->findChild<QWidget*>("ChartKey");
+      QVERIFY(Key && Key->isVisible());
+      const QString Where = Chart->objectName() + " at " + QString::number(Size.width()) + "x" +
+                            QString::number(Size.height());
+      QVERIFY2(Plot.height() > 10, qPrintable(Where));
+      QVERIFY2(!Key->geometry().intersects(PlotInView), qPrintable(Where));
+      // Every entry is on the key, none cut off below it.
+      QVERIFY2(Key->height() >= static_cast<const TChartKey*>(Key)->RowsFor(Key->width()) *
+                                    static_cast<const TChartKey*>(Key)->RowHeight(),
+               qPrintable(Where));
+    }
+  }
+}
+
+void TDashboardTest::ComparisonBarsAreNumberedAsTheKeyNamesThem() {
+  TFixture F;
+  TSummaryTableForm* Form = F.ShowComparisonByYear();
+  QCoreApplication::processEvents();
+  const auto* Key = Form->findChild<QListWidget*>("ComparisonKey");
+  QVERIFY(Key && Key->isVisible());
+  QCOMPARE(Key->count(), 2);
+  QCOMPARE(Key->item(0)->text(), QString("1  Walls"));
+  QCOMPARE(Key->item(1)->text(), QString("2  Green"));
+  for (int I = 0; I < TSummaryTableForm::ChartCount; ++I) {
+    TComparisonBarChart* Chart = Form->Chart(I);
+    // Room for the numbers under the plot, and no chart under the key.
+    QVERIFY(Chart->height() - Chart->PlotRect().bottom() >= QFontMetricsF(Chart->font()).height() / 2);
+    QVERIFY(!Chart->geometry().intersects(Key->geometry()));
+  }
 }
 
 QTEST_MAIN(TDashboardTest)

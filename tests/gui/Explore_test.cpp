@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -105,6 +107,14 @@ void TExploreTest::ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep() {
     Tipping += M->IsTippingTriggered();
   QCOMPARE(Tipping, Form->Rows()[Cheapest].Length);
   QCOMPARE(Window->History().Stack()->count(), Steps + 1);
+  // The status bar names it and offers the dashboard.
+  auto* Note = Window->statusBar()->findChild<QLabel*>("StatusNoteLabel");
+  QVERIFY(Note);
+  QVERIFY(Note->text().startsWith(QString("Added alternative %1, ").arg(Before + 1)));
+  QVERIFY(Note->text().contains(QString::fromStdString(Name).toHtmlEscaped()));
+  emit Note->linkActivated("dashboard");
+  QCOMPARE(Window->findChild<QTabWidget*>("PageControl1")->currentWidget(),
+           Window->findChild<QWidget*>("DashboardPage"));
   // The alternative added changes nothing the run explored.
   QVERIFY(!Form->OutOfDate());
 

@@ -3,15 +3,26 @@
 #include "app/MainForm.h"
 #include "project/ProjectDocument.h"
 #include "report/Report.h"
+#include "report/ReportPages.h"
+#include "widgets/FileChoice.h"
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <QUrl>
+#include <QDir>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -72,6 +83,8 @@ private slots:
   void HeadlessRefusals();
   void ReportCommandWritesThePdf();
   void PrinterGetsTheSamePages();
+  void LightBarsAndSwatchesKeepAnEdge();
+  void DialogsStartInTheProjectsFolderElseTheLastOne();
 };
 
 void TReportTest::initTestCase() {
@@ -165,9 +178,26 @@ void TReportTest::ReportCommandWritesThePdf() {
 
   QTemporaryDir Dir;
   const QString Out = Dir.filePath("urban.pdf");
-  TModalScript Script({SelectFile(Out)});
+  // The dialog starts in the project's folder.
+  QString StartedIn;
+  TModalScript Script({[&](QWidget* Dialog) {
+    auto* Files = qobject_cast<QFileDialog*>(Dialog);
+    if (!Files)
+      return false;
+    StartedIn = Files->directory().absolutePath();
+    AcceptFile(Files, Out);
+    return true;
+  }});
   Report->trigger();
   QVERIFY(Script.Finish());
+  QCOMPARE(StartedIn, QFileInfo(BRENVOLI_EXAMPLES_DIR "/urban.brenvoli").absolutePath());
+  // The status bar says where it went, with a link that opens it.
+  QCoreApplication::processEvents();
+  const auto* Written = Window->statusBar()->findChild<QLabel*>("StatusNoteLabel");
+  QVERIFY(Written);
+  QVERIFY(Written->isVisible());
+  QVERIFY(Written->text().contains(QUrl::fromLocalFile(Out).toString(QUrl::FullyEncoded)));
+  QVERIFY(Written->text().contains(">urban.pdf</a>"));
   QFile File(Out);
   QVERIFY(File.open(QIODevice::ReadOnly));
   QVERIFY(File.readAll().startsWith("%PDF"));
@@ -204,6 +234,53 @@ void TReportTest::PrinterGetsTheSamePages() {
   QCOMPARE(Progress, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   for (int Page = 1; Page <= Pages; ++Page)
     QCOMPARE(PdfText(ToPrinter, Page).simplified(), PdfText(ToFile, Page).simplified());
+}
+
+// White and yellow bars, as the fifth and later alternatives may be, show on the white page:
+// every bar has a dark edge (as every swatch of the legends and keys does).
+void TReportTest::LightBarsAndSwatchesKeepAnEdge() {
+  QImage Page(400, 300, QImage::Format_RGB32);
+  Page.fill(Qt::white);
+  QPainter P(&Page);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  ReportPages::DrawBars(P, QRectF(0, 0, 400, 300), "Cost", "[-]", {10, 10}, {Qt::white, Qt::yellow});
+  P.end();
+  // The darkest pixel along a row through a bar's middle, outside the axes' own lines.
+  auto DarkEdgesAcross = [&](int Y, int From, int To) {
+    int Edges = 0;
+    for (int X = From; X < To; ++X)
+      Edges += qGray(Page.pixel(X, Y)) < 200;
+    return Edges;
+  };
+  // Two bars, each with a left and a right edge, in the plot's middle band of height.
+  int Best = 0;
+  for (int Y = 150; Y < 250; Y += 10)
+    Best = std::max(Best, DarkEdgesAcross(Y, 50, 380));
+  QVERIFY2(Best >= 4, qPrintable(QString::number(Best)));
+
+}
+
+void TReportTest::DialogsStartInTheProjectsFolderElseTheLastOne() {
+  QTemporaryDir Dir;
+  QDir(Dir.path()).mkpath("last");
+  QDir(Dir.path()).mkpath("project");
+  {
+    QSettings Settings(Dir.filePath("settings.ini"), QSettings::IniFormat);
+    FileChoice::UseSettings(&Settings);
+    FileChoice::SetProjectFile({});
+    FileChoice::Remember(Dir.filePath("last/table.csv"));
+    QCOMPARE(FileChoice::StartFolder(), Dir.filePath("last"));
+    FileChoice::SetProjectFile(Dir.filePath("project/a.brenvoli"));
+    QCOMPARE(FileChoice::StartFolder(), Dir.filePath("project"));
+    FileChoice::UseSettings(nullptr);
+  }
+  // The next run starts where the last one chose a file.
+  QSettings Again(Dir.filePath("settings.ini"), QSettings::IniFormat);
+  FileChoice::SetProjectFile({});
+  FileChoice::Remember({});
+  FileChoice::UseSettings(&Again);
+  QCOMPARE(FileChoice::StartFolder(), Dir.filePath("last"));
+  FileChoice::UseSettings(nullptr);
 }
 
 QTEST_MAIN(TReportTest)
