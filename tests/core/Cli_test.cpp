@@ -764,3 +764,35 @@ TEST_F(CliTest, HelpNamesTheEnsembleCommands) {
         "brenvoli-cli ensemble IN.brenvoli [--parameters]\n"})
     EXPECT_NE(Help.Out.find(Line), std::string::npos) << Line;
 }
+
+// The example made with the commands above: it opens, resaves to its own bytes, and holds
+// what the guide says.
+TEST_F(CliTest, RiverEnsembleExampleHoldsAProjectionAndFiveHundredFutures) {
+  const std::string Example = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-ensemble.brenvoli";
+  ASSERT_EQ(RunCli("resave " + Example + " " + Path("again.brenvoli"), Err).ExitCode, 0)
+      << Slurp(Err);
+  EXPECT_EQ(Slurp(Path("again.brenvoli")), Slurp(Example));
+
+  const TProjectDocument Project = OpenOk(Example);
+  const TPressureScenario& P = Project.Pressures;
+  ASSERT_EQ(P.ScenarioCount(), 4);
+  EXPECT_EQ(P.ScenarioName(3), "Hydrological projection");
+  EXPECT_TRUE(P.IsSeriesScenario(3));
+  EXPECT_EQ(P.ScenarioSeries(3).Years.size(), 9u);
+  ASSERT_TRUE(P.Ensemble());
+  const TEnsemble& Ensemble = *P.Ensemble();
+  EXPECT_EQ(Ensemble.Kind, TEnsembleKind::Sampled);
+  EXPECT_EQ(Ensemble.Size, 500);
+  EXPECT_EQ(P.ScenarioName(Ensemble.Base), "Middle discharge");
+  // Between the low and the high discharge: their start and end values, and their bends.
+  const TSugenoComplementFunction &Low = P.Scenario(0), &High = P.Scenario(2);
+  EXPECT_EQ(Ensemble.Y0, (TRange{Low.Y0(), High.Y0()}));
+  EXPECT_EQ(Ensemble.Y1, (TRange{Low.Y1(), High.Y1()}));
+  EXPECT_LE(Ensemble.Lambda.Min, High.SeriesParam());
+  EXPECT_GE(Ensemble.Lambda.Max, Low.SeriesParam());
+
+  const TRun Listed = RunCli("ensemble " + Example, Err);
+  EXPECT_EQ(Listed.ExitCode, 0);
+  EXPECT_EQ(std::count(Listed.Out.begin(), Listed.Out.end(), '\n'), 1 + 81);
+  EXPECT_EQ(Listed.Out.rfind("Year,Future 1,Future 2,", 0), 0u);
+}

@@ -232,7 +232,7 @@ TOutputs OutputsOf(const TProjectDocument& Project) {
 // Yearly values that are the curve's own in every year are the same future: every output
 // reads the pressure through the scenario, never the curve behind it.
 TEST(Scenarios, YearlyValuesOfTheCurveGiveTheCurvesResults) {
-  for (const char* Name : {"river", "river-scenarios", "river-adaptive", "urban"}) {
+  for (const char* Name : {"river", "river-scenarios", "river-adaptive", "river-ensemble", "urban"}) {
     TFileError Error;
     const auto Read = ReadProjectFile(
         TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli", Error);
@@ -241,6 +241,8 @@ TEST(Scenarios, YearlyValuesOfTheCurveGiveTheCurvesResults) {
       SCOPED_TRACE(std::string(Name) + " scenario " + std::to_string(S));
       TProjectDocument Curve = *Read;
       Curve.Pressures.SetCurrentScenarioIndex(S);
+      // A scenario of yearly values already is compared as the curve it keeps.
+      Curve.Pressures.SetScenarioKind(S, TScenarioKind::Curve);
       TProjectDocument Series = Curve;
       TSeriesPoints Points;
       for (int Year = Curve.FirstYear(); Year <= Curve.LastYear(); ++Year) {
