@@ -212,18 +212,22 @@ int ExploreCommand(const std::vector<std::string>& Args) {
   return Out.Finish();
 }
 
-// Reads a table of values with Read (ReadCsvSeries or ReadCsvEnsemble); a refusal names the
-// file, and the line and column where the reader found the problem.
+// Opens the project and reads a table of values with Read (ReadCsvSeries or ReadCsvEnsemble);
+// nothing when either is refused. A refused table is named with the line and column where the
+// reader found the problem.
 template <class TTable, class TRead>
-bool ReadTableFile(const std::string& FileName, TRead Read, TTable& Table, TFileError& Error) {
+std::optional<TProjectDocument> OpenWithTable(const std::string& FileName,
+                                              const std::string& TableName, TRead Read,
+                                              TTable& Table, TFileError& Error) {
+  std::optional<TProjectDocument> Project = Open(FileName, Error);
   std::string Bytes;
-  if (!ReadWholeFile(FileName, Bytes, Error))
-    return false;
+  if (!Project || !ReadWholeFile(TableName, Bytes, Error))
+    return std::nullopt;
   TCsvError Refusal;
   if (Read(Bytes, Table, Refusal))
-    return true;
-  Error = {FileName, CsvErrorText(Refusal)};
-  return false;
+    return Project;
+  Error = {TableName, CsvErrorText(Refusal)};
+  return std::nullopt;
 }
 
 // Appends a scenario of yearly values with the colour a new scenario takes in its place; it
@@ -233,11 +237,9 @@ int AddScenarioCommand(const std::vector<std::string>& Args) {
     return UsageError("add-scenario takes an input file, a name, a table of values and an "
                       "output file");
   TFileError Error;
-  std::optional<TProjectDocument> Project = Open(Args[1], Error);
-  if (!Project)
-    return Failure(Error);
   TCsvSeries Table;
-  if (!ReadTableFile(Args[3], ReadCsvSeries, Table, Error))
+  std::optional<TProjectDocument> Project = OpenWithTable(Args[1], Args[3], ReadCsvSeries, Table, Error);
+  if (!Project)
     return Failure(Error);
   TPressureScenario& Pressures = Project->Pressures;
   const TSugenoComplementFunction Curve = Pressures.CurrentScenario();
@@ -298,11 +300,10 @@ int AddEnsembleCommand(const std::vector<std::string>& Args) {
   Ensemble.Name = Name;
   TFileError Error;
   if (Files.size() == 3) {
-    std::optional<TProjectDocument> Project = Open(Files[0], Error);
-    if (!Project)
-      return Failure(Error);
     TCsvEnsemble Table;
-    if (!ReadTableFile(Files[1], ReadCsvEnsemble, Table, Error))
+    std::optional<TProjectDocument> Project =
+        OpenWithTable(Files[0], Files[1], ReadCsvEnsemble, Table, Error);
+    if (!Project)
       return Failure(Error);
     Ensemble.Kind = TEnsembleKind::Table;
     Ensemble.Members = TTableMembers::FromCsv(std::move(Table));
