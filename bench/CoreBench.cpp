@@ -498,11 +498,11 @@ int main(int Argc, char** Argv) {
     return Spawned;
   KeepFreedMemory();
   EnsembleMemory();
-  return RunFigures(Argc, Argv,
-                    {{"evaluation", Evaluation, EvaluationBaseline, 1},
-                     {"opening", Opening, OpeningBaseline, 2},
-                     {"saving", Saving, SavingBaseline, 2, TClock::Wall},
-                     {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
-                     {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2, TClock::Cpu, 0,
-                      100}});
+  return RunFigures(
+      Argc, Argv,
+      {{"evaluation", Evaluation, EvaluationBaseline, 1},
+       {"opening", Opening, OpeningBaseline, 2},
+       {"saving", Saving, SavingBaseline, 2, TClock::Wall},
+       {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
+       {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2, TClock::Cpu, 0, 100}});
 }

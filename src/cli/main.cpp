@@ -238,14 +238,15 @@ int AddScenarioCommand(const std::vector<std::string>& Args) {
                       "output file");
   TFileError Error;
   TCsvSeries Table;
-  std::optional<TProjectDocument> Project = OpenWithTable(Args[1], Args[3], ReadCsvSeries, Table, Error);
+  std::optional<TProjectDocument> Project =
+      OpenWithTable(Args[1], Args[3], ReadCsvSeries, Table, Error);
   if (!Project)
     return Failure(Error);
   TPressureScenario& Pressures = Project->Pressures;
   const TSugenoComplementFunction Curve = Pressures.CurrentScenario();
-  Pressures.AppendSeriesScenario(Curve, {std::move(Table.Years), std::move(Table.Values)},
-                                 Args[2],
-                                 TPressureScenario::DefaultScenarioColor(Pressures.ScenarioCount()));
+  Pressures.AppendSeriesScenario(
+      Curve, {std::move(Table.Years), std::move(Table.Values)}, Args[2],
+      TPressureScenario::DefaultScenarioColor(Pressures.ScenarioCount()));
   return WriteProjectFile(*Project, Args[4], Error) ? 0 : Failure(Error);
 }
 
@@ -407,10 +408,9 @@ int EnsembleCommand(const std::vector<std::string>& Args) {
         // printf("%.17g"), whatever the locale: every bit of the value.
         char Digits[32];
         Text += ',';
-        Text.append(Digits,
-                    std::to_chars(Digits, Digits + sizeof Digits, Value, std::chars_format::general,
-                                  17)
-                        .ptr);
+        Text.append(Digits, std::to_chars(Digits, Digits + sizeof Digits, Value,
+                                          std::chars_format::general, 17)
+                                .ptr);
       }
       Text += "\r\n";
       Out.Flush();

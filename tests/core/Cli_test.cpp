@@ -416,7 +416,8 @@ TProjectDocument OpenOk(const std::string& FileName) {
 }
 
 // Replaces each upper-case placeholder of Call by its file.
-std::string Expand(std::string Call, const std::vector<std::pair<std::string, std::string>>& Files) {
+std::string Expand(std::string Call,
+                   const std::vector<std::pair<std::string, std::string>>& Files) {
   for (const auto& [Placeholder, File] : Files)
     for (std::size_t At; (At = Call.find(Placeholder)) != std::string::npos;)
       Call.replace(At, Placeholder.size(), File);
@@ -426,7 +427,8 @@ std::string Expand(std::string Call, const std::vector<std::pair<std::string, st
 } // namespace
 
 TEST_F(CliTest, AddScenarioAppendsYearlyValuesInTheNextColourKeepingTheCurrentCurve) {
-  Spit(Path("values.csv"), "\xEF\xBB\xBFYear;Discharge\r\n2020;2200\r\n2050;2612,5\r\n2100;3400\r\n");
+  Spit(Path("values.csv"),
+       "\xEF\xBB\xBFYear;Discharge\r\n2020;2200\r\n2050;2612,5\r\n2100;3400\r\n");
   for (const std::string& In : {River, Scenarios}) {
     SCOPED_TRACE(In);
     ASSERT_EQ(RunCli("add-scenario " + In + " 'Model run, wet' " + Path("values.csv") + " " +
@@ -579,8 +581,10 @@ TEST_F(CliTest, SampledEnsembleListsItsCurvesAndTheirDrawnValues) {
 }
 
 TEST_F(CliTest, SampleRangesLeftOutAreTheBaseCurvesOwnValues) {
-  ASSERT_EQ(RunCli("add-ensemble " + Scenarios + " --seed 4294967295 --size 100000 --base 2 --y1 "
-                   "3000:4000 " + Path("e.brenvoli"),
+  ASSERT_EQ(RunCli("add-ensemble " + Scenarios +
+                       " --seed 4294967295 --size 100000 --base 2 --y1 "
+                       "3000:4000 " +
+                       Path("e.brenvoli"),
                    Err)
                 .ExitCode,
             0)
@@ -681,7 +685,8 @@ TEST_F(CliTest, EnsembleCommandsRefuseWrongCallsWithTheUsage) {
   // The same calls made right write the file.
   for (const std::string& Good :
        {Sample + "OUT", std::string("add-ensemble FLAT --base 0 --size 3 --seed 1 OUT"),
-        std::string("add-ensemble SERIES --base 2 --size 3 --seed 1 --y0 0:0 --lambda -0.99:0 OUT")}) {
+        std::string(
+            "add-ensemble SERIES --base 2 --size 3 --seed 1 --y0 0:0 --lambda -0.99:0 OUT")}) {
     const std::string Call = Expand(Good, {{"SERIES", Path("series.brenvoli")},
                                            {"FLAT", Path("flat.brenvoli")},
                                            {"IN", Scenarios},
@@ -697,10 +702,8 @@ TEST_F(CliTest, EnsembleCommandsFailOnARefusedFileOrTableOrAMissingEnsemble) {
   Spit(Path("table.csv"), "Year,A,B\r\n2020,1,2\r\n2030,3,\r\n");
   Spit(Path("good.csv"), "Year,A\r\n2020,1\r\n");
   Spit(Path("refused.brenvoli"), "<caseinfo><firstyear>0</firstyear></caseinfo>");
-  Spit(Path("badkind.brenvoli"),
-       "<ensemble><ensemblekind>drawn</ensemblekind></ensemble>");
-  ASSERT_EQ(RunCli("add-ensemble " + River + " " + Path("good.csv") + " " + Path("t.brenvoli"),
-                   Err)
+  Spit(Path("badkind.brenvoli"), "<ensemble><ensemblekind>drawn</ensemblekind></ensemble>");
+  ASSERT_EQ(RunCli("add-ensemble " + River + " " + Path("good.csv") + " " + Path("t.brenvoli"), Err)
                 .ExitCode,
             0);
   Spit(Path("dir"), "a file, not a folder");

@@ -55,10 +55,12 @@ const std::string Scenarios =
 // A sampled ensemble's element, its children as given; a child given the text "-" is left out.
 std::string SampledElement(const std::vector<std::pair<std::string, std::string>>& Changes) {
   std::vector<std::pair<std::string, std::string>> Children = {
-      {"ensemblename", "E"}, {"ensemblekind", "sampled"}, {"ensemblebase", "0"},
-      {"ensemblesize", "3"}, {"ensembleseed", "1"},       {"Y0min", "1"},
-      {"Y0max", "2"},        {"Y1min", "3"},              {"Y1max", "4"},
-      {"lambdamin", "-0.5"}, {"lambdamax", "0.5"}};
+      {"ensemblename", "E"}, {"ensemblekind", "sampled"},
+      {"ensemblebase", "0"}, {"ensemblesize", "3"},
+      {"ensembleseed", "1"}, {"Y0min", "1"},
+      {"Y0max", "2"},        {"Y1min", "3"},
+      {"Y1max", "4"},        {"lambdamin", "-0.5"},
+      {"lambdamax", "0.5"}};
   for (const auto& [Name, Text] : Changes)
     for (auto& Child : Children)
       if (Child.first == Name)
@@ -114,12 +116,13 @@ TEST(EnsembleFile, SeriesScenarioAndBothKindsOfEnsembleResaveToTheSameBytes) {
   TEnsemble Same;
   Same.Kind = TEnsembleKind::Table;
   Same.Members = TTableMembers::FromSeries(
-      {"Wet", "", " padded "}, {{{2020, 2100}, {1, 2}}, {{2020, 2100}, {3, 4}}, {{2020, 2100}, {5, 6}}});
+      {"Wet", "", " padded "},
+      {{{2020, 2100}, {1, 2}}, {{2020, 2100}, {3, 4}}, {{2020, 2100}, {5, 6}}});
   Tables.Pressures.SetEnsemble(Same);
   ExpectResavedAlike(Tables);
   TEnsemble Own = Same;
-  Own.Members =
-      TTableMembers::FromSeries({"A", "B"}, {{{1}, {-1e300}}, {{2019, 2020, 9999}, {0.1, 0.2, 0.3}}});
+  Own.Members = TTableMembers::FromSeries({"A", "B"},
+                                          {{{1}, {-1e300}}, {{2019, 2020, 9999}, {0.1, 0.2, 0.3}}});
   Tables.Pressures.SetEnsemble(Own);
   ExpectResavedAlike(Tables);
 }
@@ -217,8 +220,8 @@ TEST(EnsembleFile, EveryRefusalNamesItsElement) {
       {"bend at -1", SampledElement({{"lambdamin", "-1"}}), "lambdamin"},
       {"bend below -1", SampledElement({{"lambdamin", "-3"}, {"lambdamax", "-2"}}), "lambdamin"},
       {"table without a member", TableElement(""), "ensemble"},
-      {"member without a point", TableElement("<member id=\"0\"><membername>A</membername></member>"),
-       "member"},
+      {"member without a point",
+       TableElement("<member id=\"0\"><membername>A</membername></member>"), "member"},
       {"member year 0", TableElement("<member><point year=\"0\">1</point></member>"), "member"},
       {"member year past 9999", TableElement("<member><point year=\"10000\">1</point></member>"),
        "member"},
@@ -231,13 +234,14 @@ TEST(EnsembleFile, EveryRefusalNamesItsElement) {
        "member"},
       {"member value unreadable",
        TableElement("<member><point year=\"2020\">1,5.5</point></member>"), "member"},
-      {"member value not finite", TableElement("<member><point year=\"2020\">-1e400</point></member>"),
-       "member"},
+      {"member value not finite",
+       TableElement("<member><point year=\"2020\">-1e400</point></member>"), "member"},
       {"series without a point", WithSeries(""), "scenarioseries"},
       {"series year 0", WithSeries("<point year=\"0\">1</point>"), "scenarioseries"},
       {"series year with a sign", WithSeries("<point year=\"+2020\">1</point>"), "scenarioseries"},
       {"series years going back",
-       WithSeries("<point year=\"2030\">1</point><point year=\"2020\">2</point>"), "scenarioseries"},
+       WithSeries("<point year=\"2030\">1</point><point year=\"2020\">2</point>"),
+       "scenarioseries"},
       {"series value empty", WithSeries("<point year=\"2020\"></point>"), "scenarioseries"},
       {"series value not finite", WithSeries("<point year=\"2020\">1E999</point>"),
        "scenarioseries"},

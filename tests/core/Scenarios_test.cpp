@@ -232,7 +232,8 @@ TOutputs OutputsOf(const TProjectDocument& Project) {
 // Yearly values that are the curve's own in every year are the same future: every output
 // reads the pressure through the scenario, never the curve behind it.
 TEST(Scenarios, YearlyValuesOfTheCurveGiveTheCurvesResults) {
-  for (const char* Name : {"river", "river-scenarios", "river-adaptive", "river-ensemble", "urban"}) {
+  for (const char* Name :
+       {"river", "river-scenarios", "river-adaptive", "river-ensemble", "urban"}) {
     TFileError Error;
     const auto Read = ReadProjectFile(
         TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli", Error);
