@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluation, opening and saving, the wide table and the ensemble table, each against a
-// baseline timed in the same run.
+// baseline timed in the same run; and the peak memory of listing a large ensemble.
 
 #include "BenchProjects.h"
 #include "Figures.h"
+#include "formats/SafeFile.h"
 #include "results/ResultsTable.h"
 #include "scenarios/Ensemble.h"
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <pugixml.hpp>
 #include <random>
 #include <stdexcept>
@@ -458,16 +460,49 @@ void EnsembleTableBaseline(benchmark::State& State) {
   }
 }
 
+// 100,000 sampled futures over 2019..2100 listed by the command, counted and thrown away: its
+// peak memory, which stays small because the members are computed a year at a time and
+// written as they come. The shell waits for both, so its peak is the larger of theirs.
+void EnsembleMemory() {
+  constexpr int Members = 100000;
+  TBenchDirectory Directory;
+  const std::string File = Directory.File("ensemble-large.brenvoli");
+  const std::string Count = Directory.File("lines.txt");
+  TProjectDocument Project;
+  TEnsemble Ensemble;
+  Ensemble.Name = "Futures";
+  Ensemble.Size = Members;
+  Ensemble.Seed = BenchSeed;
+  Ensemble.Y0 = {600, 800};
+  Ensemble.Y1 = {900, 1400};
+  Ensemble.Lambda = {-0.6, 1};
+  Project.Pressures.SetEnsemble(Ensemble);
+  WriteBenchFile(Project, File);
+  const std::string Command =
+      std::string(BRENVOLI_CLI) + " ensemble " + File + " | wc -l > " + Count;
+  const TChildRun Run = RunChild({"/bin/sh", "-c", Command});
+  std::string Lines;
+  TFileError Error;
+  ReadWholeFile(Count, Lines, Error);
+  const long Years = Lines.empty() ? 0 : std::stol(Lines) - 1;
+  std::fprintf(stderr, "ensemble memory: %d members over %ld years listed, peak %.1f MiB\n",
+               Members, Years, Run.PeakMiB);
+  if (Run.Ok && Years == Project.LastYear() - Project.FirstYear() + 1)
+    RecordPeakMemory("ensemble table", Run.PeakMiB);
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
   if (const int Spawned = RunAsSpawner(Argc, Argv); Spawned >= 0)
     return Spawned;
   KeepFreedMemory();
-  return RunFigures(Argc, Argv,
-                    {{"evaluation", Evaluation, EvaluationBaseline, 1},
-                     {"opening", Opening, OpeningBaseline, 2},
-                     {"saving", Saving, SavingBaseline, 2, TClock::Wall},
-                     {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
-                     {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2}});
+  EnsembleMemory();
+  return RunFigures(
+      Argc, Argv,
+      {{"evaluation", Evaluation, EvaluationBaseline, 1},
+       {"opening", Opening, OpeningBaseline, 2},
+       {"saving", Saving, SavingBaseline, 2, TClock::Wall},
+       {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
+       {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2, TClock::Cpu, 0, 100}});
 }

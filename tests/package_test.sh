@@ -48,6 +48,7 @@ for f in /usr/bin/brenvoli /usr/bin/brenvoli-cli \
          /usr/share/brenvoli/examples/river.brenvoli \
          /usr/share/brenvoli/examples/river-scenarios.brenvoli \
          /usr/share/brenvoli/examples/river-adaptive.brenvoli \
+         /usr/share/brenvoli/examples/river-ensemble.brenvoli \
          /usr/share/brenvoli/examples/urban.brenvoli \
          /usr/share/doc/brenvoli/copyright /usr/share/doc/brenvoli/changelog.gz \
          /usr/share/doc/brenvoli/user-guide.md \
@@ -105,7 +106,7 @@ for name in brenvoli brenvoli-cli; do
   help=$tmp/$name.help
   [ "$name" = brenvoli ] || help=$tmp/cli.help
   words=$( (grep -oE -- '--[a-z-]+' "$help"
-            sed -nE 's/^(usage:)? +brenvoli-cli ([a-z]+) .*/\2/p' "$help") | sort -u)
+            sed -nE 's/^(usage:)? +brenvoli-cli ([a-z-]+) .*/\2/p' "$help") | sort -u)
   for word in $words; do
     grep -qE -- "(^|[^a-z-])$word([^a-z-]|$)" "$tmp/$name.roff" || fail "$name.1 does not name $word"
   done

@@ -2,6 +2,7 @@
 // brenvoli-cli: the project files and results of the desktop program, without a window.
 
 #include "explore/ExploreText.h"
+#include "formats/CsvTable.h"
 #include "formats/NumberText.h"
 #include "formats/SafeFile.h"
 #include "pathways/Pathways.h"
@@ -10,11 +11,16 @@
 #include "results/ResultsTable.h"
 #include "results/Robustness.h"
 #include "results/Tipping.h"
+#include "scenarios/Ensemble.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -33,13 +39,19 @@ constexpr const char* Usage =
     "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n"
     "       brenvoli-cli explore IN.brenvoli [--start K] [--length N] [--lead-time D] [--front]"
     " [--threads T]\n"
+    "       brenvoli-cli add-scenario IN.brenvoli NAME VALUES.csv OUT.brenvoli\n"
+    "       brenvoli-cli add-ensemble IN.brenvoli TABLE.csv OUT.brenvoli [--name NAME]\n"
+    "       brenvoli-cli add-ensemble IN.brenvoli --base K --size N --seed S [--y0 MIN:MAX]"
+    " [--y1 MIN:MAX] [--lambda MIN:MAX] OUT.brenvoli [--name NAME]\n"
+    "       brenvoli-cli ensemble IN.brenvoli [--parameters]\n"
     "--scenario K uses the file's scenario K (from 0) in place of its current one.\n";
 
 // --help adds to the usage what the tool is, its two options and its exit codes.
 constexpr const char* Help =
     "-h, --help     show this help\n"
     "-v, --version  show the version\n"
-    "Exit codes: 0 done, 1 a file refused or not written, 2 a wrong call.\n";
+    "Exit codes: 0 done, 1 a file or table refused, no ensemble to list, or a file not written,\n"
+    "2 a wrong call.\n";
 
 int UsageError(const std::string& Problem) {
   std::cerr << "brenvoli-cli: " << Problem << "\n" << Usage;
@@ -105,6 +117,29 @@ std::optional<std::string> SelectScenario(TProjectDocument& Project,
   return std::nullopt;
 }
 
+// CSV lines gathered and written to standard output a block at a time, so that a long listing
+// is never held whole.
+class TStdoutLines {
+public:
+  std::string& Text() { return FText; }
+  // Writes what is gathered once it holds more than a block.
+  void Flush(std::size_t Above = std::size_t{1} << 16) {
+    if (FText.size() > Above) {
+      FWritten = std::fwrite(FText.data(), 1, FText.size(), stdout) == FText.size() && FWritten;
+      FText.clear();
+    }
+  }
+  // The exit code once the rest is written.
+  int Finish() {
+    Flush(0);
+    return FWritten && std::fflush(stdout) == 0 ? 0 : 1;
+  }
+
+private:
+  std::string FText;
+  bool FWritten = true;
+};
+
 // Every pathway of candidate measures after alternative K's start set, CSV on stdout.
 int ExploreCommand(const std::vector<std::string>& Args) {
   std::vector<std::string> Files;
@@ -157,14 +192,8 @@ int ExploreCommand(const std::vector<std::string>& Args) {
                       "alternatives 0.." + std::to_string(Count - 1));
 
   const TExploreSpace Space = BuildExploreSpace(*Project, *Start, LeadTime);
-  std::string Out = ExploreCsvLine(ExploreHeader(Space));
-  bool Written = true;
-  auto Flush = [&](std::size_t Above) {
-    if (Out.size() > Above) {
-      Written = std::fwrite(Out.data(), 1, Out.size(), stdout) == Out.size() && Written;
-      Out.clear();
-    }
-  };
+  TStdoutLines Out;
+  Out.Text() = ExploreCsvLine(ExploreHeader(Space));
   TExploreOptions Options;
   Options.MaxLength = Length;
   Options.Threads = Threads;
@@ -175,15 +204,241 @@ int ExploreCommand(const std::vector<std::string>& Args) {
         if (FrontOnly)
           return;
         for (const TPathwayRow& Row : Rows)
-          Out += ExploreCsvLine(ExploreRowTexts(Space, Row));
-        Flush(std::size_t{1} << 16);
+          Out.Text() += ExploreCsvLine(ExploreRowTexts(Space, Row));
+        Out.Flush();
       },
       Front);
   if (FrontOnly)
     for (const TPathwayRow& Row : Front.Rows())
-      Out += ExploreCsvLine(ExploreRowTexts(Space, Row));
-  Flush(0);
-  return Written && std::fflush(stdout) == 0 ? 0 : 1;
+      Out.Text() += ExploreCsvLine(ExploreRowTexts(Space, Row));
+  return Out.Finish();
+}
+
+// Opens the project and reads a table of values with Read (ReadCsvSeries or ReadCsvEnsemble);
+// nothing when either is refused. A refused table is named with the line and column where the
+// reader found the problem.
+template <class TTable, class TRead>
+std::optional<TProjectDocument> OpenWithTable(const std::string& FileName,
+                                              const std::string& TableName, TRead Read,
+                                              TTable& Table, TFileError& Error) {
+  std::optional<TProjectDocument> Project = Open(FileName, Error);
+  std::string Bytes;
+  if (!Project || !ReadWholeFile(TableName, Bytes, Error))
+    return std::nullopt;
+  TCsvError Refusal;
+  if (Read(Bytes, Table, Refusal))
+    return Project;
+  Error = {TableName, CsvErrorText(Refusal)};
+  return std::nullopt;
+}
+
+// Appends a scenario of yearly values with the colour a new scenario takes in its place; it
+// keeps the current scenario's curve values as its own, so turning it into a curve gives that.
+int AddScenarioCommand(const std::vector<std::string>& Args) {
+  if (Args.size() != 5)
+    return UsageError("add-scenario takes an input file, a name, a table of values and an "
+                      "output file");
+  TFileError Error;
+  TCsvSeries Table;
+  std::optional<TProjectDocument> Project =
+      OpenWithTable(Args[1], Args[3], ReadCsvSeries, Table, Error);
+  if (!Project)
+    return Failure(Error);
+  TPressureScenario& Pressures = Project->Pressures;
+  const TSugenoComplementFunction Curve = Pressures.CurrentScenario();
+  Pressures.AppendSeriesScenario(
+      Curve, {std::move(Table.Years), std::move(Table.Values)}, Args[2],
+      TPressureScenario::DefaultScenarioColor(Pressures.ScenarioCount()));
+  return WriteProjectFile(*Project, Args[4], Error) ? 0 : Failure(Error);
+}
+
+// "MIN:MAX", both read as a value cell with "." is; nothing without the colon or a number.
+std::optional<TRange> RangeArgument(std::string_view Text) {
+  const std::size_t Colon = Text.find(':');
+  if (Colon == std::string_view::npos)
+    return std::nullopt;
+  const auto Min = ParseNumberOption(Text.substr(0, Colon));
+  const auto Max = ParseNumberOption(Text.substr(Colon + 1));
+  if (!Min || !Max)
+    return std::nullopt;
+  return TRange{*Min, *Max};
+}
+
+// Sets the project's ensemble, in place of any other: a table's columns as its members, or
+// a sample drawn around a curve scenario.
+int AddEnsembleCommand(const std::vector<std::string>& Args) {
+  // The sampled form's options; the first three are required, a range left out is the base
+  // curve's own value at both ends.
+  enum { Base, Size, Seed, Y0, Y1, Lambda, OptionCount };
+  constexpr std::array<std::string_view, OptionCount> Options = {"--base", "--size", "--seed",
+                                                                 "--y0",   "--y1",   "--lambda"};
+  std::array<std::optional<std::string>, OptionCount> Given;
+  std::vector<std::string> Files;
+  std::string Name = "Ensemble";
+  for (std::size_t I = 1; I < Args.size(); ++I) {
+    const std::string& Arg = Args[I];
+    if (Arg.rfind("--", 0) != 0) {
+      Files.push_back(Arg);
+      continue;
+    }
+    const auto Option = std::find(Options.begin(), Options.end(), Arg);
+    if (Arg != "--name" && Option == Options.end())
+      return UsageError("unknown option '" + Arg + "'");
+    if (I + 1 >= Args.size())
+      return UsageError(Arg + " needs a value");
+    const std::string& Value = Args[++I];
+    if (Option == Options.end())
+      Name = Value;
+    else
+      Given[static_cast<std::size_t>(Option - Options.begin())] = Value;
+  }
+  const bool Sampled = std::any_of(Given.begin(), Given.end(), [](const auto& G) { return G; });
+  if (Files.size() == 3 && Sampled)
+    return UsageError("add-ensemble takes a table or a sample's options, not both");
+  if (Files.size() != 3 && Files.size() != 2)
+    return UsageError("add-ensemble takes an input file, a table and an output file, or an "
+                      "input and an output file with --base, --size and --seed");
+
+  TEnsemble Ensemble;
+  Ensemble.Name = Name;
+  TFileError Error;
+  if (Files.size() == 3) {
+    TCsvEnsemble Table;
+    std::optional<TProjectDocument> Project =
+        OpenWithTable(Files[0], Files[1], ReadCsvEnsemble, Table, Error);
+    if (!Project)
+      return Failure(Error);
+    Ensemble.Kind = TEnsembleKind::Table;
+    Ensemble.Members = TTableMembers::FromCsv(std::move(Table));
+    Project->Pressures.SetEnsemble(std::move(Ensemble));
+    return WriteProjectFile(*Project, Files[2], Error) ? 0 : Failure(Error);
+  }
+
+  for (const int Required : {Base, Size, Seed})
+    if (!Given[Required])
+      return UsageError("add-ensemble without a table needs " + std::string(Options[Required]));
+  const std::string& BaseText = *Given[Base];
+  const auto BaseIndex = TryDigitsToInt(BaseText, 0, std::numeric_limits<int>::max());
+  if (!BaseIndex)
+    return UsageError("the base '" + BaseText + "' is not a whole number");
+  const auto SizeValue = TryDigitsToInt(*Given[Size], 1, MaxEnsembleMembers);
+  if (!SizeValue)
+    return UsageError("the size '" + *Given[Size] + "' is not a whole number from 1 to " +
+                      std::to_string(MaxEnsembleMembers));
+  const auto SeedValue = TryDigitsToInt(*Given[Seed], 0, MaxEnsembleSeed);
+  if (!SeedValue)
+    return UsageError("the seed '" + *Given[Seed] + "' is not a whole number from 0 to " +
+                      std::to_string(MaxEnsembleSeed));
+  std::array<std::optional<TRange>, OptionCount> Ranges;
+  for (const int R : {Y0, Y1, Lambda}) {
+    if (!Given[R])
+      continue;
+    const std::string Option(Options[R]);
+    Ranges[R] = RangeArgument(*Given[R]);
+    if (!Ranges[R])
+      return UsageError("the " + Option + " range '" + *Given[R] +
+                        "' is not two numbers as MIN:MAX");
+    if (!IsValidRange(*Ranges[R]))
+      return UsageError("the " + Option + " range '" + *Given[R] + "' has its MIN above its MAX");
+    if (R == Lambda && !IsValidLambdaRange(*Ranges[R]))
+      return UsageError("the " + Option + " range '" + *Given[R] +
+                        "' reaches -1 or below: a bend must be greater than -1");
+  }
+
+  std::optional<TProjectDocument> Project = Open(Files[0], Error);
+  if (!Project)
+    return Failure(Error);
+  TPressureScenario& Pressures = Project->Pressures;
+  const int Count = Pressures.ScenarioCount();
+  const int K = static_cast<int>(*BaseIndex);
+  if (K >= Count)
+    return UsageError("the base '" + BaseText + "' is not one of the file's scenarios 0.." +
+                      std::to_string(Count - 1));
+  if (!Pressures.CanBeEnsembleBase(K))
+    return UsageError("the base scenario " + BaseText +
+                      (Pressures.IsSeriesScenario(K) ? " is given by yearly values, not a curve"
+                                                     : " is a curve that starts and ends in the "
+                                                       "same year"));
+  const TSugenoComplementFunction& Curve = Pressures.Scenario(K);
+  Ensemble.Kind = TEnsembleKind::Sampled;
+  Ensemble.Base = K;
+  Ensemble.Size = static_cast<int>(*SizeValue);
+  Ensemble.Seed = static_cast<std::uint32_t>(*SeedValue);
+  Ensemble.Y0 = Ranges[Y0].value_or(TRange{Curve.Y0(), Curve.Y0()});
+  Ensemble.Y1 = Ranges[Y1].value_or(TRange{Curve.Y1(), Curve.Y1()});
+  Ensemble.Lambda = Ranges[Lambda].value_or(TRange{Curve.SeriesParam(), Curve.SeriesParam()});
+  Pressures.SetEnsemble(std::move(Ensemble));
+  return WriteProjectFile(*Project, Files[1], Error) ? 0 : Failure(Error);
+}
+
+// The ensemble's members as CSV on stdout: each one's pressure in every year of the case, or a
+// sampled ensemble's drawn values. Pressures are computed a year at a time and written as they
+// come, so a large ensemble is never held as text.
+int EnsembleCommand(const std::vector<std::string>& Args) {
+  std::vector<std::string> Files;
+  bool WithParameters = false;
+  for (std::size_t I = 1; I < Args.size(); ++I) {
+    if (Args[I] == "--parameters")
+      WithParameters = true;
+    else if (Args[I].rfind("--", 0) == 0)
+      return UsageError("unknown option '" + Args[I] + "'");
+    else
+      Files.push_back(Args[I]);
+  }
+  if (Files.size() != 1)
+    return UsageError("ensemble takes an input file");
+  TFileError Error;
+  const std::optional<TProjectDocument> Project = Open(Files[0], Error);
+  if (!Project)
+    return Failure(Error);
+  const std::optional<TEnsemble>& Ensemble = Project->Pressures.Ensemble();
+  if (!Ensemble)
+    return Failure({Files[0], "the project has no ensemble"});
+  if (WithParameters && Ensemble->Kind != TEnsembleKind::Sampled)
+    return Failure({Files[0], "the ensemble is a table: only a sampled one has parameters"});
+  const TEnsembleMembers Members = Project->Pressures.EnsembleMembers();
+  const auto N = static_cast<std::size_t>(Members.Count());
+
+  TStdoutLines Out;
+  std::string& Text = Out.Text();
+  if (WithParameters) {
+    const TSampledParameters& Drawn = Members.Parameters();
+    Text = "Member,Y0,Y1,Lambda\r\n";
+    for (std::size_t M = 0; M < N; ++M) {
+      AppendCsvField(MemberName(*Ensemble, static_cast<int>(M)), Text);
+      for (const double Value : {Drawn.Y0[M], Drawn.Y1[M], Drawn.Lambda[M]}) {
+        // printf("%.17g"), whatever the locale: every bit of the value.
+        char Digits[32];
+        Text += ',';
+        Text.append(Digits, std::to_chars(Digits, Digits + sizeof Digits, Value,
+                                          std::chars_format::general, 17)
+                                .ptr);
+      }
+      Text += "\r\n";
+      Out.Flush();
+    }
+    return Out.Finish();
+  }
+  Text = "Year";
+  for (std::size_t M = 0; M < N; ++M) {
+    Text += ',';
+    AppendCsvField(MemberName(*Ensemble, static_cast<int>(M)), Text);
+    Out.Flush();
+  }
+  Text += "\r\n";
+  std::vector<double> Pressures(N);
+  std::vector<std::size_t> Hints;
+  for (int Year = Project->FirstYear(); Year <= Project->LastYear(); ++Year) {
+    Members.PressuresInYears(Year, 1, Pressures, Hints);
+    Text += IntToXMLChars(Year).View();
+    for (const double Value : Pressures) {
+      Text += ',';
+      Text += FixedChars(Value, 2).View();
+    }
+    Text += "\r\n";
+    Out.Flush();
+  }
+  return Out.Finish();
 }
 
 int RunCommand(std::vector<std::string> Args) {
@@ -258,10 +513,10 @@ int RunCommand(std::vector<std::string> Args) {
         if (I + 1 >= Args.size())
           return UsageError("--seed needs a number");
         const std::string& Text = Args[++I];
-        if (Text.empty() || Text.find_first_not_of("0123456789") != std::string::npos ||
-            Text.size() > 10 || std::stoull(Text) > 0xFFFFFFFFull)
+        const auto Value = TryDigitsToInt(Text, 0, 0xFFFFFFFF);
+        if (!Value)
           return UsageError("the seed '" + Text + "' is not a whole number from 0 to 4294967295");
-        Seed = static_cast<std::uint32_t>(std::stoull(Text));
+        Seed = static_cast<std::uint32_t>(*Value);
       } else {
         Files.push_back(Args[I]);
       }
@@ -340,6 +595,12 @@ int RunCommand(std::vector<std::string> Args) {
 
   if (Command == "explore")
     return ExploreCommand(Args);
+  if (Command == "add-scenario")
+    return AddScenarioCommand(Args);
+  if (Command == "add-ensemble")
+    return AddEnsembleCommand(Args);
+  if (Command == "ensemble")
+    return EnsembleCommand(Args);
 
   return UsageError("unknown command '" + Command + "'");
 }

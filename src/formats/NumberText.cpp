@@ -508,6 +508,22 @@ std::int32_t XMLTextToInt(std::string_view Text, std::int32_t Default) {
   return TryXMLTextToInt(Text).value_or(Default);
 }
 
+std::optional<std::int64_t> TryDigitsToInt(std::string_view Text, std::int64_t Min,
+                                           std::int64_t Max) {
+  // Eighteen digits cannot overflow; more are out of any range asked for.
+  if (Text.empty() || Text.size() > 18)
+    return std::nullopt;
+  std::int64_t Value = 0;
+  for (const char C : Text) {
+    if (!IsDigit(C))
+      return std::nullopt;
+    Value = Value * 10 + (C - '0');
+  }
+  if (Value < Min || Value > Max)
+    return std::nullopt;
+  return Value;
+}
+
 std::string BoolToXMLText(bool Value) { return Value ? "1" : "0"; }
 
 bool XMLTextToBool(std::string_view Text) { return TryXMLTextToInt(Text) == 1; }

@@ -33,6 +33,10 @@ TNumberChars IntToXMLChars(std::int64_t Value);
 // Decimal (32-bit signed) or "$"/"0x" with one to eight hex digits (a 32-bit pattern).
 std::optional<std::int32_t> TryXMLTextToInt(std::string_view Text);
 std::int32_t XMLTextToInt(std::string_view Text, std::int32_t Default);
+// ASCII digits and nothing else, read as a whole number within [Min, Max] (Min at least 0);
+// nothing otherwise. For counts, seeds and years that admit no other spelling.
+std::optional<std::int64_t> TryDigitsToInt(std::string_view Text, std::int64_t Min,
+                                           std::int64_t Max);
 
 std::string BoolToXMLText(bool Value);
 bool XMLTextToBool(std::string_view Text);

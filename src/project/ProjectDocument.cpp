@@ -257,25 +257,10 @@ std::string UnreadableMessage(std::string_view Element, const std::string& Why) 
   return "the element '" + std::string(Element) + "' cannot be read: " + Why;
 }
 
-// A whole number of ASCII digits only, within [Min, Max].
-std::optional<std::int64_t> DigitsIn(std::string_view Text, std::int64_t Min, std::int64_t Max) {
-  if (Text.empty() || Text.size() > 18)
-    return std::nullopt;
-  std::int64_t Value = 0;
-  for (const char C : Text) {
-    if (C < '0' || C > '9')
-      return std::nullopt;
-    Value = Value * 10 + (C - '0');
-  }
-  if (Value < Min || Value > Max)
-    return std::nullopt;
-  return Value;
-}
-
 bool ReadDigits(const TNode& Parent, std::string_view Name, std::int64_t Min, std::int64_t Max,
                 std::int64_t& Value, std::string& Reason) {
   const std::string_view Text = Parent.Child(Name).Text();
-  const auto Read = DigitsIn(Text, Min, Max);
+  const auto Read = TryDigitsToInt(Text, Min, Max);
   if (!Read) {
     Reason = UnreadableMessage(Name, "'" + OneLineExcerpt(Text) + "' is not a whole number from " +
                                          std::to_string(Min) + " to " + std::to_string(Max));
@@ -312,7 +297,7 @@ bool ReadPoints(const TNode& Parent, std::string_view Name, TSeriesPoints& Serie
     if (!Point.Is("point"))
       continue;
     const std::string_view YearText = Point.Attribute("year").value_or("");
-    const auto Year = DigitsIn(YearText, MinYear, MaxYear);
+    const auto Year = TryDigitsToInt(YearText, MinYear, MaxYear);
     if (!Year) {
       Reason = UnreadableMessage(Name, "the year '" + OneLineExcerpt(YearText) +
                                            "' is not a whole number from 1 to 9999");

@@ -2,10 +2,10 @@
 // brenvoli-cli as a user calls it: exit codes, files written or left alone, output bytes.
 
 #include "explore/ExploreText.h"
+#include "formats/SafeFile.h"
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
 #include "results/Robustness.h"
-#include "formats/SafeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +393,413 @@ TEST_F(CliTest, ExploreRefusesWrongCallsWithTheUsageAndNoOutput) {
   const TRun Missing = RunCli("explore " + Path("missing.brenvoli"), Err);
   EXPECT_EQ(Missing.ExitCode, 1);
   EXPECT_EQ(Missing.Out, "");
+}
+
+// ---- the ensemble commands ----
+
+namespace {
+
+const std::string Scenarios = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
+
+// Years 2020..2030 and one curve from 2020 to 2025, the base of the small samples below.
+const std::string SmallProject =
+    "<caseinfo><firstyear>2020</firstyear><lastyear>2030</lastyear></caseinfo>"
+    "<pressurescenarios><scenario id=\"0\"><X0>2020</X0><X1>2025</X1><Y0>200</Y0>"
+    "<Y1>1200</Y1><SeriesParam>0.5</SeriesParam></scenario></pressurescenarios>";
+
+TProjectDocument OpenOk(const std::string& FileName) {
+  TFileError Error;
+  const auto Project = ReadProjectFile(TProjectDocument(), FileName, Error);
+  if (!Project) {
+    ADD_FAILURE() << Error.Message();
+    return {};
+  }
+  return *Project;
+}
+
+// Replaces each upper-case placeholder of Call by its file.
+std::string Expand(std::string Call,
+                   const std::vector<std::pair<std::string, std::string>>& Files) {
+  for (const auto& [Placeholder, File] : Files)
+    for (std::size_t At; (At = Call.find(Placeholder)) != std::string::npos;)
+      Call.replace(At, Placeholder.size(), File);
+  return Call;
+}
+
+} // namespace
+
+TEST_F(CliTest, AddScenarioAppendsYearlyValuesInTheNextColourKeepingTheCurrentCurve) {
+  Spit(Path("values.csv"),
+       "\xEF\xBB\xBFYear;Discharge\r\n2020;2200\r\n2050;2612,5\r\n2100;3400\r\n");
+  for (const std::string& In : {River, Scenarios}) {
+    SCOPED_TRACE(In);
+    ASSERT_EQ(RunCli("add-scenario " + In + " 'Model run, wet' " + Path("values.csv") + " " +
+                         Path("out.brenvoli"),
+                     Err)
+                  .ExitCode,
+              0)
+        << Slurp(Err);
+    const TProjectDocument Before = OpenOk(In);
+    const TProjectDocument After = OpenOk(Path("out.brenvoli"));
+    const TPressureScenario &Old = Before.Pressures, &New = After.Pressures;
+    const int K = Old.ScenarioCount();
+    ASSERT_EQ(New.ScenarioCount(), K + 1);
+    EXPECT_EQ(New.CurrentScenarioIndex(), Old.CurrentScenarioIndex());
+    for (int S = 0; S < K; ++S) {
+      EXPECT_EQ(New.Scenario(S), Old.Scenario(S)) << S;
+      EXPECT_EQ(New.ScenarioName(S), Old.ScenarioName(S)) << S;
+      EXPECT_EQ(New.ScenarioColor(S), Old.ScenarioColor(S)) << S;
+      EXPECT_FALSE(New.IsSeriesScenario(S)) << S;
+    }
+    EXPECT_TRUE(New.IsSeriesScenario(K));
+    EXPECT_EQ(New.ScenarioName(K), "Model run, wet");
+    EXPECT_EQ(New.ScenarioColor(K), TPressureScenario::DefaultScenarioColor(K));
+    EXPECT_EQ(New.Scenario(K), Old.CurrentScenario());
+    EXPECT_EQ(New.ScenarioSeries(K), (TSeriesPoints{{2020, 2050, 2100}, {2200, 2612.5, 3400}}));
+    EXPECT_FALSE(New.Ensemble());
+    // Nothing else moved: the alternatives' results under the old scenarios stay.
+    EXPECT_EQ(RunCli("table " + In + " " + Path("a.csv"), Err).ExitCode, 0);
+    EXPECT_EQ(RunCli("table " + Path("out.brenvoli") + " " + Path("b.csv"), Err).ExitCode, 0);
+    EXPECT_EQ(Slurp(Path("a.csv")), Slurp(Path("b.csv")));
+  }
+  // The first colour after the river's one scenario, and the next after the three futures.
+  EXPECT_EQ(TPressureScenario::DefaultScenarioColor(1), 0xFF0000);
+  EXPECT_EQ(TPressureScenario::DefaultScenarioColor(3), 0x800080);
+}
+
+TEST_F(CliTest, AddEnsembleFromATableNamesTheMembersByItsHeader) {
+  Spit(Path("table.csv"), "Year,\"Wet, high\",,  \r\n2020,1,2,3\r\n2030,11,22,33\r\n");
+  ASSERT_EQ(
+      RunCli("add-ensemble " + River + " " + Path("table.csv") + " " + Path("t.brenvoli"), Err)
+          .ExitCode,
+      0)
+      << Slurp(Err);
+  const auto Ensemble = OpenOk(Path("t.brenvoli")).Pressures.Ensemble();
+  ASSERT_TRUE(Ensemble);
+  EXPECT_EQ(Ensemble->Name, "Ensemble");
+  EXPECT_EQ(Ensemble->Kind, TEnsembleKind::Table);
+  ASSERT_EQ(Ensemble->Members.Count(), 3);
+  EXPECT_EQ(Ensemble->Members.Name(0), "Wet, high");
+  EXPECT_EQ(Ensemble->Members.Name(1), "Future 2");
+  EXPECT_EQ(Ensemble->Members.Name(2), "Future 3");
+
+  // Every year of the case, 2020..2100: the points' values, a straight line between them and
+  // the last value after them; names quoted as the program's CSV files quote them.
+  const TRun Listed = RunCli("ensemble " + Path("t.brenvoli"), Err);
+  EXPECT_EQ(Listed.ExitCode, 0);
+  EXPECT_EQ(Listed.Out.rfind("Year,\"Wet, high\",Future 2,Future 3\r\n"
+                             "2020,1.00,2.00,3.00\r\n"
+                             "2021,2.00,4.00,6.00\r\n",
+                             0),
+            0u)
+      << Listed.Out.substr(0, 200);
+  EXPECT_NE(Listed.Out.find("\r\n2025,6.00,12.00,18.00\r\n2026,7.00,14.00,21.00\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Listed.Out.substr(Listed.Out.size() - 26), "\r\n2100,11.00,22.00,33.00\r\n");
+  EXPECT_EQ(std::count(Listed.Out.begin(), Listed.Out.end(), '\n'), 1 + 81);
+  EXPECT_EQ(Listed.Out.find('\n'), Listed.Out.find("\r\n") + 1);
+
+  // A name of its own, given anywhere; the new ensemble replaces the one before.
+  ASSERT_EQ(RunCli("add-ensemble " + Path("t.brenvoli") + " --base 0 --size 2 --seed 1 " +
+                       Path("s.brenvoli"),
+                   Err)
+                .ExitCode,
+            0);
+  ASSERT_EQ(RunCli("add-ensemble --name 'Wide <range>' " + Path("s.brenvoli") + " " +
+                       Path("table.csv") + " " + Path("u.brenvoli"),
+                   Err)
+                .ExitCode,
+            0);
+  const auto Replaced = OpenOk(Path("u.brenvoli")).Pressures.Ensemble();
+  ASSERT_TRUE(Replaced);
+  EXPECT_EQ(Replaced->Name, "Wide <range>");
+  EXPECT_EQ(Replaced->Kind, TEnsembleKind::Table);
+  EXPECT_EQ(Replaced->Members, Ensemble->Members);
+}
+
+// Seed 42 draws these for three members between Y0 100..400, Y1 1000..1600 and bend -0.5..2
+// (worked out with their strata where the sampling is tested).
+TEST_F(CliTest, SampledEnsembleListsItsCurvesAndTheirDrawnValues) {
+  Spit(Path("small.brenvoli"), SmallProject);
+  ASSERT_EQ(RunCli("add-ensemble " + Path("small.brenvoli") +
+                       " --base 0 --size 3 --seed 42 --y0 ' 100 : 400' --y1 1000:1600 "
+                       "--lambda -0.5:2 " +
+                       Path("e.brenvoli") + " --name Three",
+                   Err)
+                .ExitCode,
+            0)
+      << Slurp(Err);
+  const auto Ensemble = OpenOk(Path("e.brenvoli")).Pressures.Ensemble();
+  ASSERT_TRUE(Ensemble);
+  EXPECT_EQ(Ensemble->Name, "Three");
+  EXPECT_EQ(Ensemble->Kind, TEnsembleKind::Sampled);
+  EXPECT_EQ(Ensemble->Base, 0);
+  EXPECT_EQ(Ensemble->Size, 3);
+  EXPECT_EQ(Ensemble->Seed, 42u);
+  EXPECT_EQ(Ensemble->Y0, (TRange{100, 400}));
+  EXPECT_EQ(Ensemble->Y1, (TRange{1000, 1600}));
+  EXPECT_EQ(Ensemble->Lambda, (TRange{-0.5, 2}));
+
+  const double Y0[] = {127.86011302551387, 334.41907165236375, 203.80301685402463};
+  const double Y1[] = {1560.1263753427006, 1267.986207783404, 1123.696413271227};
+  const double Lambda[] = {0.761163430268458, -0.06665558366396657, 1.7209661756664176};
+  // Each member a curve from the base's 2020 to its 2025, also beyond:
+  // Y0 + (Y1 - Y0) × (1 - (1 - T) / (1 + λT)), T = (year - 2020) / 5.
+  std::string Expected = "Year,Future 1,Future 2,Future 3\r\n";
+  for (int Year = 2020; Year <= 2030; ++Year) {
+    Expected += std::to_string(Year);
+    for (int M = 0; M < 3; ++M) {
+      const double T = (Year - 2020) / 5.0;
+      const double Denominator = 1 + Lambda[M] * T;
+      const double Share = 1 - (1 - T) / Denominator;
+      const double Value = Y0[M] + (Y1[M] - Y0[M]) * Share;
+      char Text[64];
+      std::snprintf(Text, sizeof Text, ",%.2f", Value);
+      Expected += Text;
+    }
+    Expected += "\r\n";
+  }
+  const TRun Listed = RunCli("ensemble " + Path("e.brenvoli"), Err);
+  EXPECT_EQ(Listed.ExitCode, 0);
+  EXPECT_EQ(Listed.Out, Expected);
+  // At the curve's ends the members take their start and end values.
+  EXPECT_NE(Listed.Out.find("\r\n2020,127.86,334.42,203.80\r\n"), std::string::npos);
+  EXPECT_NE(Listed.Out.find("\r\n2025,1560.13,1267.99,1123.70\r\n"), std::string::npos);
+
+  const TRun Drawn = RunCli("ensemble --parameters " + Path("e.brenvoli"), Err);
+  EXPECT_EQ(Drawn.ExitCode, 0);
+  std::string Parameters = "Member,Y0,Y1,Lambda\r\n";
+  for (int M = 0; M < 3; ++M) {
+    char Line[200];
+    std::snprintf(Line, sizeof Line, "Future %d,%.17g,%.17g,%.17g\r\n", M + 1, Y0[M], Y1[M],
+                  Lambda[M]);
+    Parameters += Line;
+  }
+  EXPECT_EQ(Drawn.Out, Parameters);
+  EXPECT_EQ(Drawn.Out.rfind("Member,Y0,Y1,Lambda\r\nFuture 1,127.86011302551387,1560.1263753427006,"
+                            "0.76116343026845",
+                            0),
+            0u);
+}
+
+TEST_F(CliTest, SampleRangesLeftOutAreTheBaseCurvesOwnValues) {
+  ASSERT_EQ(RunCli("add-ensemble " + Scenarios +
+                       " --seed 4294967295 --size 100000 --base 2 --y1 "
+                       "3000:4000 " +
+                       Path("e.brenvoli"),
+                   Err)
+                .ExitCode,
+            0)
+      << Slurp(Err);
+  const TProjectDocument Project = OpenOk(Path("e.brenvoli"));
+  const auto& Ensemble = Project.Pressures.Ensemble();
+  ASSERT_TRUE(Ensemble);
+  const TSugenoComplementFunction& High = Project.Pressures.Scenario(2);
+  EXPECT_EQ(Ensemble->Name, "Ensemble");
+  EXPECT_EQ(Ensemble->Seed, 4294967295u);
+  EXPECT_EQ(Ensemble->Size, 100000);
+  EXPECT_EQ(Ensemble->Y0, (TRange{High.Y0(), High.Y0()}));
+  EXPECT_EQ(Ensemble->Y1, (TRange{3000, 4000}));
+  EXPECT_EQ(Ensemble->Lambda, (TRange{-0.5, -0.5}));
+  EXPECT_EQ(High.SeriesParam(), -0.5);
+}
+
+TEST_F(CliTest, EnsembleCommandsRefuseWrongCallsWithTheUsage) {
+  // A series scenario (3) and a curve that starts and ends in one year (1) as bases.
+  Spit(Path("values.csv"), "2020,1\n");
+  ASSERT_EQ(RunCli("add-scenario " + Scenarios + " S " + Path("values.csv") + " " +
+                       Path("series.brenvoli"),
+                   Err)
+                .ExitCode,
+            0);
+  Spit(Path("flat.brenvoli"),
+       "<caseinfo><firstyear>2020</firstyear><lastyear>2030</lastyear></caseinfo>"
+       "<pressurescenarios><scenario id=\"0\"><X0>2020</X0><X1>2025</X1></scenario>"
+       "<scenario id=\"1\"><X0>2025</X0><X1>2025</X1></scenario></pressurescenarios>");
+  Spit(Path("table.csv"), "Year,A\n2020,1\n");
+  const std::string Sample = "add-ensemble IN --base 0 --size 3 --seed 1 ";
+  const std::string Calls[] = {
+      "add-scenario",
+      "add-scenario IN",
+      "add-scenario IN Name TABLE",
+      "add-scenario IN Name TABLE OUT extra",
+      "add-ensemble",
+      "add-ensemble IN",
+      "add-ensemble IN TABLE OUT extra",
+      "add-ensemble IN OUT",
+      "add-ensemble IN --size 3 --seed 1 OUT",
+      "add-ensemble IN --base 0 --seed 1 OUT",
+      "add-ensemble IN --base 0 --size 3 OUT",
+      "add-ensemble IN TABLE OUT --base 0",
+      "add-ensemble IN TABLE OUT --lambda 0:1",
+      "add-ensemble IN TABLE OUT --name",
+      "add-ensemble IN TABLE OUT --names x",
+      Sample + "OUT --base",
+      Sample + "OUT --fast 1",
+      "add-ensemble IN --base x --size 3 --seed 1 OUT",
+      "add-ensemble IN --base -1 --size 3 --seed 1 OUT",
+      "add-ensemble IN --base +0 --size 3 --seed 1 OUT",
+      "add-ensemble IN --base 1.0 --size 3 --seed 1 OUT",
+      "add-ensemble IN --base 3 --size 3 --seed 1 OUT",
+      "add-ensemble IN --base 99999999999999999999 --size 3 --seed 1 OUT",
+      "add-ensemble SERIES --base 3 --size 3 --seed 1 OUT",
+      "add-ensemble FLAT --base 1 --size 3 --seed 1 OUT",
+      "add-ensemble IN --base 0 --size 0 --seed 1 OUT",
+      "add-ensemble IN --base 0 --size 100001 --seed 1 OUT",
+      "add-ensemble IN --base 0 --size 1e3 --seed 1 OUT",
+      "add-ensemble IN --base 0 --size ' 5' --seed 1 OUT",
+      "add-ensemble IN --base 0 --size 3 --seed 4294967296 OUT",
+      "add-ensemble IN --base 0 --size 3 --seed -1 OUT",
+      "add-ensemble IN --base 0 --size 3 --seed 0x10 OUT",
+      Sample + "--y0 100 OUT",
+      Sample + "--y0 '100 200' OUT",
+      Sample + "--y0 a:200 OUT",
+      Sample + "--y0 100: OUT",
+      Sample + "--y0 :200 OUT",
+      Sample + "--y0 1,5:2 OUT",
+      Sample + "--y0 1:2:3 OUT",
+      Sample + "--y0 inf:1 OUT",
+      Sample + "--y1 0:1e999 OUT",
+      Sample + "--y1 nan:nan OUT",
+      Sample + "--y1 200:100 OUT",
+      Sample + "--lambda -1:0 OUT",
+      Sample + "--lambda -2:-1.5 OUT",
+      Sample + "--lambda 0.5:0.2 OUT",
+      "ensemble",
+      "ensemble IN IN",
+      "ensemble IN --params",
+      "ensemble IN --scenario 0",
+  };
+  for (const std::string& Template : Calls) {
+    const std::string Call = Expand(Template, {{"SERIES", Path("series.brenvoli")},
+                                               {"FLAT", Path("flat.brenvoli")},
+                                               {"IN", Scenarios},
+                                               {"TABLE", Path("table.csv")},
+                                               {"OUT", Path("out.brenvoli")}});
+    SCOPED_TRACE(Call);
+    Spit(Path("out.brenvoli"), "previous");
+    const TRun Result = RunCli(Call, Err);
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_NE(Slurp(Err).find("usage:"), std::string::npos);
+    EXPECT_EQ(Slurp(Path("out.brenvoli")), "previous");
+  }
+  // The same calls made right write the file.
+  for (const std::string& Good :
+       {Sample + "OUT", std::string("add-ensemble FLAT --base 0 --size 3 --seed 1 OUT"),
+        std::string(
+            "add-ensemble SERIES --base 2 --size 3 --seed 1 --y0 0:0 --lambda -0.99:0 OUT")}) {
+    const std::string Call = Expand(Good, {{"SERIES", Path("series.brenvoli")},
+                                           {"FLAT", Path("flat.brenvoli")},
+                                           {"IN", Scenarios},
+                                           {"OUT", Path("out.brenvoli")}});
+    EXPECT_EQ(RunCli(Call, Err).ExitCode, 0) << Call << "\n" << Slurp(Err);
+  }
+}
+
+TEST_F(CliTest, EnsembleCommandsFailOnARefusedFileOrTableOrAMissingEnsemble) {
+  Spit(Path("values.csv"), "Year,Value\n2020,1\n2030,abc\n");
+  Spit(Path("unordered.csv"), "2020,1\n\n2020,2\n");
+  Spit(Path("short.csv"), "Year,A,B\r\n2020,1,2\r\n2030,3\r\n");
+  Spit(Path("table.csv"), "Year,A,B\r\n2020,1,2\r\n2030,3,\r\n");
+  Spit(Path("good.csv"), "Year,A\r\n2020,1\r\n");
+  Spit(Path("refused.brenvoli"), "<caseinfo><firstyear>0</firstyear></caseinfo>");
+  Spit(Path("badkind.brenvoli"), "<ensemble><ensemblekind>drawn</ensemblekind></ensemble>");
+  ASSERT_EQ(RunCli("add-ensemble " + River + " " + Path("good.csv") + " " + Path("t.brenvoli"), Err)
+                .ExitCode,
+            0);
+  Spit(Path("dir"), "a file, not a folder");
+  const struct {
+    std::string Call;
+    std::string Told;
+  } Cases[] = {
+      {"add-scenario IN Name VALUES OUT", "values.csv\": line 3, column 2: "},
+      {"add-scenario IN Name UNORDERED OUT", "unordered.csv\": line 3, column 1: "},
+      {"add-scenario IN Name MISSING OUT", "missing.csv\": "},
+      {"add-scenario REFUSED Name GOOD OUT", "refused.brenvoli\": "},
+      {"add-scenario IN Name GOOD DIR/out.brenvoli", "dir/out.brenvoli"},
+      {"add-ensemble IN TABLE OUT", "table.csv\": line 3, column 3: "},
+      {"add-ensemble IN SHORT OUT", "short.csv\": line 3: "},
+      {"add-ensemble IN MISSING OUT --name X", "missing.csv\": "},
+      {"add-ensemble REFUSED GOOD OUT", "refused.brenvoli\": "},
+      {"add-ensemble REFUSED --base 0 --size 3 --seed 1 OUT", "refused.brenvoli\": "},
+      {"add-ensemble IN --base 0 --size 3 --seed 1 DIR/out.brenvoli", "dir/out.brenvoli"},
+      {"ensemble IN", "the project has no ensemble"},
+      {"ensemble IN --parameters", "the project has no ensemble"},
+      {"ensemble TABLEENSEMBLE --parameters", "only a sampled one has parameters"},
+      {"ensemble BADKIND", "'ensemblekind'"},
+      {"ensemble NOWHERE", "nowhere.brenvoli\": "},
+  };
+  for (const auto& Case : Cases) {
+    const std::string Call = Expand(Case.Call, {{"TABLEENSEMBLE", Path("t.brenvoli")},
+                                                {"REFUSED", Path("refused.brenvoli")},
+                                                {"BADKIND", Path("badkind.brenvoli")},
+                                                {"UNORDERED", Path("unordered.csv")},
+                                                {"VALUES", Path("values.csv")},
+                                                {"MISSING", Path("missing.csv")},
+                                                {"GOOD", Path("good.csv")},
+                                                {"TABLE", Path("table.csv")},
+                                                {"SHORT", Path("short.csv")},
+                                                {"NOWHERE", Path("nowhere.brenvoli")},
+                                                {"DIR", Path("dir")},
+                                                {"IN", River},
+                                                {"OUT", Path("out.brenvoli")}});
+    SCOPED_TRACE(Call);
+    Spit(Path("out.brenvoli"), "previous");
+    const TRun Result = RunCli(Call, Err);
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Result.Out, "");
+    const std::string Told = Slurp(Err);
+    EXPECT_EQ(Told.rfind("brenvoli-cli: ", 0), 0u) << Told;
+    EXPECT_NE(Told.find(Case.Told), std::string::npos) << Told;
+    EXPECT_EQ(std::count(Told.begin(), Told.end(), '\n'), 1) << Told;
+    EXPECT_EQ(Slurp(Path("out.brenvoli")), "previous");
+  }
+  for (const std::string& Name : Entries(Dir))
+    EXPECT_NE(Name[0], '.') << Name;
+}
+
+TEST_F(CliTest, HelpNamesTheEnsembleCommands) {
+  const TRun Help = RunCli("--help", Err);
+  for (const char* Line :
+       {"brenvoli-cli add-scenario IN.brenvoli NAME VALUES.csv OUT.brenvoli\n",
+        "brenvoli-cli add-ensemble IN.brenvoli TABLE.csv OUT.brenvoli [--name NAME]\n",
+        "brenvoli-cli add-ensemble IN.brenvoli --base K --size N --seed S [--y0 MIN:MAX] [--y1 "
+        "MIN:MAX] [--lambda MIN:MAX] OUT.brenvoli [--name NAME]\n",
+        "brenvoli-cli ensemble IN.brenvoli [--parameters]\n"})
+    EXPECT_NE(Help.Out.find(Line), std::string::npos) << Line;
+}
+
+// The example made with the commands above: it opens, resaves to its own bytes, and holds
+// what the guide says.
+TEST_F(CliTest, RiverEnsembleExampleHoldsAProjectionAndFiveHundredFutures) {
+  const std::string Example = std::string(BRENVOLI_EXAMPLES_DIR) + "/river-ensemble.brenvoli";
+  ASSERT_EQ(RunCli("resave " + Example + " " + Path("again.brenvoli"), Err).ExitCode, 0)
+      << Slurp(Err);
+  EXPECT_EQ(Slurp(Path("again.brenvoli")), Slurp(Example));
+
+  const TProjectDocument Project = OpenOk(Example);
+  const TPressureScenario& P = Project.Pressures;
+  ASSERT_EQ(P.ScenarioCount(), 4);
+  EXPECT_EQ(P.ScenarioName(3), "Hydrological projection");
+  EXPECT_TRUE(P.IsSeriesScenario(3));
+  EXPECT_EQ(P.ScenarioSeries(3).Years.size(), 9u);
+  ASSERT_TRUE(P.Ensemble());
+  const TEnsemble& Ensemble = *P.Ensemble();
+  EXPECT_EQ(Ensemble.Kind, TEnsembleKind::Sampled);
+  EXPECT_EQ(Ensemble.Size, 500);
+  EXPECT_EQ(P.ScenarioName(Ensemble.Base), "Middle discharge");
+  // Between the low and the high discharge: their start and end values, and their bends.
+  const TSugenoComplementFunction &Low = P.Scenario(0), &High = P.Scenario(2);
+  EXPECT_EQ(Ensemble.Y0, (TRange{Low.Y0(), High.Y0()}));
+  EXPECT_EQ(Ensemble.Y1, (TRange{Low.Y1(), High.Y1()}));
+  EXPECT_LE(Ensemble.Lambda.Min, High.SeriesParam());
+  EXPECT_GE(Ensemble.Lambda.Max, Low.SeriesParam());
+
+  const TRun Listed = RunCli("ensemble " + Example, Err);
+  EXPECT_EQ(Listed.ExitCode, 0);
+  EXPECT_EQ(std::count(Listed.Out.begin(), Listed.Out.end(), '\n'), 1 + 81);
+  EXPECT_EQ(Listed.Out.rfind("Year,Future 1,Future 2,", 0), 0u);
 }
 
 TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {

@@ -266,6 +266,33 @@ TEST(NumberText, WholeNumbersAsciiDigitsThirtyTwoBitsAndHexPatterns) {
   EXPECT_EQ(IntToXMLText(0), "0");
 }
 
+TEST(NumberText, DigitsOnlyWithinTheirRange) {
+  const struct {
+    const char* Text;
+    std::int64_t Min, Max;
+    std::optional<std::int64_t> Expected;
+  } Cases[] = {
+      {"0", 0, 9, 0},
+      {"4294967295", 0, 4294967295, 4294967295},
+      {"4294967296", 0, 4294967295, std::nullopt},
+      {"000000000000000007", 1, 9, 7},
+      {"0000000000000000007", 1, 9, std::nullopt}, // more digits than any range needs
+      {"999999999999999999", 0, INT64_MAX, 999999999999999999},
+      {"0", 1, 100000, std::nullopt},
+      {"100001", 1, 100000, std::nullopt},
+      {"", 0, 9, std::nullopt},
+      {"+1", 0, 9, std::nullopt},
+      {"-1", -5, 9, std::nullopt},
+      {" 1", 0, 9, std::nullopt},
+      {"1 ", 0, 9, std::nullopt},
+      {"1e3", 0, 10000, std::nullopt},
+      {"$10", 0, 100, std::nullopt},
+      {"\xD9\xA1", 0, 9, std::nullopt}, // an Arabic-Indic digit one
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(TryDigitsToInt(C.Text, C.Min, C.Max), C.Expected) << '"' << C.Text << '"';
+}
+
 TEST(NumberText, OnlyTheWholeNumberOneIsTrue) {
   const struct {
     const char* Text;

@@ -3,6 +3,7 @@
 #include "MeasuresBuilder.h"
 #include "pathways/Pathways.h"
 #include "project/ProjectDocument.h"
+#include "results/ResultsTable.h"
 #include "results/Tipping.h"
 
 #include <gtest/gtest.h>
@@ -247,4 +248,61 @@ TEST(Tipping, YearsUnderEachScenario) {
   Project.Pressures.SetCurrentScenarioIndex(0);
   EXPECT_EQ(GetLastValidYearForPathways(Project, 2), 2029);
   EXPECT_EQ(GetLastValidYearForPathways(Project.EvaluationSource(1), 2), 2024);
+}
+
+namespace {
+
+// The results table, tipping table and pathways file of the project under its current scenario.
+struct TOutputs {
+  TTextTable Results;
+  std::vector<std::vector<std::optional<int>>> Tipping;
+  std::string Pathways;
+};
+
+TOutputs OutputsOf(const TProjectDocument& Project) {
+  TCodeList List;
+  FillCodeList(Project, List);
+  TRandomColorGenerator Colors(1);
+  return {BuildResultsTable(Project), BuildTippingTable(Project).Years,
+          WriteXmlDocument(BuildPathwaysDocument(Project, List.Codes, List.ShortNames, Colors))};
+}
+
+} // namespace
+
+// Yearly values that are the curve's own in every year are the same future: every output
+// reads the pressure through the scenario, never the curve behind it.
+TEST(Scenarios, YearlyValuesOfTheCurveGiveTheCurvesResults) {
+  for (const char* Name :
+       {"river", "river-scenarios", "river-adaptive", "river-ensemble", "urban"}) {
+    TFileError Error;
+    const auto Read = ReadProjectFile(
+        TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli", Error);
+    ASSERT_TRUE(Read) << Error.Message();
+    for (int S = 0; S < Read->Pressures.ScenarioCount(); ++S) {
+      SCOPED_TRACE(std::string(Name) + " scenario " + std::to_string(S));
+      TProjectDocument Curve = *Read;
+      Curve.Pressures.SetCurrentScenarioIndex(S);
+      // A scenario of yearly values already is compared as the curve it keeps.
+      Curve.Pressures.SetScenarioKind(S, TScenarioKind::Curve);
+      TProjectDocument Series = Curve;
+      TSeriesPoints Points;
+      for (int Year = Curve.FirstYear(); Year <= Curve.LastYear(); ++Year) {
+        Points.Years.push_back(Year);
+        Points.Values.push_back(Curve.Pressures.Scenario(S).CalculateYValue(Year));
+      }
+      Series.Pressures.SetScenarioSeries(S, Points);
+      Series.Pressures.SetScenarioKind(S, TScenarioKind::Series);
+      // Other values would show: the same points a little higher.
+      TProjectDocument Higher = Series;
+      for (double& Value : Points.Values)
+        Value += 50;
+      Higher.Pressures.SetScenarioSeries(S, Points);
+
+      const TOutputs FromCurve = OutputsOf(Curve), FromSeries = OutputsOf(Series);
+      EXPECT_EQ(FromSeries.Results, FromCurve.Results);
+      EXPECT_EQ(FromSeries.Tipping, FromCurve.Tipping);
+      EXPECT_EQ(FromSeries.Pathways, FromCurve.Pathways);
+      EXPECT_NE(OutputsOf(Higher).Results, FromCurve.Results);
+    }
+  }
 }
