@@ -169,7 +169,8 @@ void TForm1::FormCreate() {
     RecordStep(Step);
   };
   FEnsembleForm->SetScenario(&Document().Pressures);
-  FEnsembleRefresh = new TRefreshWhenShown(FEnsembleForm, [this] { FEnsembleForm->ShowEnsemble(); });
+  FEnsembleRefresh =
+      new TRefreshWhenShown(FEnsembleForm, [this] { FEnsembleForm->ShowEnsemble(); });
 
   // 5, 6. Impact functions.
   FPopulationImpactForm = new TImpactsForm(PopulationImpactSheet);

@@ -27,7 +27,9 @@
 
 namespace {
 
-QString OneLine(const std::string& Name) { return QString::fromStdString(NameOnOneLine(Name)); }
+QString OneLine(const std::string& Name) {
+  return QString::fromStdString(NameOnOneLine(Name));
+}
 
 constexpr TEnsembleBound Bounds[] = {TEnsembleBound::Y0Min,     TEnsembleBound::Y0Max,
                                      TEnsembleBound::Y1Min,     TEnsembleBound::Y1Max,
@@ -35,6 +37,9 @@ constexpr TEnsembleBound Bounds[] = {TEnsembleBound::Y0Min,     TEnsembleBound::
 const char* const BoundNames[] = {"EnsembleY0MinEdit",     "EnsembleY0MaxEdit",
                                   "EnsembleY1MinEdit",     "EnsembleY1MaxEdit",
                                   "EnsembleLambdaMinEdit", "EnsembleLambdaMaxEdit"};
+
+const char* const NoBaseText = "A sampled ensemble is drawn from a curve scenario whose first and "
+                               "last years differ, and this project has none.";
 
 QString FuturesText(int Count) {
   return Count == 1 ? QString("1 future") : QString("%1 futures").arg(Count);
@@ -107,10 +112,6 @@ QWidget* TEnsembleForm::BuildEmptyPage() {
   Layout->addWidget(Text);
   NewSampledEnsembleButton = new QPushButton("New sampled ensemble", Page);
   NewSampledEnsembleButton->setObjectName("NewSampledEnsembleButton");
-  NewSampledEnsembleButton->setToolTip(
-      QString("%1 futures drawn from the current scenario, each range at the scenario's own "
-              "value: widen the ranges to spread them.")
-          .arg(DefaultEnsembleSize));
   NewTableEnsembleButton = new QPushButton("Import table...", Page);
   NewTableEnsembleButton->setObjectName("NewTableEnsembleButton");
   NewTableEnsembleButton->setToolTip("One future per value column of a CSV table.");
@@ -154,7 +155,8 @@ QWidget* TEnsembleForm::BuildEditPage() {
   auto* Sampling = new QFormLayout;
   EnsembleBaseComboBox = new QComboBox(SampledGroup);
   EnsembleBaseComboBox->setObjectName("EnsembleBaseComboBox");
-  EnsembleBaseComboBox->setToolTip("The curve scenario whose first and last years the futures take.");
+  EnsembleBaseComboBox->setToolTip(
+      "The curve scenario whose first and last years the futures take.");
   EnsembleBaseComboBox->setPlaceholderText("(no curve scenario)");
   Sampling->addRow("Base scenario", EnsembleBaseComboBox);
   EnsembleSizeSpinBox = new QSpinBox(SampledGroup);
@@ -210,7 +212,9 @@ void TEnsembleForm::SetScenario(TPressureScenario* Scenarios) {
   ShowEnsemble();
 }
 
-void TEnsembleForm::SetPressureLabel(const QString& Label) { FChart->SetPressureLabel(Label); }
+void TEnsembleForm::SetPressureLabel(const QString& Label) {
+  FChart->SetPressureLabel(Label);
+}
 
 void TEnsembleForm::ShowEnsemble() {
   if (!FScenarios)
@@ -224,7 +228,13 @@ void TEnsembleForm::ShowEnsemble() {
 
 void TEnsembleForm::ShowControls() {
   const std::optional<TEnsemble>& Shown = FScenarios->Ensemble();
-  NewSampledEnsembleButton->setEnabled(DefaultEnsembleBase(*FScenarios).has_value());
+  const bool CanSample = DefaultEnsembleBase(*FScenarios).has_value();
+  NewSampledEnsembleButton->setEnabled(CanSample);
+  NewSampledEnsembleButton->setToolTip(
+      CanSample ? QString("%1 futures drawn from the current scenario, each range at the "
+                          "scenario's own value: widen the ranges to spread them.")
+                      .arg(DefaultEnsembleSize)
+                : QString(NoBaseText));
   FPages->setCurrentIndex(Shown ? 1 : 0);
   if (!Shown) {
     FChart->SetTitle(QString());
@@ -299,8 +309,9 @@ void TEnsembleForm::BandsArrived(std::uint64_t Number, std::vector<TFanBand> Ban
     return;
   FWaitingFor = 0;
   FFailure = Failure;
-  FChart->ShowBands(std::move(Bands));
   ShowReadout(nullptr);
+  // Under the mouse the chart reads out the new bands of its year.
+  FChart->ShowBands(std::move(Bands));
 }
 
 void TEnsembleForm::ShowReadout(const TFanBand* Band) {
@@ -362,13 +373,23 @@ void TEnsembleForm::RemoveEnsembleClick() {
   Changed(Step);
 }
 
+void TEnsembleForm::EditEnsemble(const QString& What, const std::function<void(TEnsemble&)>& Edit) {
+  if (!FScenarios->Ensemble())
+    return;
+  TEnsemble Edited = *FScenarios->Ensemble();
+  Edit(Edited);
+  if (Edited == *FScenarios->Ensemble())
+    return;
+  FScenarios->SetEnsemble(std::move(Edited));
+  Changed(What + EnsembleQuoted());
+}
+
 void TEnsembleForm::NameEdited() {
+  // A name with line breaks shows them as spaces: only a new text replaces it.
   if (!FScenarios->Ensemble() || EnsembleNameEdit->text() == OneLine(FScenarios->Ensemble()->Name))
     return;
-  TEnsemble E = *FScenarios->Ensemble();
-  E.Name = EnsembleNameEdit->text().toStdString();
-  FScenarios->SetEnsemble(std::move(E));
-  Changed("renaming of " + EnsembleQuoted());
+  EditEnsemble("renaming of ",
+               [this](TEnsemble& E) { E.Name = EnsembleNameEdit->text().toStdString(); });
 }
 
 void TEnsembleForm::KindChosen(int Index) {
@@ -384,9 +405,7 @@ void TEnsembleForm::KindChosen(int Index) {
   } else if (const std::optional<int> Base = DefaultEnsembleBase(*FScenarios)) {
     Next = SampledEnsembleOf(*FScenarios, *Base, Now.Name);
   } else {
-    QMessageBox::warning(this, "Ensemble",
-                         "A sampled ensemble is drawn from a curve scenario whose first and last "
-                         "years differ, and this project has none.");
+    QMessageBox::warning(this, "Ensemble", NoBaseText);
   }
   if (!Next) {
     ShowControls();
@@ -399,31 +418,17 @@ void TEnsembleForm::KindChosen(int Index) {
 
 void TEnsembleForm::BaseChosen(int Index) {
   const QVariant Base = EnsembleBaseComboBox->itemData(Index);
-  if (!FScenarios->Ensemble() || !Base.isValid() || Base.toInt() == FScenarios->Ensemble()->Base)
-    return;
-  TEnsemble E = *FScenarios->Ensemble();
-  E.Base = Base.toInt();
-  FScenarios->SetEnsemble(std::move(E));
-  Changed("change of the base of " + EnsembleQuoted());
+  if (Base.isValid())
+    EditEnsemble("change of the base of ", [&](TEnsemble& E) { E.Base = Base.toInt(); });
 }
 
 void TEnsembleForm::SizeEdited(int Value) {
-  if (!FScenarios->Ensemble() || Value == FScenarios->Ensemble()->Size)
-    return;
-  TEnsemble E = *FScenarios->Ensemble();
-  E.Size = Value;
-  FScenarios->SetEnsemble(std::move(E));
-  Changed("change of the size of " + EnsembleQuoted());
+  EditEnsemble("change of the size of ", [Value](TEnsemble& E) { E.Size = Value; });
 }
 
 void TEnsembleForm::SeedEdited(double Value) {
-  const auto Seed = static_cast<std::uint32_t>(Value);
-  if (!FScenarios->Ensemble() || Seed == FScenarios->Ensemble()->Seed)
-    return;
-  TEnsemble E = *FScenarios->Ensemble();
-  E.Seed = Seed;
-  FScenarios->SetEnsemble(std::move(E));
-  Changed("change of the seed of " + EnsembleQuoted());
+  EditEnsemble("change of the seed of ",
+               [Value](TEnsemble& E) { E.Seed = static_cast<std::uint32_t>(Value); });
 }
 
 void TEnsembleForm::BoundEdited(TEnsembleBound Bound) {
@@ -434,18 +439,17 @@ void TEnsembleForm::BoundEdited(TEnsembleBound Bound) {
   // A bound read with more digits than the field shows stays as it is until edited.
   if (Edit->text() == TNumberEdit::FormatValue(Current))
     return;
-  TEnsemble E = *FScenarios->Ensemble();
   const std::optional<double> Value = TNumberEdit::TryParseText(Edit->text());
-  const std::string Refusal =
-      Value ? SetEnsembleBound(E, Bound, *Value) : std::string("That is not a number.");
+  std::string Refusal = Value ? std::string() : std::string("That is not a number.");
+  EditEnsemble("change of the ranges of ", [&](TEnsemble& E) {
+    if (Value)
+      Refusal = SetEnsembleBound(E, Bound, *Value);
+  });
   if (!Refusal.empty()) {
     // Put back first: the message takes the focus, and the field must not commit again.
     Edit->SetValue(Current);
     QMessageBox::warning(this, "Ensemble", QString::fromStdString(Refusal));
-    return;
   }
-  FScenarios->SetEnsemble(std::move(E));
-  Changed("change of the ranges of " + EnsembleQuoted());
 }
 
 std::optional<TEnsemble> TEnsembleForm::AskTable(const std::string& Name) {
@@ -464,7 +468,8 @@ std::optional<TEnsemble> TEnsembleForm::AskTable(const std::string& Name) {
   std::string Bytes;
   TFileError Error;
   if (!ReadWholeFile(FileName.toStdString(), Bytes, Error)) {
-    QMessageBox::warning(this, "Import table", "Cannot read " + QString::fromStdString(Error.Message()));
+    QMessageBox::warning(this, "Import table",
+                         "Cannot read " + QString::fromStdString(Error.Message()));
     return std::nullopt;
   }
   TCsvEnsemble Table;

@@ -68,6 +68,9 @@ private:
   void Changed(const QString& Step);
   QString EnsembleQuoted() const;
 
+  // Edit on a copy of the ensemble; the copy takes its place as one step named What and the
+  // ensemble, when it differs.
+  void EditEnsemble(const QString& What, const std::function<void(TEnsemble&)>& Edit);
   void NameEdited();
   void KindChosen(int Index);
   void BaseChosen(int Index);

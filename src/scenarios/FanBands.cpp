@@ -42,8 +42,8 @@ std::optional<std::vector<TFanBand>> FanChartBandsUnless(const TFanBandsJob& Job
 std::string FanBandReadout(const TFanBand& Band, char DecimalSeparator, std::string_view Between) {
   std::string Text = "Year: " + std::to_string(Band.Year);
   const std::pair<const char*, double> Values[] = {
-      {"Max", Band.Max},    {"P90", Band.P90}, {"P75", Band.P75}, {"Median", Band.P50},
-      {"P25", Band.P25},    {"P10", Band.P10}, {"Min", Band.Min}};
+      {"Max", Band.Max}, {"P90", Band.P90}, {"P75", Band.P75}, {"Median", Band.P50},
+      {"P25", Band.P25}, {"P10", Band.P10}, {"Min", Band.Min}};
   for (const auto& [Label, Value] : Values) {
     Text += Between;
     Text += Label;

@@ -25,7 +25,9 @@ const QColor MedianColor(16, 64, 112);
 
 // The fan's colour over white: opaque, so that the legend shows each band as the chart does.
 QColor FanShade(double Share) {
-  auto Mix = [Share](int Value) { return static_cast<int>(std::lround(255 + (Value - 255) * Share)); };
+  auto Mix = [Share](int Value) {
+    return static_cast<int>(std::lround(255 + (Value - 255) * Share));
+  };
   return QColor(Mix(FanColor.red()), Mix(FanColor.green()), Mix(FanColor.blue()));
 }
 
@@ -88,7 +90,9 @@ void TFanChartView::SetPressureLabel(const QString& Label) {
   FLeftAxis->setTitleText(Label.trimmed().isEmpty() ? QString() : Label);
 }
 
-void TFanChartView::SetTitle(const QString& Title) { FChart->setTitle(Title); }
+void TFanChartView::SetTitle(const QString& Title) {
+  FChart->setTitle(Title);
+}
 
 void TFanChartView::ShowBands(std::vector<TFanBand> Bands) {
   FBands = std::move(Bands);
@@ -111,8 +115,9 @@ void TFanChartView::ShowBands(std::vector<TFanBand> Bands) {
   ReplaceFinite(FInner->lowerSeries(), P25);
   ReplaceFinite(FMedian, P50);
   // The fan's entries in the legend only while there is a fan.
-  for (QAbstractSeries* Series : {static_cast<QAbstractSeries*>(FRange), static_cast<QAbstractSeries*>(FOuter),
-                                  static_cast<QAbstractSeries*>(FInner), static_cast<QAbstractSeries*>(FMedian)})
+  for (QAbstractSeries* Series :
+       {static_cast<QAbstractSeries*>(FRange), static_cast<QAbstractSeries*>(FOuter),
+        static_cast<QAbstractSeries*>(FInner), static_cast<QAbstractSeries*>(FMedian)})
     Series->setVisible(!FBands.empty());
   FitLeftAxis();
   // A readout under the mouse shows the new values of its year.
@@ -170,7 +175,8 @@ void TFanChartView::FitLeftAxis() {
   FLeftAxis->setRange(Bottom, High + Margin);
   FLeftAxis->applyNiceNumbers();
   // As many decimals as the ticks' step needs.
-  const double Step = (FLeftAxis->max() - FLeftAxis->min()) / std::max(1, FLeftAxis->tickCount() - 1);
+  const double Step =
+      (FLeftAxis->max() - FLeftAxis->min()) / std::max(1, FLeftAxis->tickCount() - 1);
   const int Decimals = Step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(Step))));
   FLeftAxis->setLabelFormat(QString("%.%1f").arg(Decimals));
 }

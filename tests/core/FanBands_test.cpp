@@ -62,9 +62,8 @@ struct TDelivery {
   }
   bool WaitFor(std::uint64_t Number) {
     std::unique_lock Lock(Mutex);
-    return Arrived.wait_for(Lock, std::chrono::minutes(2), [&] {
-      return !Numbers.empty() && Numbers.back() == Number;
-    });
+    return Arrived.wait_for(Lock, std::chrono::minutes(2),
+                            [&] { return !Numbers.empty() && Numbers.back() == Number; });
   }
 };
 
@@ -101,7 +100,8 @@ TEST(FanBands, BlockByBlockGivesTheBandsOfTheWholeSpan) {
   FromTable.Members = TTableMembers::FromCsv(std::move(Table));
   // Spans shorter than a block, of one block and a bit, and not a whole number of blocks.
   for (const TEnsemble& Ensemble : {SampledEnsemble(37, 5), FromTable})
-    for (const auto& [First, Last] : {std::pair{2019, 2019}, {2019, 2027}, {2019, 2100}, {2050, 2040}}) {
+    for (const auto& [First, Last] :
+         {std::pair{2019, 2019}, {2019, 2027}, {2019, 2100}, {2050, 2040}}) {
       const TFanBandsJob J = Job(Ensemble, First, Last);
       const TEnsembleMembers Members(J.Ensemble, J.BaseX0, J.BaseX1);
       ExpectSameBands(FanChartBandsUnless(J, [] { return false; }).value(),
@@ -121,7 +121,8 @@ TEST(FanBands, TheWorkerDeliversTheNewestJob) {
   TDelivery Delivery;
   std::vector<std::shared_ptr<const TFanBandsJob>> Jobs;
   for (int Seed = 0; Seed < 6; ++Seed)
-    Jobs.push_back(std::make_shared<const TFanBandsJob>(Job(SampledEnsemble(20000, Seed), 2019, 2100)));
+    Jobs.push_back(
+        std::make_shared<const TFanBandsJob>(Job(SampledEnsemble(20000, Seed), 2019, 2100)));
   {
     TFanBandsWorker Worker(Delivery.Done());
     std::uint64_t Number = 0;

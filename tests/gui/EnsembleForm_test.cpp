@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QValueAxis>
 #include <QtTest>
@@ -51,7 +53,9 @@ struct TFixture {
   QUndoStack& Stack() const { return *Window->History().Stack(); }
   std::string Bytes() const { return WriteProjectBytes(Window->Document()); }
   const TEnsemble& Ensemble() const { return *Pressures.Ensemble(); }
-  QString Page() const { return Find<QStackedWidget>("EnsemblePages")->currentWidget()->objectName(); }
+  QString Page() const {
+    return Find<QStackedWidget>("EnsemblePages")->currentWidget()->objectName();
+  }
   // Types into a field and presses Enter, as a user ends an edit.
   void Commit(const char* Field, const QString& Text) const {
     QWidget* Widget = Find<QWidget>(Field);
@@ -167,24 +171,44 @@ void TEnsembleFormTest::EveryFieldIsOneStepThatUndoRestores() {
       {"EnsembleSeedSpinBox", "4294967295",
        [](const TEnsemble& E) { return E.Seed == 4294967295u; },
        "change of the seed of ensemble 'Wet years'"},
-      {"EnsembleY0MinEdit", "2100", [](const TEnsemble& E) { return E.Y0 == TRange{2100, 2200}; },
+      {"EnsembleY0MinEdit", "2100",
+       [](const TEnsemble& E) {
+         return E.Y0 == TRange{2100, 2200};
+       },
        "change of the ranges of ensemble 'Wet years'"},
       {"EnsembleY0MaxEdit", "2300.5",
-       [](const TEnsemble& E) { return E.Y0 == TRange{2100, 2300.5}; }, ""},
-      {"EnsembleY1MinEdit", "2600", [](const TEnsemble& E) { return E.Y1 == TRange{2600, 3300}; },
+       [](const TEnsemble& E) {
+         return E.Y0 == TRange{2100, 2300.5};
+       },
        ""},
-      {"EnsembleY1MaxEdit", "3800", [](const TEnsemble& E) { return E.Y1 == TRange{2600, 3800}; },
+      {"EnsembleY1MinEdit", "2600",
+       [](const TEnsemble& E) {
+         return E.Y1 == TRange{2600, 3300};
+       },
+       ""},
+      {"EnsembleY1MaxEdit", "3800",
+       [](const TEnsemble& E) {
+         return E.Y1 == TRange{2600, 3800};
+       },
        ""},
       {"EnsembleLambdaMinEdit", "-0.5",
-       [](const TEnsemble& E) { return E.Lambda == TRange{-0.5, -0.3}; }, ""},
+       [](const TEnsemble& E) {
+         return E.Lambda == TRange{-0.5, -0.3};
+       },
+       ""},
       {"EnsembleLambdaMaxEdit", "0.25",
-       [](const TEnsemble& E) { return E.Lambda == TRange{-0.5, 0.25}; }, ""},
+       [](const TEnsemble& E) {
+         return E.Lambda == TRange{-0.5, 0.25};
+       },
+       ""},
   };
   for (const auto& C : Cases) {
     const std::string Before = F.Bytes();
     const int Steps = F.Stack().count();
-    const QString Shown = F.Find<QWidget>(C.Field)->property(
-        qobject_cast<QLineEdit*>(F.Find<QWidget>(C.Field)) ? "text" : "value").toString();
+    const QString Shown =
+        F.Find<QWidget>(C.Field)
+            ->property(qobject_cast<QLineEdit*>(F.Find<QWidget>(C.Field)) ? "text" : "value")
+            .toString();
     F.Commit(C.Field, C.Text);
     QVERIFY2(C.Holds(F.Ensemble()), C.Field);
     QVERIFY2(F.Stack().count() == Steps + 1, C.Field);
@@ -197,8 +221,10 @@ void TEnsembleFormTest::EveryFieldIsOneStepThatUndoRestores() {
 
     F.Window->Undo();
     QVERIFY2(F.Bytes() == Before, C.Field);
-    const QString Undone = F.Find<QWidget>(C.Field)->property(
-        qobject_cast<QLineEdit*>(F.Find<QWidget>(C.Field)) ? "text" : "value").toString();
+    const QString Undone =
+        F.Find<QWidget>(C.Field)
+            ->property(qobject_cast<QLineEdit*>(F.Find<QWidget>(C.Field)) ? "text" : "value")
+            .toString();
     QCOMPARE(Undone, Shown);
     F.Window->Redo();
     QVERIFY2(F.Bytes() == After, C.Field);
@@ -284,7 +310,8 @@ void TEnsembleFormTest::ImportingATable() {
   QCOMPARE(E.Members.Series(1).Value(0), 2250.5);
   QCOMPARE(E.Members.Series(1).Value(1), 3300.0);
   QCOMPARE(F.Find<QComboBox>("EnsembleKindComboBox")->currentIndex(), 1);
-  QCOMPARE(F.Find<QLabel>("EnsembleMembersLabel")->text(), QString("3 futures, read from a table."));
+  QCOMPARE(F.Find<QLabel>("EnsembleMembersLabel")->text(),
+           QString("3 futures, read from a table."));
   QVERIFY(F.Find<QWidget>("ImportTableButton")->isVisible());
   QVERIFY(!F.Find<QWidget>("SampledGroup")->isVisible());
 
@@ -309,7 +336,8 @@ void TEnsembleFormTest::ImportingATable() {
   QCOMPARE(F.Stack().undoText(), QString("import of a table into ensemble 'Projections'"));
   F.Window->Undo();
   QCOMPARE(F.Ensemble().MemberCount(), 3);
-  QCOMPARE(F.Find<QLabel>("EnsembleMembersLabel")->text(), QString("3 futures, read from a table."));
+  QCOMPARE(F.Find<QLabel>("EnsembleMembersLabel")->text(),
+           QString("3 futures, read from a table."));
 }
 
 void TEnsembleFormTest::SwitchingTheKind() {
@@ -403,8 +431,8 @@ void TEnsembleFormTest::TheFanChartShowsTheBandsOfTheMembers() {
 
   // Hovering a year reads out its bands.
   QChart* Plot = Chart->chart();
-  const QPointF InChart = Plot->mapToPosition(
-      QPointF(2050, (Chart->LeftAxis()->min() + Chart->LeftAxis()->max()) / 2));
+  const QPointF InChart =
+      Plot->mapToPosition(QPointF(2050, (Chart->LeftAxis()->min() + Chart->LeftAxis()->max()) / 2));
   const QPoint Pixel = Chart->mapFromScene(Plot->mapToScene(InChart));
   QTest::mouseMove(Chart->viewport(), Pixel);
   QCoreApplication::processEvents();
@@ -413,6 +441,11 @@ void TEnsembleFormTest::TheFanChartShowsTheBandsOfTheMembers() {
            QString::fromStdString(FanBandReadout(Year2050, UserDecimalSeparator(), "    ")));
   QCOMPARE(Chart->BandAt(Pixel)->Year, 2050);
   QVERIFY(!Chart->BandAt(QPoint(1, 1)));
+  // And so does its tool tip, a value a line.
+  QHelpEvent Help(QEvent::ToolTip, Pixel, Chart->viewport()->mapToGlobal(Pixel));
+  QApplication::sendEvent(Chart->viewport(), &Help);
+  QCOMPARE(QToolTip::text(),
+           QString::fromStdString(FanBandReadout(Year2050, UserDecimalSeparator(), "\n")));
 }
 
 void TEnsembleFormTest::NamesWithLineBreaksShowOnOneLine() {

@@ -6,8 +6,8 @@
 // actions so far.
 
 #include "UserActions.h"
-#include "widgets/NumberEdit.h"
 #include "app/ProjectHistory.h"
+#include "widgets/NumberEdit.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -217,8 +217,9 @@ bool TRandomActionsTest::ActOnEnsemble(TForm1& Window, int Number) {
       return ImportEnsembleTable(Window, "ImportTableButton", Good ? FGoodTable : FBadTable, !Good);
     }
     FLog << "ensemble base";
-    return ChooseInEnsembleList(Window, "EnsembleBaseComboBox",
-                                Pick(0, static_cast<int>(EnsembleBaseChoices(Pressures).size()) - 1));
+    return ChooseInEnsembleList(
+        Window, "EnsembleBaseComboBox",
+        Pick(0, static_cast<int>(EnsembleBaseChoices(Pressures).size()) - 1));
   case 4:
     if (!Sampled)
       return true;
@@ -237,8 +238,8 @@ bool TRandomActionsTest::ActOnEnsemble(TForm1& Window, int Number) {
     // A bound a range may refuse: the refusal is told, as the core rules.
     const int Bound = Pick(0, 5);
     const double Value = Bound >= 4 ? Real(-1.5, 3) : Real(0, 5000);
-    const char* const Fields[] = {"EnsembleY0MinEdit", "EnsembleY0MaxEdit",
-                                  "EnsembleY1MinEdit", "EnsembleY1MaxEdit",
+    const char* const Fields[] = {"EnsembleY0MinEdit",     "EnsembleY0MaxEdit",
+                                  "EnsembleY1MinEdit",     "EnsembleY1MaxEdit",
                                   "EnsembleLambdaMinEdit", "EnsembleLambdaMaxEdit"};
     const QString Text = TNumberEdit::FormatValue(Value);
     TEnsemble Copy = Ensemble;
@@ -266,8 +267,9 @@ void TRandomActionsTest::UndoAllAndRedoAllGiveTheBytesBack() {
   qputenv("BRENVOLI_RECOVERY_DIR", Folder.filePath("recovery").toUtf8());
   FGoodTable = Folder.filePath("futures.csv");
   FBadTable = Folder.filePath("refused.csv");
-  for (const auto& [Name, Bytes] : {std::pair{FGoodTable, QByteArray("Year,Wet,Dry\n2020,900,800\n2100,1400,950\n")},
-                                    std::pair{FBadTable, QByteArray("Year,Wet\n2020,1\n2030,x\n")}}) {
+  for (const auto& [Name, Bytes] :
+       {std::pair{FGoodTable, QByteArray("Year,Wet,Dry\n2020,900,800\n2100,1400,950\n")},
+        std::pair{FBadTable, QByteArray("Year,Wet\n2020,1\n2030,x\n")}}) {
     QFile File(Name);
     QVERIFY(File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size());
   }

@@ -325,7 +325,8 @@ inline bool ImportEnsembleTable(TForm1& Window, const char* Button, const QStrin
 }
 
 // Types Text into a field of the ensemble and presses Enter; a refusal is expected to be told.
-inline bool EditEnsembleField(TForm1& Window, const char* Field, const QString& Text, bool Refused) {
+inline bool EditEnsembleField(TForm1& Window, const char* Field, const QString& Text,
+                              bool Refused) {
   ShowTab(Window, "EnsembleSheet");
   auto* Widget = Window.EnsembleForm()->findChild<QWidget*>(Field);
   if (!Widget || !Widget->isVisible())
