@@ -157,7 +157,7 @@ QWidget* TEnsembleForm::BuildEditPage() {
   EnsembleBaseComboBox->setObjectName("EnsembleBaseComboBox");
   EnsembleBaseComboBox->setToolTip(
       "The curve scenario whose first and last years the futures take.");
-  EnsembleBaseComboBox->setPlaceholderText("(no curve scenario)");
+  EnsembleBaseComboBox->setPlaceholderText("(choose a curve scenario)");
   Sampling->addRow("Base scenario", EnsembleBaseComboBox);
   EnsembleSizeSpinBox = new QSpinBox(SampledGroup);
   EnsembleSizeSpinBox->setObjectName("EnsembleSizeSpinBox");
@@ -339,30 +339,26 @@ QString TEnsembleForm::EnsembleQuoted() const {
   return "ensemble '" + (E ? OneLine(E->Name) : QString()) + "'";
 }
 
+bool TEnsembleForm::PutEnsemble(std::optional<TEnsemble> Next, const QString& What) {
+  if (!Next)
+    return false;
+  FScenarios->SetEnsemble(std::move(Next));
+  Changed(What + EnsembleQuoted());
+  return true;
+}
+
 void TEnsembleForm::NewSampledEnsembleClick() {
-  const std::optional<int> Base = DefaultEnsembleBase(*FScenarios);
-  if (!Base)
-    return;
-  FScenarios->SetEnsemble(SampledEnsembleOf(*FScenarios, *Base, "Ensemble"));
-  Changed("addition of " + EnsembleQuoted());
+  if (const std::optional<int> Base = DefaultEnsembleBase(*FScenarios))
+    PutEnsemble(SampledEnsembleOf(*FScenarios, *Base, "Ensemble"), "addition of ");
 }
 
 void TEnsembleForm::NewTableEnsembleClick() {
-  std::optional<TEnsemble> Table = AskTable("Ensemble");
-  if (!Table)
-    return;
-  FScenarios->SetEnsemble(std::move(Table));
-  Changed("import of " + EnsembleQuoted());
+  PutEnsemble(AskTable("Ensemble"), "import of ");
 }
 
 void TEnsembleForm::ImportTableClick() {
-  if (!FScenarios->Ensemble())
-    return;
-  std::optional<TEnsemble> Table = AskTable(FScenarios->Ensemble()->Name);
-  if (!Table)
-    return;
-  FScenarios->SetEnsemble(std::move(Table));
-  Changed("import of a table into " + EnsembleQuoted());
+  if (FScenarios->Ensemble())
+    PutEnsemble(AskTable(FScenarios->Ensemble()->Name), "import of a table into ");
 }
 
 void TEnsembleForm::RemoveEnsembleClick() {
@@ -378,10 +374,8 @@ void TEnsembleForm::EditEnsemble(const QString& What, const std::function<void(T
     return;
   TEnsemble Edited = *FScenarios->Ensemble();
   Edit(Edited);
-  if (Edited == *FScenarios->Ensemble())
-    return;
-  FScenarios->SetEnsemble(std::move(Edited));
-  Changed(What + EnsembleQuoted());
+  if (Edited != *FScenarios->Ensemble())
+    PutEnsemble(std::move(Edited), What);
 }
 
 void TEnsembleForm::NameEdited() {
@@ -407,13 +401,8 @@ void TEnsembleForm::KindChosen(int Index) {
   } else {
     QMessageBox::warning(this, "Ensemble", NoBaseText);
   }
-  if (!Next) {
+  if (!PutEnsemble(std::move(Next), "change of the kind of "))
     ShowControls();
-    return;
-  }
-  FScenarios->SetEnsemble(std::move(Next));
-  Changed(QString("change of ") + EnsembleQuoted() +
-          (Kind == TEnsembleKind::Table ? " to a table" : " to sampled"));
 }
 
 void TEnsembleForm::BaseChosen(int Index) {

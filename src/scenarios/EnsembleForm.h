@@ -68,6 +68,9 @@ private:
   void Changed(const QString& Step);
   QString EnsembleQuoted() const;
 
+  // Next, when there is one, takes the ensemble's place as one step named What and the
+  // ensemble; false when there is none.
+  bool PutEnsemble(std::optional<TEnsemble> Next, const QString& What);
   // Edit on a copy of the ensemble; the copy takes its place as one step named What and the
   // ensemble, when it differs.
   void EditEnsemble(const QString& What, const std::function<void(TEnsemble&)>& Edit);

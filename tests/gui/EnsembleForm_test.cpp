@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiTestSupport.h"
 #include "ShownWindow.h"
+#include "UserActions.h"
 #include "app/MainForm.h"
 #include "app/ProjectHistory.h"
 #include "curves/CurveChartView.h"
@@ -30,12 +31,6 @@
 namespace {
 
 const QString RiverScenarios = QString(BRENVOLI_EXAMPLES_DIR) + "/river-scenarios.brenvoli";
-
-void Run(QList<TModalScript::TAction> Actions, const std::function<void()>& Command) {
-  TModalScript Script(std::move(Actions));
-  Command();
-  QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join("; ")));
-}
 
 // The river's three discharge scenarios (the middle one current) on the Ensemble tab.
 struct TFixture {
@@ -261,7 +256,7 @@ void TEnsembleFormTest::ARangeThatWouldBreakIsRefused() {
     const int Steps = F.Stack().count();
     const QString Shown = F.Find<QLineEdit>(C.Field)->text();
     QString Message;
-    Run({ReadMessage(&Message)}, [&] { F.Commit(C.Field, C.Text); });
+    QVERIFY(UserActions::Run({ReadMessage(&Message)}, [&] { F.Commit(C.Field, C.Text); }));
     QCOMPARE(Message, C.Message);
     QCOMPARE(F.Bytes(), Before);
     QCOMPARE(F.Stack().count(), Steps);
@@ -298,7 +293,7 @@ void TEnsembleFormTest::ImportingATable() {
   const QString Good = F.Table("futures.csv", "Year;Wet;;Dry\r\n2020;2200;2250,5;2100\r\n"
                                               "2100;3900;3300;2500\r\n");
   int Steps = F.Stack().count();
-  Run({SelectFile(Good)}, [&] { F.Click("NewTableEnsembleButton"); });
+  QVERIFY(UserActions::Run({SelectFile(Good)}, [&] { F.Click("NewTableEnsembleButton"); }));
   QCOMPARE(F.Stack().count(), Steps + 1);
   QCOMPARE(F.Stack().undoText(), QString("import of ensemble 'Ensemble'"));
   const TEnsemble& E = F.Ensemble();
@@ -320,7 +315,8 @@ void TEnsembleFormTest::ImportingATable() {
   const std::string Before = F.Bytes();
   Steps = F.Stack().count();
   QString Message;
-  Run({SelectFile(Bad), ReadMessage(&Message)}, [&] { F.Click("ImportTableButton"); });
+  QVERIFY(UserActions::Run({SelectFile(Bad), ReadMessage(&Message)},
+                           [&] { F.Click("ImportTableButton"); }));
   QVERIFY2(Message.startsWith("The table \"bad.csv\" cannot be read: line 4, column 1"),
            qPrintable(Message));
   QCOMPARE(F.Bytes(), Before);
@@ -329,7 +325,7 @@ void TEnsembleFormTest::ImportingATable() {
   // Another table replaces the futures and keeps the name.
   F.Commit("EnsembleNameEdit", "Projections");
   const QString Other = F.Table("other.csv", "2020,1\n2050,2\n");
-  Run({SelectFile(Other)}, [&] { F.Click("ImportTableButton"); });
+  QVERIFY(UserActions::Run({SelectFile(Other)}, [&] { F.Click("ImportTableButton"); }));
   QCOMPARE(F.Ensemble().Name, std::string("Projections"));
   QCOMPARE(F.Ensemble().MemberCount(), 1);
   QCOMPARE(MemberName(F.Ensemble(), 0), std::string("Future 1"));
@@ -352,21 +348,21 @@ void TEnsembleFormTest::SwitchingTheKind() {
   };
   // A table asked for and not given: the ensemble stays sampled.
   const std::string Sampled = F.Bytes();
-  Run({Answer<QFileDialog>(false)}, [&] { Choose(1); });
+  QVERIFY(UserActions::Run({Answer<QFileDialog>(false)}, [&] { Choose(1); }));
   QCOMPARE(F.Bytes(), Sampled);
   QCOMPARE(Kind->currentIndex(), 0);
 
   const QString Table = F.Table("t.csv", "Year,A,B\n2020,1,2\n2100,3,4\n");
-  Run({SelectFile(Table)}, [&] { Choose(1); });
+  QVERIFY(UserActions::Run({SelectFile(Table)}, [&] { Choose(1); }));
   QCOMPARE(F.Ensemble().Kind, TEnsembleKind::Table);
   QCOMPARE(F.Ensemble().Name, std::string("Mine"));
-  QCOMPARE(F.Stack().undoText(), QString("change of ensemble 'Mine' to a table"));
+  QCOMPARE(F.Stack().undoText(), QString("change of the kind of ensemble 'Mine'"));
   // Back to sampled: drawn from the current scenario, as a new one is.
   Choose(0);
   QCOMPARE(F.Ensemble().Kind, TEnsembleKind::Sampled);
   QCOMPARE(F.Ensemble().Name, std::string("Mine"));
   QCOMPARE(F.Ensemble().Y1, (TRange{3300, 3300}));
-  QCOMPARE(F.Stack().undoText(), QString("change of ensemble 'Mine' to sampled"));
+  QCOMPARE(F.Stack().undoText(), QString("change of the kind of ensemble 'Mine'"));
   F.Window->Undo();
   F.Window->Undo();
   QCOMPARE(F.Bytes(), Sampled);
