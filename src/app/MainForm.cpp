@@ -20,6 +20,7 @@
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
+#include "scenarios/EnsembleForm.h"
 #include "scenarios/PressuresForm.h"
 #include "widgets/FileChoice.h"
 #include "widgets/RefreshWhenShown.h"
@@ -166,6 +167,17 @@ void TForm1::FormCreate() {
     RecordStep("change of the pressure development");
   };
   FPressuresForm->SetScenario(&Document().Pressures);
+
+  // The ensemble of futures: each edit one step; behind its tab it waits until shown.
+  FEnsembleForm = new TEnsembleForm(EnsembleSheet);
+  Embed(FEnsembleForm, EnsembleSheet);
+  FEnsembleForm->OnEnsembleChanged = [this](TEnsembleForm&, const QString& Step) {
+    FSession->Notify(TProjectChange::Scenarios);
+    RecordStep(Step);
+  };
+  FEnsembleForm->SetScenario(&Document().Pressures);
+  FEnsembleRefresh =
+      new TRefreshWhenShown(FEnsembleForm, [this] { FEnsembleForm->ShowEnsemble(); });
 
   // 5, 6. Impact functions.
   FPopulationImpactForm = new TImpactsForm(PopulationImpactSheet);
@@ -358,6 +370,7 @@ void TForm1::BuildProjectPage() {
   PageControl1->setObjectName("PageControl1");
   DashboardPage = Panel("DashboardPage", PageControl1);
   TabSheet2 = Panel("TabSheet2", PageControl1);
+  EnsembleSheet = Panel("EnsembleSheet", PageControl1);
   PopulationImpactSheet = Panel("PopulationImpactSheet", PageControl1);
   AssetsImpactSheet = Panel("AssetsImpactSheet", PageControl1);
   TabSheet1 = Panel("TabSheet1", PageControl1);
@@ -367,6 +380,7 @@ void TForm1::BuildProjectPage() {
   ExploreSheet = Panel("ExploreSheet", PageControl1);
   PageControl1->addTab(DashboardPage, "Dashboard");
   PageControl1->addTab(TabSheet2, "Pressure development");
+  PageControl1->addTab(EnsembleSheet, "Ensemble");
   PageControl1->addTab(PopulationImpactSheet, "Impact function population");
   PageControl1->addTab(AssetsImpactSheet, "Impact function assets");
   PageControl1->addTab(TabSheet1, "Comparison of alternatives");

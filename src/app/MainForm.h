@@ -22,6 +22,7 @@ class TChartsForm;
 class TSummaryForm;
 class TSummaryTableForm;
 class TCaseInfoForm;
+class TEnsembleForm;
 class TImpactsForm;
 class TMeasure;
 class TMeasuresForm;
@@ -63,6 +64,7 @@ public:
 
   TCaseInfoForm* CaseInfoForm() const { return FCaseInfoForm; }
   TPressuresForm* PressuresForm() const { return FPressuresForm; }
+  TEnsembleForm* EnsembleForm() const { return FEnsembleForm; }
   TImpactsForm* PopulationImpactForm() const { return FPopulationImpactForm; }
   TImpactsForm* AssetsImpactForm() const { return FAssetsImpactForm; }
   TMeasuresForm* MeasuresForm() const { return FMeasuresForm; }
@@ -197,6 +199,7 @@ private:
   // The alternative the time lines and the dashboard show.
   int FShownAlternative = -1;
   TRefreshWhenShown* FComparisonRefresh = nullptr;
+  TRefreshWhenShown* FEnsembleRefresh = nullptr;
   QFileDialog* FReportDialog = nullptr;
   QSettings* FSettings = nullptr;
   // A remembered window is shown as it was left, not maximised as a first start is.
@@ -210,6 +213,7 @@ private:
   QTabWidget* PageControl1;
   QWidget* DashboardPage;
   QWidget* TabSheet2;
+  QWidget* EnsembleSheet;
   QWidget* PopulationImpactSheet;
   QWidget* AssetsImpactSheet;
   QWidget* TabSheet1;
@@ -237,6 +241,7 @@ private:
   TAboutForm* FAboutForm;
   TCaseInfoForm* FCaseInfoForm;
   TPressuresForm* FPressuresForm;
+  TEnsembleForm* FEnsembleForm;
   TImpactsForm* FPopulationImpactForm;
   TImpactsForm* FAssetsImpactForm;
   TMeasuresForm* FMeasuresForm;

@@ -18,6 +18,7 @@
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
+#include "scenarios/EnsembleForm.h"
 #include "scenarios/PressuresForm.h"
 #include "widgets/RefreshWhenShown.h"
 
@@ -72,6 +73,8 @@ void TForm1::ProjectChanged(TProjectChanges What) {
   }
   if (Content)
     FExploreForm->ProjectChanged();
+  if (What & (Case | Scenarios))
+    FEnsembleRefresh->Request();
   if (What & File) {
     UpdateTitle();
     FileChoice::SetProjectFile(FileName());
@@ -85,6 +88,7 @@ void TForm1::ShowCaseInViews() {
   const TProjectDocument& Project = Document();
   FPressuresForm->ShowScenario();
   FPressuresForm->SetPressureLabel(QString::fromStdString(Project.CaseInfo.PressureCaption()));
+  FEnsembleForm->SetPressureLabel(QString::fromStdString(Project.CaseInfo.PressureCaption()));
   FPopulationImpactForm->ShowFunction();
   FAssetsImpactForm->ShowFunction();
   FChartsForm->SetPressureLabel(QString::fromStdString(Project.CaseInfo.PressureCaption()));

@@ -221,6 +221,7 @@ void TLifecycleTest::NewProjectFromTheStartPageShowsTheProjectPage() {
   auto* Tabs = Window->findChild<QTabWidget*>("PageControl1");
   const QStringList Expected = {"Dashboard",
                                 "Pressure development",
+                                "Ensemble",
                                 "Impact function population",
                                 "Impact function assets",
                                 "Comparison of alternatives",

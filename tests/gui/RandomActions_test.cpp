@@ -7,6 +7,7 @@
 
 #include "UserActions.h"
 #include "app/ProjectHistory.h"
+#include "widgets/NumberEdit.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -47,6 +48,9 @@ private:
   }
   // A new value, a row fewer or a year added at the end of the table of yearly values.
   std::function<void(TSeriesValuesDialog*)> YearlyValuesEdit();
+  bool ActOnEnsemble(TForm1& Window, int Number);
+  // Tables of futures to import: one read, one refused.
+  QString FGoodTable, FBadTable;
 };
 
 #define CHECK(Condition) QVERIFY2(Condition, qPrintable(Context()))
@@ -81,7 +85,7 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
   const bool Ok = Chance(75);
   const QString Name = QString("N%1").arg(Number);
   TAlternatives& Alternatives = Window.Document().Measures;
-  switch (Pick(0, 20)) {
+  switch (Pick(0, 21)) {
   case 0:
     // A handle the axis left outside the chart cannot be grabbed: no action then.
     FLog << "drag pressure";
@@ -204,12 +208,92 @@ bool TRandomActionsTest::Act(TForm1& Window, int Number) {
     FLog << "drag pressure end";
     DragPressure(Window, 2, {0, Pick(-80, 80)});
     return true;
+  case 21:
+    return ActOnEnsemble(Window, Number);
   case 16:
     FLog << "undo";
     return PressKey(Window, Qt::Key_Z, Qt::ControlModifier);
   default:
     FLog << "redo";
     return PressKey(Window, Qt::Key_Y, Qt::ControlModifier);
+  }
+}
+
+bool TRandomActionsTest::ActOnEnsemble(TForm1& Window, int Number) {
+  const TPressureScenario& Pressures = Window.Document().Pressures;
+  if (!Pressures.Ensemble()) {
+    if (Chance(60)) {
+      FLog << "new sampled ensemble";
+      return NewSampledEnsemble(Window) || !DefaultEnsembleBase(Pressures);
+    }
+    const bool Good = Chance(70);
+    FLog << QString("new table ensemble %1").arg(Good);
+    return ImportEnsembleTable(Window, "NewTableEnsembleButton", Good ? FGoodTable : FBadTable,
+                               !Good);
+  }
+  const TEnsemble& Ensemble = *Pressures.Ensemble();
+  const bool Sampled = Ensemble.Kind == TEnsembleKind::Sampled;
+  switch (Pick(0, 7)) {
+  case 0:
+    FLog << "remove ensemble";
+    return RemoveEnsemble(Window);
+  case 1:
+    FLog << "ensemble name";
+    return EditEnsembleField(Window, "EnsembleNameEdit", QString("E%1").arg(Number), false);
+  case 2: {
+    // Another kind: a sampled one asks for a table, which may be cancelled or refused.
+    const bool Good = Chance(70);
+    FLog << QString("ensemble kind %1 %2").arg(Sampled).arg(Good);
+    if (!Sampled)
+      return ChooseInEnsembleList(Window, "EnsembleKindComboBox", 0) ||
+             !DefaultEnsembleBase(Pressures);
+    const bool Cancel = Chance(20);
+    QList<TModalScript::TAction> Answers{Cancel ? Answer<QFileDialog>(false)
+                                                : SelectFile(Good ? FGoodTable : FBadTable)};
+    QString Message;
+    if (!Good && !Cancel)
+      Answers << ReadMessage(&Message);
+    return ChooseInEnsembleList(Window, "EnsembleKindComboBox", 1, Answers);
+  }
+  case 3:
+    if (!Sampled) {
+      const bool Good = Chance(70);
+      FLog << QString("import table %1").arg(Good);
+      return ImportEnsembleTable(Window, "ImportTableButton", Good ? FGoodTable : FBadTable, !Good);
+    }
+    FLog << "ensemble base";
+    return ChooseInEnsembleList(
+        Window, "EnsembleBaseComboBox",
+        Pick(0, static_cast<int>(EnsembleBaseChoices(Pressures).size()) - 1));
+  case 4:
+    if (!Sampled)
+      return true;
+    FLog << "ensemble size";
+    return EditEnsembleField(Window, "EnsembleSizeSpinBox", QString::number(Pick(1, 3000)), false);
+  case 5:
+    if (!Sampled)
+      return true;
+    FLog << "ensemble seed";
+    return EditEnsembleField(Window, "EnsembleSeedSpinBox",
+                             Chance(20) ? QString("4294967295") : QString::number(Pick(0, 1 << 30)),
+                             false);
+  default: {
+    if (!Sampled)
+      return true;
+    // A bound a range may refuse: the refusal is told, as the core rules.
+    const int Bound = Pick(0, 5);
+    const double Value = Bound >= 4 ? Real(-1.5, 3) : Real(0, 5000);
+    const char* const Fields[] = {"EnsembleY0MinEdit",     "EnsembleY0MaxEdit",
+                                  "EnsembleY1MinEdit",     "EnsembleY1MaxEdit",
+                                  "EnsembleLambdaMinEdit", "EnsembleLambdaMaxEdit"};
+    const QString Text = TNumberEdit::FormatValue(Value);
+    TEnsemble Copy = Ensemble;
+    const bool Refused =
+        !SetEnsembleBound(Copy, static_cast<TEnsembleBound>(Bound), TNumberEdit::ParseText(Text))
+             .empty();
+    FLog << QString("ensemble bound %1: %2").arg(Bound).arg(Text);
+    return EditEnsembleField(Window, Fields[Bound], Text, Refused);
+  }
   }
 }
 
@@ -226,6 +310,14 @@ void TRandomActionsTest::UndoAllAndRedoAllGiveTheBytesBack() {
   QTemporaryDir Folder;
   QVERIFY(Folder.isValid());
   qputenv("BRENVOLI_RECOVERY_DIR", Folder.filePath("recovery").toUtf8());
+  FGoodTable = Folder.filePath("futures.csv");
+  FBadTable = Folder.filePath("refused.csv");
+  for (const auto& [Name, Bytes] :
+       {std::pair{FGoodTable, QByteArray("Year,Wet,Dry\n2020,900,800\n2100,1400,950\n")},
+        std::pair{FBadTable, QByteArray("Year,Wet\n2020,1\n2030,x\n")}}) {
+    QFile File(Name);
+    QVERIFY(File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size());
+  }
   auto Window = OpenProjectWindow();
   QVERIFY(Window);
   Window->History().SetLimits(1 << 30, std::size_t(1) << 40);

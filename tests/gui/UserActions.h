@@ -14,6 +14,7 @@
 #include "measures/TimeLinesForm.h"
 #include "measures/TimelineBar.h"
 #include "project/CaseInfoForm.h"
+#include "scenarios/EnsembleForm.h"
 #include "scenarios/PressuresForm.h"
 #include "scenarios/SeriesValuesDialog.h"
 
@@ -334,6 +335,71 @@ inline bool ChartSettings(TForm1& Window, bool Ok, const QString& PressureLabel,
                                          D->SetCummulativeCostFactor(Factor);
                                        })},
              [&] { Click(Window, "ButtonChartSettings"); });
+}
+
+// ---- the ensemble tab ----
+
+inline bool NewSampledEnsemble(TForm1& Window) {
+  ShowTab(Window, "EnsembleSheet");
+  if (Window.Document().Pressures.Ensemble())
+    return false;
+  return Run({}, [&] { Click(*Window.EnsembleForm(), "NewSampledEnsembleButton"); });
+}
+
+// Button opens the table dialog; FileName is chosen, or the dialog cancelled when empty. A
+// table the reader refuses is expected to be told.
+inline bool ImportEnsembleTable(TForm1& Window, const char* Button, const QString& FileName,
+                                bool Refused) {
+  ShowTab(Window, "EnsembleSheet");
+  QList<TModalScript::TAction> Answers{FileName.isEmpty() ? Answer<QFileDialog>(false)
+                                                          : SelectFile(FileName)};
+  QString Message;
+  if (Refused)
+    Answers << ReadMessage(&Message);
+  bool Clicked = false;
+  return Run(Answers, [&] { Clicked = Click(*Window.EnsembleForm(), Button); }) && Clicked;
+}
+
+// Types Text into a field of the ensemble and presses Enter; a refusal is expected to be told.
+inline bool EditEnsembleField(TForm1& Window, const char* Field, const QString& Text,
+                              bool Refused) {
+  ShowTab(Window, "EnsembleSheet");
+  auto* Widget = Window.EnsembleForm()->findChild<QWidget*>(Field);
+  if (!Widget || !Widget->isVisible())
+    return false;
+  QString Message;
+  return Run(Refused ? QList<TModalScript::TAction>{ReadMessage(&Message)}
+                     : QList<TModalScript::TAction>{},
+             [&] {
+               TypeInto(Widget, Text);
+               QTest::keyClick(Widget, Qt::Key_Return);
+               QCoreApplication::processEvents();
+             });
+}
+
+// Chooses an entry of one of the ensemble's lists (the base, the kind) a step at a time with
+// the keyboard; Answers for the dialogs the choice opens.
+inline bool ChooseInEnsembleList(TForm1& Window, const char* List, int Index,
+                                 QList<TModalScript::TAction> Answers = {}) {
+  ShowTab(Window, "EnsembleSheet");
+  auto* Combo = Window.EnsembleForm()->findChild<QComboBox*>(List);
+  if (!Combo || !Combo->isVisible() || Index < 0 || Index >= Combo->count())
+    return false;
+  return Run(Answers, [&] {
+    Combo->setFocus();
+    while (Combo->currentIndex() != Index) {
+      const int Before = Combo->currentIndex();
+      QTest::keyClick(Combo, Index > Before ? Qt::Key_Down : Qt::Key_Up);
+      if (Combo->currentIndex() == Before)
+        break;
+    }
+    QCoreApplication::processEvents();
+  });
+}
+
+inline bool RemoveEnsemble(TForm1& Window) {
+  ShowTab(Window, "EnsembleSheet");
+  return Run({}, [&] { Click(*Window.EnsembleForm(), "RemoveEnsembleButton"); });
 }
 
 } // namespace UserActions

@@ -35,6 +35,16 @@ QStringList RecentTexts(TForm1& Window) {
   return Texts;
 }
 
+// Where a first start places the window on Screen: 1280 x 800, wider when the tab headers
+// need more (eight more pixels than the bar asks for), centred.
+QRect FirstStartPlace() {
+  auto Window = CreateProgramWindows();
+  const int Tabs = Window->findChild<QTabWidget*>("PageControl1")->tabBar()->sizeHint().width();
+  QRect Place(0, 0, std::max(1280, Tabs + 8), 800);
+  Place.moveCenter(Screen.center());
+  return Place;
+}
+
 TModalScript::TAction PressOk(QString* Text) {
   return [Text](QWidget* Dialog) {
     auto* Box = qobject_cast<QMessageBox*>(Dialog);
@@ -108,7 +118,7 @@ void TWindowSettingsTest::FirstStartGeometryFollowsContentAndScreen() {
 
 void TWindowSettingsTest::FirstStartShowsEveryTabHeader() {
   auto Window = CreateProgramWindows();
-  QCOMPARE(Window->size(), QSize(1280, 800));
+  QCOMPARE(Window->geometry(), FirstStartPlace());
   QCOMPARE(Window->geometry().center(), Screen.center());
   QVERIFY(Run({Answer<TCaseInfoForm>(true)}, [&] { Click(*Window, "ButtonStartWithNewProject"); }));
   Window->showNormal();
@@ -150,9 +160,9 @@ void TWindowSettingsTest::RememberedPlaceIsRestoredOnlyWhereItFits_data() {
   QTest::addColumn<QRect>("Expected");
   QTest::newRow("on the screen") << QRect(40, 60, 1000, 700) << false << QRect(40, 60, 1000, 700);
   QTest::newRow("on a screen no longer present")
-      << QRect(1700, 60, 1000, 700) << false << QRect(160, 100, 1280, 800);
+      << QRect(1700, 60, 1000, 700) << false << FirstStartPlace();
   QTest::newRow("larger than the screen")
-      << QRect(0, 0, 2000, 1200) << false << QRect(160, 100, 1280, 800);
+      << QRect(0, 0, 2000, 1200) << false << FirstStartPlace();
   QTest::newRow("maximised") << QRect(40, 60, 1000, 700) << true << QRect(40, 60, 1000, 700);
 }
 
