@@ -130,9 +130,11 @@ void TScenarioBarTest::SwitchingShowsTheOtherFutureEverywhere() {
   QCOMPARE(Others[1]->pen().width(), 1);
   QCOMPARE(Others[1]->pen().color(), QColor(255, 0, 0));
   QCOMPARE(Others[1]->points().last(), QPointF(2100, 3800));
-  QLegend* Legend = F.Window->ChartsForm()->PerformanceChart()->chart()->legend();
-  QCOMPARE(Legend->markers(Others[0]).size(), 1);
-  QVERIFY(Legend->markers(Others[0]).front()->isVisible());
+  // The key above the plot lists it.
+  bool Named = false;
+  for (const TChartKey::TEntry& Entry : F.Window->ChartsForm()->PerformanceChart()->Key()->Entries())
+    Named |= Entry.Label == "Low discharge" && Entry.Color == QColor(0, 128, 0);
+  QVERIFY(Named);
   QCOMPARE(F.Window->ChartsForm()->PressureSeries()->name(), QString("Pressure"));
 
   F.Combo->setCurrentIndex(2);

@@ -119,7 +119,11 @@ void DragEdgeTo(TTimelineBar* Bar, THitPart Part, double Time) {
   const QPoint From(static_cast<int>(std::lround(Area.center().x())), Bar->height() / 2);
   QCOMPARE(Bar->HitTest(From), Part);
   const double Edge = Part == THitPart::EndHandle ? Bar->SectionEnd() : Bar->SectionStart();
-  const int Shift = static_cast<int>(std::lround(Bar->XOfTime(Time) - Bar->XOfTime(Edge)));
+  const double Distance = Bar->XOfTime(Time) - Bar->XOfTime(Edge);
+  // A moved body begins in the year it lands in, so it lands at or just past Time's start
+  // whatever the bar's width; a handle lands on the nearest pixel.
+  const int Shift = static_cast<int>(Part == THitPart::Body ? std::ceil(Distance - 1e-9)
+                                                            : std::round(Distance));
   const QPoint To = From + QPoint(Shift, 0);
   QTest::mousePress(Bar, Qt::LeftButton, {}, From);
   QTest::mouseMove(Bar, From + QPoint(Shift / 2, 0));
