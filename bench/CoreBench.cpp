@@ -360,8 +360,8 @@ void WideTableBaseline(benchmark::State& State) {
   if (!RunChild({BRENVOLI_CLI, "table", F.FileName, F.Ours}).Ok ||
       !ReadWholeFile(F.Ours, OursBytes, Error) || !ReadWholeFile(F.Copy, CopyBytes, Error) ||
       OursBytes != CopyBytes) {
-    const auto Mismatch = std::mismatch(OursBytes.begin(), OursBytes.end(), CopyBytes.begin(),
-                                        CopyBytes.end());
+    const auto Mismatch =
+        std::mismatch(OursBytes.begin(), OursBytes.end(), CopyBytes.begin(), CopyBytes.end());
     const auto At = static_cast<std::size_t>(Mismatch.first - OursBytes.begin());
     const std::string Why = "the baseline's file differs from brenvoli-cli's at byte " +
                             std::to_string(At) + ": " + OursBytes.substr(At, 40) + " | " +

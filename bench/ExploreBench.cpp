@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <string>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -90,7 +90,8 @@ struct TExploreFixture {
               List.push_back(std::make_unique<TMeasure>(M));
             }
             for (int I = 0; I < Row.Length; ++I) {
-              const TMeasure& M = Space.Candidates[static_cast<std::size_t>(Row.Sequence[static_cast<std::size_t>(I)])];
+              const TMeasure& M = Space.Candidates[static_cast<std::size_t>(
+                  Row.Sequence[static_cast<std::size_t>(I)])];
               F.Measures.push_back(&M);
               List.push_back(std::make_unique<TMeasure>(M));
             }
@@ -125,7 +126,9 @@ void Search(benchmark::State& State, int Threads) {
   }
 }
 
-void Explore(benchmark::State& State) { Search(State, 1); }
+void Explore(benchmark::State& State) {
+  Search(State, 1);
+}
 
 // Each pathway under each scenario from scratch: per-year sums of its measures at their fixed
 // years in flat arrays, the first year of excess and the cumulative costs.
@@ -182,7 +185,9 @@ void ExploreBaseline(benchmark::State& State) {
   }
 }
 
-void ExploreThreads(benchmark::State& State) { Search(State, 2); }
+void ExploreThreads(benchmark::State& State) {
+  Search(State, 2);
+}
 
 // Over a million rows through the command, counted and thrown away: its peak memory. The
 // shell waits for both, so its peak is the larger of theirs, the command's.
@@ -191,8 +196,8 @@ void ExploreMemory() {
   const std::string File = Directory.File("explore-large.brenvoli");
   const std::string Count = Directory.File("rows.txt");
   WriteBenchFile(ExploreProject(18), File);
-  const std::string Command = std::string(BRENVOLI_CLI) + " explore " + File +
-                              " --length 5 | wc -l > " + Count;
+  const std::string Command =
+      std::string(BRENVOLI_CLI) + " explore " + File + " --length 5 | wc -l > " + Count;
   const TChildRun Run = RunChild({"/bin/sh", "-c", Command});
   std::string Lines;
   TFileError Error;

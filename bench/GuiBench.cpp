@@ -142,8 +142,12 @@ void Drag(benchmark::State& State, TForm1& Window) {
   QCoreApplication::processEvents();
 }
 
-void Dragging(benchmark::State& State) { Drag(State, *Windows->Large); }
-void DraggingAdaptive(benchmark::State& State) { Drag(State, *Windows->LargeAdaptive); }
+void Dragging(benchmark::State& State) {
+  Drag(State, *Windows->Large);
+}
+void DraggingAdaptive(benchmark::State& State) {
+  Drag(State, *Windows->LargeAdaptive);
+}
 
 // The baseline: one synchronous paint of the pressure chart as shown (axes, grid, curve and
 // handles), which each move asks for.
@@ -151,7 +155,9 @@ void DragBaseline(benchmark::State& State, TForm1& Window) {
   ShowTab(Window, "TabSheet2");
   Repaint(State, Window.PressuresForm()->PressuresDefinitionChart());
 }
-void DraggingBaseline(benchmark::State& State) { DragBaseline(State, *Windows->Large); }
+void DraggingBaseline(benchmark::State& State) {
+  DragBaseline(State, *Windows->Large);
+}
 void DraggingAdaptiveBaseline(benchmark::State& State) {
   DragBaseline(State, *Windows->LargeAdaptive);
 }
@@ -168,15 +174,21 @@ void Refresh(benchmark::State& State, TForm1& Window) {
   }
   QCoreApplication::processEvents();
 }
-void Refreshing(benchmark::State& State) { Refresh(State, *Windows->Large); }
-void RefreshingAdaptive(benchmark::State& State) { Refresh(State, *Windows->LargeAdaptive); }
+void Refreshing(benchmark::State& State) {
+  Refresh(State, *Windows->Large);
+}
+void RefreshingAdaptive(benchmark::State& State) {
+  Refresh(State, *Windows->LargeAdaptive);
+}
 
 // The baseline: one synchronous paint of the dashboard's charts, which the refresh changes.
 void RefreshBaseline(benchmark::State& State, TForm1& Window) {
   ShowTab(Window, "DashboardPage");
   Repaint(State, Window.ChartsForm());
 }
-void RefreshingBaseline(benchmark::State& State) { RefreshBaseline(State, *Windows->Large); }
+void RefreshingBaseline(benchmark::State& State) {
+  RefreshBaseline(State, *Windows->Large);
+}
 void RefreshingAdaptiveBaseline(benchmark::State& State) {
   RefreshBaseline(State, *Windows->LargeAdaptive);
 }
@@ -328,6 +340,6 @@ int main(int Argc, char** Argv) {
                      {"refreshing adaptive", RefreshingAdaptive, RefreshingAdaptiveBaseline, 1},
                      {"summary", Summary, SummaryBaseline, 1},
                      {"wide summary", WideSummary, WideSummaryBaseline, 3, TClock::Cpu, 5, 300},
-                     {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline, 2,
-                      TClock::Cpu, 3, 250}});
+                     {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline,
+                      2, TClock::Cpu, 3, 250}});
 }

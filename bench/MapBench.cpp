@@ -24,7 +24,8 @@ TForm1* Window = nullptr;
 
 // Brings a tab to the front and lets its layout and first paint happen.
 void Front(const char* Page) {
-  Window->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(Window->findChild<QWidget*>(Page));
+  Window->findChild<QTabWidget*>("PageControl1")
+      ->setCurrentWidget(Window->findChild<QWidget*>(Page));
   for (int I = 0; I < 3; ++I)
     QCoreApplication::processEvents();
 }

@@ -3,12 +3,12 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QPainter>
-#include <QPainterPath>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,8 +94,8 @@ TAboutForm::TAboutForm(QWidget* Parent) : QWidget(Parent) {
   auto* OpenProject = new QPushButton("Open existing Brenvoli file", this);
   OpenProject->setObjectName("ButtonOpenExistingProject");
   OpenProject->setFixedSize(265, 57);
-  auto* Label18 = new QLabel(
-      "Compile date " + QLocale().toString(BuildDate(), QLocale::ShortFormat), this);
+  auto* Label18 =
+      new QLabel("Compile date " + QLocale().toString(BuildDate(), QLocale::ShortFormat), this);
   Label18->setObjectName("Label18");
 
   // One click opens a file of either list.

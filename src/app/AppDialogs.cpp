@@ -26,8 +26,11 @@ TDashboardColors DashboardColors() {
   const TChartsColorForm* Settings = AppDialogs().ChartsColorForm;
   if (!Settings)
     return DefaultDashboardColors();
-  return {Settings->ColorYearlyCosts(),       Settings->ColorCummulativeCost(),
-          Settings->ColorPopulationImpact(),  Settings->ColorAssetsImpact(),
-          Settings->ColorPressure(),          Settings->ColorSufficientSystemCapacity(),
+  return {Settings->ColorYearlyCosts(),
+          Settings->ColorCummulativeCost(),
+          Settings->ColorPopulationImpact(),
+          Settings->ColorAssetsImpact(),
+          Settings->ColorPressure(),
+          Settings->ColorSufficientSystemCapacity(),
           Settings->ColorInsufficientSystemCapacity()};
 }

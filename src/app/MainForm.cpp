@@ -67,7 +67,8 @@ QLabel* AddScenarioLabel(const QString& Name, QWidget* Host) {
   return Label;
 }
 
-QFileDialog* BrenvoliFileDialog(const QString& Name, QFileDialog::AcceptMode Mode, QWidget* Parent) {
+QFileDialog* BrenvoliFileDialog(const QString& Name, QFileDialog::AcceptMode Mode,
+                                QWidget* Parent) {
   auto* Dialog = new QFileDialog(Parent);
   Dialog->setObjectName(Name);
   Dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -216,7 +217,9 @@ void TForm1::FormCreate() {
   DashboardLeftPanel->setFixedWidth(
       std::max(DashboardLeftPanel->width(), FMeasuresForm->NeededWidth()));
   FMeasuresForm->OnAddMeasureClicked = [this](TMeasuresForm&) { AddMeasureFromDialog(); };
-  FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) { MeasuresDeleteMeasureClicked(); };
+  FMeasuresForm->OnDeleteMeasureClicked = [this](TMeasuresForm&) {
+    MeasuresDeleteMeasureClicked();
+  };
   FMeasuresForm->OnAfterMeasureChanged = [this](TMeasuresForm&, TMeasure*) {
     FSession->Notify(TProjectChange::Measures);
     RecordStep("change of " + MeasureName(CurrentMeasure()));
@@ -253,7 +256,9 @@ void TForm1::FormCreate() {
   // 8. Time lines.
   FTimeLinesForm = new TTimeLinesForm(BasePanel);
   Embed(FTimeLinesForm, BasePanel);
-  FTimeLinesForm->MeasuresListProvider = [this] { return FMeasuresForm->CurrentAlternativeMeasureList(); };
+  FTimeLinesForm->MeasuresListProvider = [this] {
+    return FMeasuresForm->CurrentAlternativeMeasureList();
+  };
   FTimeLinesForm->EvaluatedMeasuresProvider = EvaluatedMeasures;
   FTimeLinesForm->ScenarioNameProvider = ScenarioName;
   FTimeLinesForm->OnMeasureTimingChanged = [this](TTimeLinesForm&, TMeasure* Measure) {
@@ -321,7 +326,8 @@ void TForm1::FormCreate() {
     Document().Measures.SetCurrentAlternativeIndex(Index);
     FSession->Notify(TProjectChange::Alternatives);
     RecordAlternativeCountStep();
-    const QString Name = QString::fromStdString(NameOnOneLine(Document().Measures.AlternativeName(Index)));
+    const QString Name =
+        QString::fromStdString(NameOnOneLine(Document().Measures.AlternativeName(Index)));
     ShowStatusNote(this,
                    QString("Added alternative %1, \"%2\". <a href=\"dashboard\">Show it on the "
                            "dashboard</a>")

@@ -169,7 +169,8 @@ private:
   void UpdateCommands();
   // The file is saved as it is now (or opened): the project is not modified. Current, when
   // given, is the history's state of the document as it is now.
-  void MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSnapshot> Current = nullptr);
+  void MarkSaved(const QString& FileName,
+                 std::shared_ptr<const TProjectSnapshot> Current = nullptr);
   // "measure 'Dike'", as steps name it.
   QString MeasureName(const TMeasure* Measure) const;
   void RecordAlternativeCountStep();

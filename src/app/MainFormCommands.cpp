@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later#include "MainForm.h"
 
-
-
 // The command buttons, the menus and the report.
-#include "MainForm.h"
-
-#include "Installed.h"
-#include "widgets/FileChoice.h"
-
 #include "AboutForm.h"
 #include "AppDialogs.h"
+#include "Installed.h"
+#include "MainForm.h"
 #include "ProjectHistory.h"
 #include "measures/MeasuresForm.h"
 #include "pathways/Pathways.h"
@@ -18,14 +13,14 @@
 #include "report/Report.h"
 #include "results/ChartsForm.h"
 #include "results/SummaryTableForm.h"
+#include "widgets/FileChoice.h"
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,6 +28,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QUndoStack>
+#include <QUrl>
 
 void TForm1::Button4Click() {
   TCodeList List;
@@ -67,7 +63,8 @@ bool TForm1::SavePathwaysFile(const QString& FileName, const QStringList& CodeLi
   TFileError Error;
   if (::SavePathwaysFile(Document(), FileName.toStdString(), Codes, Captions, Error))
     return true;
-  QMessageBox::critical(this, windowTitle(), "Cannot save " + QString::fromStdString(Error.Message()));
+  QMessageBox::critical(this, windowTitle(),
+                        "Cannot save " + QString::fromStdString(Error.Message()));
   return false;
 }
 
@@ -166,8 +163,8 @@ void TForm1::BuildMenus() {
       Help, "User guide", "ActionUserGuide", {QKeySequence::HelpContents},
       [this] { OpenInstalled(UserGuideFile(), "user guide"); }, false);
   Add(
-      Help, "Examples", "ActionExamples", {}, [this] { OpenInstalled(ExamplesFolder(), "examples"); },
-      false);
+      Help, "Examples", "ActionExamples", {},
+      [this] { OpenInstalled(ExamplesFolder(), "examples"); }, false);
   Add(
       Help, "About Brenvoli", "ActionAbout", {}, [this] { About(); }, false);
   UpdateCommands();
@@ -176,7 +173,8 @@ void TForm1::BuildMenus() {
 void TForm1::OpenInstalled(const QString& Path, const QString& What) {
   if (Path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(Path)))
     QMessageBox::warning(this, windowTitle(),
-                         "Cannot open the " + What + (Path.isEmpty() ? ": it is not installed." : ": " + Path));
+                         "Cannot open the " + What +
+                             (Path.isEmpty() ? ": it is not installed." : ": " + Path));
 }
 
 void TForm1::About() {
@@ -263,7 +261,8 @@ bool TForm1::WriteReport(const QString& FileName) {
                       std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
                       Error))
     return true;
-  QMessageBox::critical(this, windowTitle(), "Cannot save " + QString::fromStdString(Error.Message()));
+  QMessageBox::critical(this, windowTitle(),
+                        "Cannot save " + QString::fromStdString(Error.Message()));
   return false;
 }
 

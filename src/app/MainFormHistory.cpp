@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: the steps the history records, and putting a recorded state back.
 #include "MainForm.h"
-
 #include "ProjectHistory.h"
 #include "measures/MeasuresForm.h"
 
 #include <QUndoStack>
 
 QString TForm1::MeasureName(const TMeasure* Measure) const {
-  return Measure ? "measure '" + QString::fromStdString(Measure->MeasureCaption()) + "'" : QString("a measure");
+  return Measure ? "measure '" + QString::fromStdString(Measure->MeasureCaption()) + "'"
+                 : QString("a measure");
 }
 
 void TForm1::RecordStep(const QString& Description) {
@@ -28,8 +28,9 @@ void TForm1::RecordAlternativeCountStep() {
   while (Gone < Now.AlternativesCount() &&
          Now.AlternativeName(Gone) == Before.AlternativeName(Gone))
     ++Gone;
-  const QString Name =
-      Gone < Before.AlternativesCount() ? QString::fromStdString(Before.AlternativeName(Gone)) : QString();
+  const QString Name = Gone < Before.AlternativesCount()
+                           ? QString::fromStdString(Before.AlternativeName(Gone))
+                           : QString();
   RecordStep("deletion of alternative '" + Name + "'");
 }
 

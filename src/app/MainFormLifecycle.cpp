@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The project's life: new, open and save, the unsaved-work question, start and recovery.
 #include "MainForm.h"
-#include "widgets/FileChoice.h"
-
 #include "ProjectHistory.h"
 #include "Recovery.h"
 #include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
+#include "widgets/FileChoice.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -25,7 +24,8 @@ void TForm1::AboutFormNewProjectClicked() {
 
 QString TForm1::AskFileToOpen() {
   FileChoice::Prepare(OpenBrenvoliDialog);
-  if (OpenBrenvoliDialog->exec() != QDialog::Accepted || OpenBrenvoliDialog->selectedFiles().isEmpty())
+  if (OpenBrenvoliDialog->exec() != QDialog::Accepted ||
+      OpenBrenvoliDialog->selectedFiles().isEmpty())
     return {};
   const QString FileName = OpenBrenvoliDialog->selectedFiles().front();
   FileChoice::Remember(FileName);
@@ -77,7 +77,8 @@ bool TForm1::ReadProjectFile(const QString& FileName, bool AsCopy) {
   // history's, written when first needed; the title follows the saved state, set next.
   {
     const QSignalBlocker Quiet(&History());
-    History().ResetOpened(static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
+    History().ResetOpened(
+        static_cast<std::size_t>(std::max<qint64>(1, QFileInfo(FileName).size())));
   }
   MarkSaved(AsCopy ? QString() : FileName, History().Recorded());
   FRecovery->Remove();
@@ -100,7 +101,8 @@ void TForm1::MarkSaved(const QString& FileName, std::shared_ptr<const TProjectSn
 }
 
 void TForm1::UpdateTitle() {
-  const QString Name = FileName().isEmpty() ? QString("untitled") : QFileInfo(FileName()).fileName();
+  const QString Name =
+      FileName().isEmpty() ? QString("untitled") : QFileInfo(FileName()).fileName();
   setWindowTitle("Tolvex Brenvoli Tool - " + Name + "[*]");
   setWindowModified(FSession->RecordedIsModified());
 }
@@ -108,7 +110,8 @@ void TForm1::UpdateTitle() {
 bool TForm1::MaybeSaveChanges() {
   if (!IsModified())
     return true;
-  const QString Name = FileName().isEmpty() ? QString("untitled") : QFileInfo(FileName()).fileName();
+  const QString Name =
+      FileName().isEmpty() ? QString("untitled") : QFileInfo(FileName()).fileName();
   QMessageBox Box(QMessageBox::Warning, "Tolvex Brenvoli Tool", "Save the changes to " + Name + "?",
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   Box.setObjectName("SaveChangesQuestion");

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window at first start, and what it keeps between runs: its place and size, its
 // splitters, the chosen tab and the recent files.
-#include "MainForm.h"
-
 #include "AboutForm.h"
-
+#include "MainForm.h"
 #include "widgets/FileChoice.h"
 
 #include <QAction>

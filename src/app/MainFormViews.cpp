@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The views of the project: which view follows which change of the project.
-#include "MainForm.h"
-
-#include "widgets/FileChoice.h"
-
 #include "AppDialogs.h"
+#include "MainForm.h"
 #include "ProjectHistory.h"
+#include "explore/ExploreForm.h"
 #include "formats/OneLine.h"
 #include "impacts/ImpactsForm.h"
 #include "measures/AddMeasureDialog.h"
 #include "measures/MeasuresForm.h"
 #include "measures/TimeLinesForm.h"
-#include "explore/ExploreForm.h"
 #include "pathways/PathwaysMapForm.h"
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
@@ -20,14 +17,21 @@
 #include "results/TippingPointsForm.h"
 #include "scenarios/EnsembleForm.h"
 #include "scenarios/PressuresForm.h"
+#include "widgets/FileChoice.h"
 #include "widgets/RefreshWhenShown.h"
 
 #include <QLabel>
 #include <QStackedWidget>
 
-QString TForm1::PressureLabel() const { return QString::fromStdString(Document().CaseInfo.PressureLabel()); }
-QString TForm1::PressureUnits() const { return QString::fromStdString(Document().CaseInfo.PressureUnits()); }
-QString TForm1::MoneyUnits() const { return QString::fromStdString(Document().CaseInfo.CostUnits()); }
+QString TForm1::PressureLabel() const {
+  return QString::fromStdString(Document().CaseInfo.PressureLabel());
+}
+QString TForm1::PressureUnits() const {
+  return QString::fromStdString(Document().CaseInfo.PressureUnits());
+}
+QString TForm1::MoneyUnits() const {
+  return QString::fromStdString(Document().CaseInfo.CostUnits());
+}
 
 double TForm1::GetPopulationImpactValue(double Excess) const {
   return Document().PopulationImpact.ImpactValue(Excess);
@@ -130,7 +134,8 @@ void TForm1::UpdateDashboardCharts() {
   // The full-size windows follow every refresh, open or not.
   if (TCostFullScreenForm* Costs = AppDialogs().CostFullScreenForm)
     Costs->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
-  if (TOverallPerformanceFullScreenForm* Performance = AppDialogs().OverallPerformanceFullScreenForm)
+  if (TOverallPerformanceFullScreenForm* Performance =
+          AppDialogs().OverallPerformanceFullScreenForm)
     Performance->ShowResults(FirstYear(), LastYear(), Records, CummCostFactor());
 }
 
@@ -154,10 +159,14 @@ void TForm1::UpdateComparison() {
                         TChartsColorForm::DefaultColorPopulationImpact,
                         TChartsColorForm::DefaultColorAssetsImpact};
   if (Settings) {
-    Colors = {Settings->ColorSufficientSystemCapacity(), Settings->ColorInsufficientSystemCapacity(),
-              Settings->ColorPressure(),                 Settings->ColorYearlyCosts(),
-              Settings->ColorCummulativeCost(),          Settings->ColorCoBenefits(),
-              Settings->ColorPopulationImpact(),         Settings->ColorAssetsImpact()};
+    Colors = {Settings->ColorSufficientSystemCapacity(),
+              Settings->ColorInsufficientSystemCapacity(),
+              Settings->ColorPressure(),
+              Settings->ColorYearlyCosts(),
+              Settings->ColorCummulativeCost(),
+              Settings->ColorCoBenefits(),
+              Settings->ColorPopulationImpact(),
+              Settings->ColorAssetsImpact()};
   }
   FSummaryForm->UpdateComparison(Document(), Colors, FChartsForm->PressuresChartMaxValue(),
                                  FChartsForm->CostChartMaxValue());

@@ -65,8 +65,7 @@ bool TProjectHistory::SameAsRecorded(const std::string& Bytes) const {
   // The pressure axis is not in the file but is the editor's to change.
   const TPressureScenario& Now = FLive.Pressures;
   const TPressureScenario& Then = FRecorded->Document.Pressures;
-  return Bytes == FRecorded->Bytes() &&
-         Now.PressureAxisMinValue() == Then.PressureAxisMinValue() &&
+  return Bytes == FRecorded->Bytes() && Now.PressureAxisMinValue() == Then.PressureAxisMinValue() &&
          Now.PressureAxisMaxValue() == Then.PressureAxisMaxValue();
 }
 

@@ -152,8 +152,8 @@ int ExploreCommand(const std::vector<std::string>& Args) {
       FrontOnly = true;
       continue;
     }
-    if (Arg.rfind("--", 0) == 0 && Arg != "--start" && Arg != "--length" &&
-        Arg != "--lead-time" && Arg != "--threads")
+    if (Arg.rfind("--", 0) == 0 && Arg != "--start" && Arg != "--length" && Arg != "--lead-time" &&
+        Arg != "--threads")
       return UsageError("unknown option '" + Arg + "'");
     if (Arg.rfind("--", 0) != 0) {
       Files.push_back(Arg);
@@ -556,8 +556,7 @@ int RunCommand(std::vector<std::string> Args) {
       std::cerr << "brenvoli-cli: " << Args[1] << " has no ensemble of futures\n";
       return 1;
     }
-    const std::string Lines =
-        CsvLines(RobustnessTextTable(*Project, ComputeRobustness(*Project)));
+    const std::string Lines = CsvLines(RobustnessTextTable(*Project, ComputeRobustness(*Project)));
     std::fwrite(Lines.data(), 1, Lines.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }

@@ -45,8 +45,7 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::MouseButtonPress ||
-        Event->type() == QEvent::MouseButtonDblClick) {
+    if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) {
       auto* Mouse = static_cast<QMouseEvent*>(Event);
       FPressed = Mouse->button() == Qt::RightButton;
       FPressAt = Mouse->position().toPoint();
@@ -76,7 +75,8 @@ private:
     Save->setObjectName("SaveImageAction");
     connect(Copy, &QAction::triggered, this, [this] { CopyChartImage(FImage()); });
     // Queued: the dialog runs once the menu has closed.
-    connect(Save, &QAction::triggered, this, [this] { SaveImage(); }, Qt::QueuedConnection);
+    connect(
+        Save, &QAction::triggered, this, [this] { SaveImage(); }, Qt::QueuedConnection);
     Menu->popup(Global);
   }
 
@@ -177,8 +177,8 @@ QByteArray ChartImageBytes(const TChartImage& Image, const QString& Kind) {
     Writer.setCreator("Brenvoli");
     // One page the size of the chart, a pixel being 1/96 inch.
     Writer.setResolution(96);
-    Writer.setPageSize(QPageSize(Image.Size * 0.75, QPageSize::Point, "Chart",
-                                 QPageSize::ExactMatch));
+    Writer.setPageSize(
+        QPageSize(Image.Size * 0.75, QPageSize::Point, "Chart", QPageSize::ExactMatch));
     Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter Painter(&Writer);
     Painter.setRenderHint(QPainter::Antialiasing);
@@ -196,8 +196,9 @@ bool SaveChartImage(const TChartImage& Image, const QString& FileName, QWidget* 
                       std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
                       Error))
     return true;
-  QMessageBox::critical(MessageParent, MessageParent ? MessageParent->window()->windowTitle()
-                                                     : QApplication::applicationName(),
+  QMessageBox::critical(MessageParent,
+                        MessageParent ? MessageParent->window()->windowTitle()
+                                      : QApplication::applicationName(),
                         "Cannot save " + QString::fromStdString(Error.Message()));
   return false;
 }

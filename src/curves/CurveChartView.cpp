@@ -125,9 +125,13 @@ double TCurveChartView::LeftValueToPixel(double Value) const {
   return ValueToView(FBottomAxis->min(), Value).y();
 }
 
-double TCurveChartView::LeftPixelToValue(double Pixel) const { return ViewToValue(0, Pixel).y(); }
+double TCurveChartView::LeftPixelToValue(double Pixel) const {
+  return ViewToValue(0, Pixel).y();
+}
 
-TCanvas* TCurveChartView::Canvas() { return FCanvas->Painter ? FCanvas.get() : nullptr; }
+TCanvas* TCurveChartView::Canvas() {
+  return FCanvas->Painter ? FCanvas.get() : nullptr;
+}
 
 void TCurveChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
   QChartView::drawForeground(Painter, Rect);

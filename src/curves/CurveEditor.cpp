@@ -67,7 +67,9 @@ void TCurveEditor::MouseMove(int X, int Y) {
   Changed();
 }
 
-void TCurveEditor::MouseUp(int /*X*/, int /*Y*/) { MyDragSlider = nullptr; }
+void TCurveEditor::MouseUp(int /*X*/, int /*Y*/) {
+  MyDragSlider = nullptr;
+}
 
 // ---- TSugenoCurveEditor ----
 

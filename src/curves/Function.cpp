@@ -27,7 +27,9 @@ void TFunction::CalculateSeriesValues(TLineSeries& MySeries) const {
   MySeries.ReplacePoints(std::span<const TSeriesPoint>(Points.data(), Count));
 }
 
-double LimitTo(double V, double Lo, double Hi) { return std::min(std::max(V, Lo), Hi); }
+double LimitTo(double V, double Lo, double Hi) {
+  return std::min(std::max(V, Lo), Hi);
+}
 
 // ---- TSugenoComplementFunction ----
 

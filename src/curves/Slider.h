@@ -22,8 +22,8 @@ public:
   void DrawOnChart() const;
   bool CoordInSlider(int MyX, int MyY) const;
 
-  static constexpr std::int32_t PenColor = 8388736;  // purple
-  static constexpr std::int32_t BrushColor = 65535;  // yellow
+  static constexpr std::int32_t PenColor = 8388736; // purple
+  static constexpr std::int32_t BrushColor = 65535; // yellow
 
 private:
   bool CentrePixel(int& PX, int& PY) const;

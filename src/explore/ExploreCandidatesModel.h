@@ -15,7 +15,9 @@ public:
 
   // Those whose caption is in Unchecked start unchecked.
   void Reset(std::vector<TCandidateName> Names, const std::set<std::string>& Unchecked);
-  const std::string& Caption(int Row) const { return FNames[static_cast<std::size_t>(Row)].Caption; }
+  const std::string& Caption(int Row) const {
+    return FNames[static_cast<std::size_t>(Row)].Caption;
+  }
   bool Checked(int Row) const { return FChecked[static_cast<std::size_t>(Row)] != 0; }
   std::size_t CheckedCount() const { return FCheckedCount; }
 

@@ -101,7 +101,8 @@ QPointF TExploreChart::PointOf(const TPathwayRow& Row) const {
   const QRectF Plot = PlotArea();
   // The band of pathways that hold: the top eighth.
   const double Band = Plot.height() / 8;
-  const double X = Plot.left() + (Row.HighestCost - FMinCost) / (FMaxCost - FMinCost) * Plot.width();
+  const double X =
+      Plot.left() + (Row.HighestCost - FMinCost) / (FMaxCost - FMinCost) * Plot.width();
   if (Row.WorstTipping == PathwayHolds)
     return {X, Plot.top() + Band / 2};
   const double Span = FLastYear - FFirstYear;
@@ -120,7 +121,8 @@ long long TExploreChart::RowAt(QPointF Pixel) const {
     const QPointF P = PointOf((*FRows)[I]) - Pixel;
     const double D = P.x() * P.x() + P.y() * P.y();
     // The front wins a tie: it is drawn on top.
-    if (D < BestDistance || (D == BestDistance && Best >= 0 && FOnFront[I] && !FOnFront[static_cast<std::size_t>(Best)])) {
+    if (D < BestDistance || (D == BestDistance && Best >= 0 && FOnFront[I] &&
+                             !FOnFront[static_cast<std::size_t>(Best)])) {
       BestDistance = D;
       Best = static_cast<long long>(I);
     }
@@ -145,7 +147,8 @@ void TExploreChart::paintEvent(QPaintEvent*) {
   // Axes: years up, costs across.
   const QFontMetrics Metrics(font());
   const double YearStep = NiceStep(FLastYear - FFirstYear, 6);
-  for (double Year = std::ceil(FFirstYear / YearStep) * YearStep; Year <= FLastYear; Year += YearStep) {
+  for (double Year = std::ceil(FFirstYear / YearStep) * YearStep; Year <= FLastYear;
+       Year += YearStep) {
     TPathwayRow Probe;
     Probe.WorstTipping = static_cast<std::int32_t>(Year);
     Probe.HighestCost = FMinCost;

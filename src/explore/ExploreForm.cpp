@@ -6,8 +6,8 @@
 #include "ExploreTableModel.h"
 #include "ExploreText.h"
 #include "formats/NumberText.h"
-#include "widgets/RefreshWhenShown.h"
 #include "widgets/FileChoice.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +26,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <exception>
 
 namespace {
@@ -55,8 +54,9 @@ bool SameSpace(const TExploreSpace& A, const TExploreSpace& B) {
 }
 
 QString Count(std::uint64_t N) {
-  return N == std::numeric_limits<std::uint64_t>::max() ? QString("more than 10^19")
-                                                        : QLocale().toString(static_cast<qulonglong>(N));
+  return N == std::numeric_limits<std::uint64_t>::max()
+             ? QString("more than 10^19")
+             : QLocale().toString(static_cast<qulonglong>(N));
 }
 
 } // namespace
@@ -200,7 +200,8 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   connect(FrontOnlyCheckBox, &QCheckBox::toggled, FChart, &TExploreChart::SetFrontOnly);
   connect(ExploreTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& Current) {
-            FChart->SetSelected(Current.isValid() ? static_cast<long long>(FModel->RowIndex(Current.row())) : -1);
+            FChart->SetSelected(
+                Current.isValid() ? static_cast<long long>(FModel->RowIndex(Current.row())) : -1);
           });
   // The current row changes before the selection does.
   connect(ExploreTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -209,8 +210,8 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   FChart->TooltipText = [this](std::size_t Index) {
     const TPathwayRow& Row = FRows[Index];
     const QString Text = QString::fromStdString(PathwayText(FSpace, Row));
-    return (Text.isEmpty() ? QString("(no measures)") : Text) + "\nWorst tipping: " +
-           QString::fromStdString(TippingText(Row.WorstTipping)) +
+    return (Text.isEmpty() ? QString("(no measures)") : Text) +
+           "\nWorst tipping: " + QString::fromStdString(TippingText(Row.WorstTipping)) +
            ", highest cost: " + QString::fromStdString(FormatFloat2(Row.HighestCost));
   };
   ShowState();
@@ -224,7 +225,8 @@ void TExploreForm::ProjectChanged() {
   if (!FSpace.ScenarioNames.empty() && !FOutOfDate) {
     const TProjectDocument* Project = FProject;
     // What the shown rows explored, rebuilt from the project as it is now.
-    TExploreSpace Now = Project ? BuildExploreSpace(*Project, FRunStart, FRunLeadTime) : TExploreSpace();
+    TExploreSpace Now =
+        Project ? BuildExploreSpace(*Project, FRunStart, FRunLeadTime) : TExploreSpace();
     std::vector<bool> Keep;
     for (const TMeasure& C : Now.Candidates)
       Keep.push_back(!FRunUnchecked.contains(C.MeasureCaption()));
@@ -277,7 +279,8 @@ void TExploreForm::FillCandidates() {
 }
 
 void TExploreForm::UpdateCount() {
-  const std::uint64_t Most = CountPathwaysAtMost(FCandidates->CheckedCount(), LengthSpinBox->value());
+  const std::uint64_t Most =
+      CountPathwaysAtMost(FCandidates->CheckedCount(), LengthSpinBox->value());
   const bool TooMany = Most > MostPathways;
   CountLabel->setText("At most " + Count(Most) + (Most == 1 ? " pathway" : " pathways") +
                       (TooMany ? ": more than the " + Count(MostPathways) +
@@ -313,7 +316,8 @@ void TExploreForm::ExploreButtonClick() {
   } catch (const std::exception& Error) {
     // No thread or no memory for the run: told like a search that failed.
     ClearResults();
-    QMessageBox::critical(this, "Explore", "The search failed: " + QString::fromStdString(Error.what()));
+    QMessageBox::critical(this, "Explore",
+                          "The search failed: " + QString::fromStdString(Error.what()));
     UpdateCount();
     ShowState();
     return;
@@ -322,10 +326,11 @@ void TExploreForm::ExploreButtonClick() {
   // Widths from the header alone: a million rows are not measured.
   QHeaderView* Header = ExploreTable->horizontalHeader();
   for (int C = 0; C < FModel->columnCount(); ++C)
-    Header->resizeSection(C, C == 0 ? 420
-                                    : Header->fontMetrics().horizontalAdvance(
-                                          FModel->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                                          24);
+    Header->resizeSection(
+        C, C == 0 ? 420
+                  : Header->fontMetrics().horizontalAdvance(
+                        FModel->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                        24);
   FChart->SetRows(&FRows, {}, FSpace.FirstYear, FSpace.LastYear);
   ExploreTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   ExploreTable->horizontalHeader()->setSectionsClickable(false);
@@ -341,7 +346,8 @@ void TExploreForm::TakeRows() {
   const bool Finished = FRun->Finished();
   std::vector<TPathwayRow> Rows = FRun->TakeRows();
   if (!Rows.empty()) {
-    FRows.insert(FRows.end(), std::make_move_iterator(Rows.begin()), std::make_move_iterator(Rows.end()));
+    FRows.insert(FRows.end(), std::make_move_iterator(Rows.begin()),
+                 std::make_move_iterator(Rows.end()));
     FModel->RowsAppended();
     FChart->RowsAdded();
   }

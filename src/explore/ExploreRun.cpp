@@ -27,7 +27,9 @@ TExploreRun::TExploreRun(TExploreSpace Space, TExploreOptions Options)
   });
 }
 
-TExploreRun::~TExploreRun() { Cancel(); }
+TExploreRun::~TExploreRun() {
+  Cancel();
+}
 
 std::vector<TPathwayRow> TExploreRun::TakeRows() {
   std::lock_guard Lock(FMutex);

@@ -6,7 +6,6 @@
 // small part of the deepest.
 
 #include "Explorer.h"
-
 #include "measures/YearSums.h"
 
 #include <algorithm>
@@ -37,7 +36,8 @@ class TUnitCursor {
 public:
   TUnitCursor(std::size_t Candidates, int MaxLength)
       : FCount(static_cast<int>(Candidates)),
-        FMaxLevel(std::min<int>(MaxLength, static_cast<int>(std::min<std::size_t>(Candidates, MaxPathwayLength)))) {
+        FMaxLevel(std::min<int>(
+            MaxLength, static_cast<int>(std::min<std::size_t>(Candidates, MaxPathwayLength)))) {
     StartLevel(0);
   }
 
@@ -250,7 +250,8 @@ private:
         return false;
       FSequence[static_cast<std::size_t>(Depth)] = K;
       if (Depth + 1 == FUnit->Level) {
-        EmitRow(Depth + 1, FNodes[static_cast<std::size_t>(Depth)], &FData.Space().Candidates[static_cast<std::size_t>(K)]);
+        EmitRow(Depth + 1, FNodes[static_cast<std::size_t>(Depth)],
+                &FData.Space().Candidates[static_cast<std::size_t>(K)]);
         return true;
       }
       Extend(Depth, K);
@@ -318,9 +319,9 @@ private:
         continue;
       }
       const std::size_t B = FData.BeginIndex(*Last, Parent.Tipping);
-      F.Tipping = FData.FirstExcessYear(S, Parent.Arrays[Capacity], Parent.Arrays[Hazard],
-                                        Last->MeasureCopingCapacity(),
-                                        Last->MeasureDecreaseHazard(), B);
+      F.Tipping =
+          FData.FirstExcessYear(S, Parent.Arrays[Capacity], Parent.Arrays[Hazard],
+                                Last->MeasureCopingCapacity(), Last->MeasureDecreaseHazard(), B);
       F.Built = Parent.Built + 1;
       F.Cost = LastRunningCostWith(*Last, Parent.Arrays[Operation], Parent.Arrays[Investment],
                                    Parent.Arrays[Cumulative], B, Years, FData.Factors());
@@ -578,9 +579,8 @@ bool ExplorePathways(const TExploreSpace& Space, const TExploreOptions& Options,
   const TSearchData Data(Space);
   TUnitCursor Units(Space.Candidates.size(), Options.MaxLength);
   TEmitter Emitter(Options, OnRows, Front, Units.TotalLeaves());
-  const bool Complete = Options.Threads <= 1
-                            ? ExploreAlone(Data, Units, Options, Emitter)
-                            : TSharedSearch(Data, Units, Options, Emitter).Run();
+  const bool Complete = Options.Threads <= 1 ? ExploreAlone(Data, Units, Options, Emitter)
+                                             : TSharedSearch(Data, Units, Options, Emitter).Run();
   if (!Complete)
     Front.Clear();
   return Complete;

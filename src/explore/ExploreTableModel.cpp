@@ -75,9 +75,12 @@ void TExploreTableModel::sort(int Column, Qt::SortOrder Order) {
     if (Column < 2 + 3 * Scenarios) {
       const TPathwayFigures& F = R.Figures[static_cast<std::size_t>((Column - 2) / 3)];
       switch ((Column - 2) % 3) {
-      case 0: return F.Tipping;
-      case 1: return F.Cost;
-      default: return F.Built;
+      case 0:
+        return F.Tipping;
+      case 1:
+        return F.Cost;
+      default:
+        return F.Built;
       }
     }
     return Column == 2 + 3 * Scenarios ? R.WorstTipping : R.HighestCost;

@@ -84,7 +84,8 @@ int AddPathwayAlternative(TAlternatives& Alternatives, const TExploreSpace& Spac
     Alternatives.AppendMeasure(Index, std::make_unique<TMeasure>(M));
   for (int I = 0; I < Row.Length; ++I)
     Alternatives.AppendMeasure(
-        Index, std::make_unique<TMeasure>(
-                   Space.Candidates[static_cast<std::size_t>(Row.Sequence[static_cast<std::size_t>(I)])]));
+        Index,
+        std::make_unique<TMeasure>(
+            Space.Candidates[static_cast<std::size_t>(Row.Sequence[static_cast<std::size_t>(I)])]));
   return Index;
 }

@@ -61,10 +61,11 @@ TExploreSpace BuildExploreSpace(const TProjectDocument& Project, int Start, int 
     for (long long Year = Space.FirstYear; Year <= Space.LastYear; ++Year)
       Values.push_back(Pressure.CalculateYValue(static_cast<int>(Year)));
   }
-  Space.DiscountFactors = DiscountFactors(
-      Project.CaseInfo.DiscountRate(),
-      Space.LastYear >= Space.FirstYear ? static_cast<std::size_t>(Space.LastYear - Space.FirstYear) + 1
-                                        : 0);
+  Space.DiscountFactors =
+      DiscountFactors(Project.CaseInfo.DiscountRate(),
+                      Space.LastYear >= Space.FirstYear
+                          ? static_cast<std::size_t>(Space.LastYear - Space.FirstYear) + 1
+                          : 0);
   return Space;
 }
 

@@ -13,7 +13,9 @@ struct TColorName {
   std::uint32_t Value;
 };
 
-constexpr std::uint32_t System(std::uint32_t Index) { return 0xFF000000u + Index; }
+constexpr std::uint32_t System(std::uint32_t Index) {
+  return 0xFF000000u + Index;
+}
 
 constexpr std::array<TColorName, 52> ColorNames{{
     {"clBlack", 0x000000},
@@ -105,7 +107,9 @@ constexpr std::array<std::uint32_t, 31> SystemDefaults{{
     0xF0F0F0, // clMenuBar
 }};
 
-char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+char AsciiLower(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B) {
   if (A.size() != B.size())
@@ -142,7 +146,9 @@ std::optional<TColor> TryXMLTextToColor(std::string_view Text) {
   return TryXMLTextToInt(Text);
 }
 
-int TRandomColorGenerator::NextComponent() { return static_cast<int>(FEngine() % 255u); }
+int TRandomColorGenerator::NextComponent() {
+  return static_cast<int>(FEngine() % 255u);
+}
 
 TColor TRandomColorGenerator::Next() {
   const int Red = NextComponent();

@@ -16,7 +16,9 @@ constexpr TColor RGBColor(int Red, int Green, int Blue) {
                              static_cast<std::uint32_t>(Green) << 8 |
                              static_cast<std::uint32_t>(Blue) << 16);
 }
-constexpr int RedOf(TColor Color) { return static_cast<int>(static_cast<std::uint32_t>(Color) & 0xFF); }
+constexpr int RedOf(TColor Color) {
+  return static_cast<int>(static_cast<std::uint32_t>(Color) & 0xFF);
+}
 constexpr int GreenOf(TColor Color) {
   return static_cast<int>(static_cast<std::uint32_t>(Color) >> 8 & 0xFF);
 }

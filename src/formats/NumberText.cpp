@@ -12,22 +12,26 @@
 
 namespace {
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsDigit(char C) {
+  return C >= '0' && C <= '9';
+}
 
 // A table: colours are written as hex digits, letters and digits mixed at random, on which
 // comparisons mispredict.
 constexpr std::array<signed char, 256> HexDigitValues = [] {
   std::array<signed char, 256> Table{};
   for (int C = 0; C < 256; ++C)
-    Table[static_cast<std::size_t>(C)] = static_cast<signed char>(
-        C >= '0' && C <= '9'   ? C - '0'
-        : C >= 'a' && C <= 'f' ? C - 'a' + 10
-        : C >= 'A' && C <= 'F' ? C - 'A' + 10
-                               : -1);
+    Table[static_cast<std::size_t>(C)] =
+        static_cast<signed char>(C >= '0' && C <= '9'   ? C - '0'
+                                 : C >= 'a' && C <= 'f' ? C - 'a' + 10
+                                 : C >= 'A' && C <= 'F' ? C - 'A' + 10
+                                                        : -1);
   return Table;
 }();
 
-int HexDigitValue(char C) { return HexDigitValues[static_cast<unsigned char>(C)]; }
+int HexDigitValue(char C) {
+  return HexDigitValues[static_cast<unsigned char>(C)];
+}
 
 locale_t CLocale() {
   static locale_t Locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -50,11 +54,10 @@ struct TDecimalDigits {
 
 TDecimalDigits ScientificDigits(double Magnitude, int Precision) {
   char Buffer[40];
-  const auto Result =
-      Precision < 0
-          ? std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific)
-          : std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific,
-                          Precision);
+  const auto Result = Precision < 0 ? std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                                                    std::chars_format::scientific)
+                                    : std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                                                    std::chars_format::scientific, Precision);
   const char* const End = Result.ptr;
   TDecimalDigits D;
   const char* P = Buffer;
@@ -136,12 +139,13 @@ bool ExactFifteenDigits(double Magnitude, TDecimalDigits& D) {
   std::uint64_t Bits;
   std::memcpy(&Bits, &Magnitude, sizeof Bits);
   const int Biased = static_cast<int>(Bits >> 52);
-  const std::uint64_t Significand = (Bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const std::uint64_t Significand = (Bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
+                                                                                  << 52;
   const int Shift = 1075 - Biased; // from 6 to 69 in this range
   // log10(2) ~ 78913 / 2^18: the decimal exponent, or one below it, which a comparison with
   // the next power of ten mostly tells (the loop below settles it).
   int Exponent = ((Biased - 1023) * 78913) >> 18;
-  static constexpr double Tens[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3, 1e4, 1e5,
+  static constexpr double Tens[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
                                     1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (Exponent >= -5 && Exponent <= 14 && Magnitude >= Tens[Exponent + 5])
     ++Exponent;
@@ -272,13 +276,17 @@ TNumberChars XMLChars(double Value, TDigitsPath Path) {
 
 } // namespace
 
-TNumberChars FloatToXMLChars(double Value) { return XMLChars(Value, TDigitsPath::Fast); }
+TNumberChars FloatToXMLChars(double Value) {
+  return XMLChars(Value, TDigitsPath::Fast);
+}
 
 TNumberChars FloatToXMLCharsRoundingAlways(double Value) {
   return XMLChars(Value, TDigitsPath::Slow);
 }
 
-std::string FloatToXMLText(double Value) { return std::string(FloatToXMLChars(Value).View()); }
+std::string FloatToXMLText(double Value) {
+  return std::string(FloatToXMLChars(Value).View());
+}
 
 namespace {
 
@@ -434,7 +442,9 @@ double XMLTextToFloatGenerally(std::string_view Text, double Default) {
   return std::isfinite(Value) ? Value : Default;
 }
 
-std::string IntToXMLText(std::int64_t Value) { return std::to_string(Value); }
+std::string IntToXMLText(std::int64_t Value) {
+  return std::to_string(Value);
+}
 
 TNumberChars IntToXMLChars(std::int64_t Value) {
   TNumberChars Out;
@@ -524,9 +534,13 @@ std::optional<std::int64_t> TryDigitsToInt(std::string_view Text, std::int64_t M
   return Value;
 }
 
-std::string BoolToXMLText(bool Value) { return Value ? "1" : "0"; }
+std::string BoolToXMLText(bool Value) {
+  return Value ? "1" : "0";
+}
 
-bool XMLTextToBool(std::string_view Text) { return TryXMLTextToInt(Text) == 1; }
+bool XMLTextToBool(std::string_view Text) {
+  return TryXMLTextToInt(Text) == 1;
+}
 
 // printf("%.Nf") in the C locale, whatever locale the program runs in.
 TFixedChars FixedChars(double Value, int Decimals, char DecimalSeparator) {
@@ -553,7 +567,9 @@ double RoundTo2Decimals(double Value) {
 }
 
 // + 0.0 turns a negative zero into zero: a whole number has no sign at zero.
-double RoundToWhole(double Value) { return std::nearbyint(Value) + 0.0; }
+double RoundToWhole(double Value) {
+  return std::nearbyint(Value) + 0.0;
+}
 
 std::string FormatRoundedWhole(double Value) {
   return std::string(FixedChars(RoundToWhole(Value), 0).View());

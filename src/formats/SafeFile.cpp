@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string SystemReason(int Code) { return std::strerror(Code); }
+std::string SystemReason(int Code) {
+  return std::strerror(Code);
+}
 
 std::string DirectoryOf(const std::string& FileName) {
   const auto Slash = FileName.rfind('/');
@@ -190,7 +192,9 @@ bool WriteFileSafely(const std::string& FileName, std::string_view Bytes, TFileE
   return Writer.Commit(Error);
 }
 
-TSafeFileWriter::~TSafeFileWriter() { Discard(); }
+TSafeFileWriter::~TSafeFileWriter() {
+  Discard();
+}
 
 void TSafeFileWriter::Discard() {
   if (FFd < 0)
@@ -242,7 +246,8 @@ bool TSafeFileWriter::Open(const std::string& FileName, TFileError& Error) {
   FTemporary = Directory + "/." + BaseNameOf(Path) + ".XXXXXX";
   const int Fd = ::mkstemp(FTemporary.data());
   if (Fd < 0) {
-    Error.Reason = "cannot create a temporary file in \"" + Directory + "\": " + SystemReason(errno);
+    Error.Reason =
+        "cannot create a temporary file in \"" + Directory + "\": " + SystemReason(errno);
     return false;
   }
   FFd = Fd;
@@ -291,13 +296,13 @@ void TSafeFileWriter::WriteFrom(TScratchFile& Scratch) {
     if (Count <= 0)
       break;
   }
-  std::string Chunk(std::min<std::size_t>(Scratch.FSize - static_cast<std::size_t>(From),
-                                          std::size_t{1} << 20),
-                    '\0');
+  std::string Chunk(
+      std::min<std::size_t>(Scratch.FSize - static_cast<std::size_t>(From), std::size_t{1} << 20),
+      '\0');
   for (auto Done = static_cast<std::size_t>(From); Done < Scratch.FSize && FWriteError == 0;) {
-    const ssize_t Count = ::pread(Scratch.FFd, Chunk.data(),
-                                  std::min(Chunk.size(), Scratch.FSize - Done),
-                                  static_cast<off_t>(Done));
+    const ssize_t Count =
+        ::pread(Scratch.FFd, Chunk.data(), std::min(Chunk.size(), Scratch.FSize - Done),
+                static_cast<off_t>(Done));
     if (Count < 0 && errno == EINTR)
       continue;
     if (Count <= 0) {

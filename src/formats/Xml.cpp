@@ -18,16 +18,25 @@ void AppendEscaped(std::string& Out, std::string_view Text, bool Apostrophe) {
   for (std::size_t I = 0; I < Text.size(); ++I) {
     std::string_view Entity;
     switch (Text[I]) {
-    case '&': Entity = "&amp;"; break;
-    case '<': Entity = "&lt;"; break;
-    case '>': Entity = "&gt;"; break;
-    case '"': Entity = "&quot;"; break;
+    case '&':
+      Entity = "&amp;";
+      break;
+    case '<':
+      Entity = "&lt;";
+      break;
+    case '>':
+      Entity = "&gt;";
+      break;
+    case '"':
+      Entity = "&quot;";
+      break;
     case '\'':
       if (!Apostrophe)
         continue;
       Entity = "&apos;";
       break;
-    default: continue;
+    default:
+      continue;
     }
     Out.append(Text.data() + Done, I - Done);
     Out += Entity;
@@ -48,7 +57,9 @@ void WriteElement(TXmlWriter& Writer, const TXmlElement& Element) {
   Writer.Close();
 }
 
-char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+char AsciiLower(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 // Replaces every occurrence of Pattern (ASCII case-insensitive) by Replacement, left to right.
 std::string ReplaceIgnoringCase(std::string_view Text, std::string_view Pattern, char Replacement) {
@@ -186,7 +197,9 @@ TXmlElement& TXmlElement::Add(std::string ChildName, std::string ChildText) {
   return Children.emplace_back(std::move(ChildName), std::move(ChildText));
 }
 
-TXmlElement& TXmlElement::Add(TXmlElement Child) { return Children.emplace_back(std::move(Child)); }
+TXmlElement& TXmlElement::Add(TXmlElement Child) {
+  return Children.emplace_back(std::move(Child));
+}
 
 const TXmlElement* TXmlElement::Find(std::string_view ChildName) const {
   for (const auto& Child : Children)
@@ -450,9 +463,12 @@ std::string_view WithoutXmlBom(std::string_view Bytes) {
 
 std::optional<std::string> XmlTextProblem(std::string_view Bytes) {
   switch (CheckText(Bytes)) {
-  case TTextCheck::NotUtf8: return "the file is not UTF-8 text";
-  case TTextCheck::Binary: return "the file holds binary data";
-  case TTextCheck::Text: break;
+  case TTextCheck::NotUtf8:
+    return "the file is not UTF-8 text";
+  case TTextCheck::Binary:
+    return "the file holds binary data";
+  case TTextCheck::Text:
+    break;
   }
   return std::nullopt;
 }

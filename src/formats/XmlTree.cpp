@@ -24,8 +24,9 @@ std::optional<std::string_view> TXmlNode::Attribute(std::string_view AttributeNa
     return std::nullopt;
   const auto Entry = static_cast<std::uint32_t>(FEntry - FTree->FEntries.data());
   const auto& Attributes = FTree->FAttributes;
-  auto It = std::lower_bound(Attributes.begin(), Attributes.end(), Entry,
-                             [](const TXmlTree::TAttribute& A, std::uint32_t E) { return A.Entry < E; });
+  auto It =
+      std::lower_bound(Attributes.begin(), Attributes.end(), Entry,
+                       [](const TXmlTree::TAttribute& A, std::uint32_t E) { return A.Entry < E; });
   for (; It != Attributes.end() && It->Entry == Entry; ++It)
     if (It->Name == AttributeName)
       return It->Value;
@@ -94,9 +95,7 @@ public:
   // An element's text as found, already unescaped (or kept as it stands).
   void SetText(std::uint32_t Entry, std::string_view Text) { FTree.FEntries[Entry].Text = Text; }
   std::string_view Store(std::string Text) { return FTree.FTexts.emplace_back(std::move(Text)); }
-  std::uint32_t LastAdded() const {
-    return static_cast<std::uint32_t>(FTree.FEntries.size() - 1);
-  }
+  std::uint32_t LastAdded() const { return static_cast<std::uint32_t>(FTree.FEntries.size() - 1); }
 
 private:
   using TEntry = TXmlTree::TEntry;
@@ -118,7 +117,9 @@ private:
 
 namespace {
 
-bool IsSpace(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+bool IsSpace(char C) {
+  return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
 
 // The names the quick way takes: ASCII letters, digits, '_', '-' and '.', beginning with a
 // letter or '_'. The general parser takes these and more.
@@ -135,7 +136,9 @@ constexpr std::array<unsigned char, 256> NameBytes = [] {
   return Table;
 }();
 
-unsigned char NameByte(char C) { return NameBytes[static_cast<unsigned char>(C)]; }
+unsigned char NameByte(char C) {
+  return NameBytes[static_cast<unsigned char>(C)];
+}
 
 #ifdef __SSE2__
 // Which of 16 bytes are in [Lo, Hi]: unsigned order is signed order with the top bit flipped.
@@ -148,7 +151,8 @@ __m128i InRange(__m128i Bytes, char Lo, char Hi) {
 __m128i NameBytesOf(__m128i Bytes) {
   const __m128i Letters = InRange(_mm_or_si128(Bytes, _mm_set1_epi8(0x20)), 'a', 'z');
   const __m128i Digits = InRange(Bytes, '0', '9');
-  const __m128i Marks = _mm_or_si128(InRange(Bytes, '-', '.'), _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('_')));
+  const __m128i Marks =
+      _mm_or_si128(InRange(Bytes, '-', '.'), _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('_')));
   return _mm_or_si128(_mm_or_si128(Letters, Digits), Marks);
 }
 

@@ -20,5 +20,9 @@ TImpactMaxXValueDialog::TImpactMaxXValueDialog(QWidget* Parent) : QDialog(Parent
   Layout->addLayout(OkCancelRow(this, "Button2", "Button1"));
 }
 
-double TImpactMaxXValueDialog::MaxValue() const { return AdvEdit2->Value(); }
-void TImpactMaxXValueDialog::SetMaxValue(double Value) { AdvEdit2->SetValue(Value); }
+double TImpactMaxXValueDialog::MaxValue() const {
+  return AdvEdit2->Value();
+}
+void TImpactMaxXValueDialog::SetMaxValue(double Value) {
+  AdvEdit2->SetValue(Value);
+}

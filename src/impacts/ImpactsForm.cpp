@@ -96,9 +96,13 @@ void TImpactsForm::ShowFunction() {
   FChart->viewport()->update();
 }
 
-void TImpactsForm::SetChartTitle(const QString& Title) { FChart->Chart()->setTitle(Title); }
+void TImpactsForm::SetChartTitle(const QString& Title) {
+  FChart->Chart()->setTitle(Title);
+}
 
-void TImpactsForm::SetAxisTitle(const QString& Title) { FChart->LeftAxis()->setTitleText(Title); }
+void TImpactsForm::SetAxisTitle(const QString& Title) {
+  FChart->LeftAxis()->setTitleText(Title);
+}
 
 void TImpactsForm::CreateScenarios(double ParamA, double ParamB, TColor SeriesColor) {
   FImpact->CreateScenarios(ParamA, ParamB, SeriesColor);

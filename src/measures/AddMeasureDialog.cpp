@@ -119,8 +119,12 @@ TAddMeasureDialog::TAddMeasureDialog(QWidget* Parent) : QDialog(Parent) {
   UpdateOkButton();
 }
 
-QString TAddMeasureDialog::MeasureCaption() const { return NameEdit->text(); }
-void TAddMeasureDialog::SetMeasureCaption(const QString& Value) { NameEdit->setText(Value); }
+QString TAddMeasureDialog::MeasureCaption() const {
+  return NameEdit->text();
+}
+void TAddMeasureDialog::SetMeasureCaption(const QString& Value) {
+  NameEdit->setText(Value);
+}
 
 void TAddMeasureDialog::SetMeasureColor(TColor Value) {
   FColor = Value;
@@ -129,10 +133,18 @@ void TAddMeasureDialog::SetMeasureColor(TColor Value) {
   ColorSwatch->setPalette(Palette);
 }
 
-int TAddMeasureDialog::BeginYear() const { return FirstYearEdit->value(); }
-void TAddMeasureDialog::SetBeginYear(int Value) { FirstYearEdit->setValue(Value); }
-int TAddMeasureDialog::EndYear() const { return LastYearEdit->value(); }
-void TAddMeasureDialog::SetEndYear(int Value) { LastYearEdit->setValue(Value); }
+int TAddMeasureDialog::BeginYear() const {
+  return FirstYearEdit->value();
+}
+void TAddMeasureDialog::SetBeginYear(int Value) {
+  FirstYearEdit->setValue(Value);
+}
+int TAddMeasureDialog::EndYear() const {
+  return LastYearEdit->value();
+}
+void TAddMeasureDialog::SetEndYear(int Value) {
+  LastYearEdit->setValue(Value);
+}
 TMeasureTrigger TAddMeasureDialog::Trigger() const {
   return StartsComboBox->currentIndex() == 1 ? TMeasureTrigger::Tipping : TMeasureTrigger::Year;
 }
@@ -140,22 +152,48 @@ void TAddMeasureDialog::SetTrigger(TMeasureTrigger Value) {
   StartsComboBox->setCurrentIndex(Value == TMeasureTrigger::Tipping ? 1 : 0);
   LeadTimeEdit->setEnabled(Value == TMeasureTrigger::Tipping);
 }
-int TAddMeasureDialog::LeadTime() const { return LeadTimeEdit->value(); }
-void TAddMeasureDialog::SetLeadTime(int Value) { LeadTimeEdit->setValue(Value); }
-double TAddMeasureDialog::CopingCapacity() const { return CopingCapacityEdit->Value(); }
-void TAddMeasureDialog::SetCopingCapacity(double Value) { CopingCapacityEdit->SetValue(Value); }
-double TAddMeasureDialog::ReductionSensitivity() const { return ReductionSensitivityEdit->Value(); }
+int TAddMeasureDialog::LeadTime() const {
+  return LeadTimeEdit->value();
+}
+void TAddMeasureDialog::SetLeadTime(int Value) {
+  LeadTimeEdit->setValue(Value);
+}
+double TAddMeasureDialog::CopingCapacity() const {
+  return CopingCapacityEdit->Value();
+}
+void TAddMeasureDialog::SetCopingCapacity(double Value) {
+  CopingCapacityEdit->SetValue(Value);
+}
+double TAddMeasureDialog::ReductionSensitivity() const {
+  return ReductionSensitivityEdit->Value();
+}
 void TAddMeasureDialog::SetReductionSensitivity(double Value) {
   ReductionSensitivityEdit->SetValue(Value);
 }
-double TAddMeasureDialog::DecreaseHazard() const { return DecreaseHazardEdit->Value(); }
-void TAddMeasureDialog::SetDecreaseHazard(double Value) { DecreaseHazardEdit->SetValue(Value); }
-double TAddMeasureDialog::Investment() const { return InvestmentEdit->Value(); }
-void TAddMeasureDialog::SetInvestment(double Value) { InvestmentEdit->SetValue(Value); }
-double TAddMeasureDialog::Operational() const { return OperationalEdit->Value(); }
-void TAddMeasureDialog::SetOperational(double Value) { OperationalEdit->SetValue(Value); }
-int TAddMeasureDialog::CoBenefits() const { return CoBenefitsEdit->value(); }
-void TAddMeasureDialog::SetCoBenefits(int Value) { CoBenefitsEdit->setValue(Value); }
+double TAddMeasureDialog::DecreaseHazard() const {
+  return DecreaseHazardEdit->Value();
+}
+void TAddMeasureDialog::SetDecreaseHazard(double Value) {
+  DecreaseHazardEdit->SetValue(Value);
+}
+double TAddMeasureDialog::Investment() const {
+  return InvestmentEdit->Value();
+}
+void TAddMeasureDialog::SetInvestment(double Value) {
+  InvestmentEdit->SetValue(Value);
+}
+double TAddMeasureDialog::Operational() const {
+  return OperationalEdit->Value();
+}
+void TAddMeasureDialog::SetOperational(double Value) {
+  OperationalEdit->SetValue(Value);
+}
+int TAddMeasureDialog::CoBenefits() const {
+  return CoBenefitsEdit->value();
+}
+void TAddMeasureDialog::SetCoBenefits(int Value) {
+  CoBenefitsEdit->setValue(Value);
+}
 
 void TAddMeasureDialog::SetPressureUnitsLabel(const QString& Units) {
   CopingCapacityLabel->setText("Coping capacity " + Units);
@@ -168,10 +206,12 @@ void TAddMeasureDialog::SetMoneyUnitsLabel(const QString& Units) {
 }
 
 void TAddMeasureDialog::SetColorClick() {
-  const QColor Chosen = QColorDialog::getColor(ToQColor(FColor), this, "Color",
-                                               QColorDialog::DontUseNativeDialog);
+  const QColor Chosen =
+      QColorDialog::getColor(ToQColor(FColor), this, "Color", QColorDialog::DontUseNativeDialog);
   if (Chosen.isValid())
     SetMeasureColor(RGBColor(Chosen.red(), Chosen.green(), Chosen.blue()));
 }
 
-void TAddMeasureDialog::UpdateOkButton() { OkButton->setEnabled(BeginYear() < EndYear()); }
+void TAddMeasureDialog::UpdateOkButton() {
+  OkButton->setEnabled(BeginYear() < EndYear());
+}

@@ -3,11 +3,12 @@
 
 #include "YearSums.h"
 
-TAlternatives::TAlternatives() { AddAlternative("Alternative 0"); }
+TAlternatives::TAlternatives() {
+  AddAlternative("Alternative 0");
+}
 
 TAlternatives::TAlternatives(const TAlternatives& Other)
-    : FCurrentIndex(Other.FCurrentIndex), FFirstYear(Other.FFirstYear),
-      FLastYear(Other.FLastYear) {
+    : FCurrentIndex(Other.FCurrentIndex), FFirstYear(Other.FFirstYear), FLastYear(Other.FLastYear) {
   FAlternatives.reserve(Other.FAlternatives.size());
   for (const auto& Alternative : Other.FAlternatives) {
     TAlternative& Copy = FAlternatives.emplace_back();

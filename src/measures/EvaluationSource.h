@@ -25,4 +25,3 @@ struct TEvaluationSource {
   // measures resolved for Scenario. An alternative without one is taken as it is, uncopied.
   TEvaluatedMeasures MeasuresOf(int Alternative) const;
 };
-

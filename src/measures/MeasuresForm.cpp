@@ -17,8 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -40,11 +40,17 @@ bool IsWholeRow(int Row) {
 // The longest lead time: the longest span of years a case may have.
 constexpr long long MaxLeadTime = 9998;
 
-QColor FromTColor(TColor Color) { return ToQColor(Color); }
+QColor FromTColor(TColor Color) {
+  return ToQColor(Color);
+}
 
-TColor ToTColor(const QColor& Color) { return RGBColor(Color.red(), Color.green(), Color.blue()); }
+TColor ToTColor(const QColor& Color) {
+  return RGBColor(Color.red(), Color.green(), Color.blue());
+}
 
-QString FloatText(double Value) { return TNumberEdit::FormatValue(Value); }
+QString FloatText(double Value) {
+  return TNumberEdit::FormatValue(Value);
+}
 
 // The editor of each row of the properties grid; a finished edit goes back to the form.
 class TPropertiesDelegate : public QStyledItemDelegate {
@@ -104,7 +110,8 @@ TGridSpinEdit::TGridSpinEdit(long long LowerBound, long long UpperBound, QWidget
 void TGridSpinEdit::stepBy(int Steps) {
   if (FLowerBound > FUpperBound)
     return;
-  const long long Target = std::clamp(static_cast<long long>(value()) + Steps, FLowerBound, FUpperBound);
+  const long long Target =
+      std::clamp(static_cast<long long>(value()) + Steps, FLowerBound, FUpperBound);
   setValue(static_cast<int>(Target));
   selectAll();
 }
@@ -175,13 +182,20 @@ TMeasuresForm::TMeasuresForm(QWidget* Parent) : QWidget(Parent) {
   FGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   FGrid->setItemDelegate(new TPropertiesDelegate(this));
-  const char* Headers[] = {"Property",         "Name",
-                           "Color",            "Coping Capacity",
-                           "Reduction Sensitivity [%]", "Decrease Hazard",
-                           "Start year",       "Starts",
-                           "Lead time [years]", "End year",
-                           "Investment costs", "Operational costs",
-                           "Co-benefits",      "Active"};
+  const char* Headers[] = {"Property",
+                           "Name",
+                           "Color",
+                           "Coping Capacity",
+                           "Reduction Sensitivity [%]",
+                           "Decrease Hazard",
+                           "Start year",
+                           "Starts",
+                           "Lead time [years]",
+                           "End year",
+                           "Investment costs",
+                           "Operational costs",
+                           "Co-benefits",
+                           "Active"};
   const QBrush HeaderBrush = palette().button();
   for (int Row = 0; Row < 14; ++Row) {
     for (int Col = 0; Col < 2; ++Col) {
@@ -309,7 +323,9 @@ QString TMeasuresForm::MoneyUnitsLabel() const {
   return FMoneyUnits ? FMoneyUnits() : QString();
 }
 
-void TMeasuresForm::SetCellText(int Row, const QString& Text) { FGrid->item(Row, 1)->setText(Text); }
+void TMeasuresForm::SetCellText(int Row, const QString& Text) {
+  FGrid->item(Row, 1)->setText(Text);
+}
 
 TMeasure* TMeasuresForm::ShownMeasure() const {
   return MeasureAt(CurrentAlternativeMeasureList(), FMeasureIndex);
@@ -356,8 +372,7 @@ std::optional<std::int32_t> TMeasuresForm::ResolvedBeginYear() const {
   const TMeasureList* List = CurrentAlternativeMeasureList();
   const std::optional<TEvaluatedMeasures> Evaluated =
       EvaluatedMeasuresProvider && List ? EvaluatedMeasuresProvider() : std::nullopt;
-  if (!ShownMeasure() || !Evaluated ||
-      FMeasureIndex >= static_cast<int>(Evaluated->List().size()))
+  if (!ShownMeasure() || !Evaluated || FMeasureIndex >= static_cast<int>(Evaluated->List().size()))
     return std::nullopt;
   return Evaluated->BeginYear(static_cast<std::size_t>(FMeasureIndex));
 }
@@ -383,15 +398,15 @@ void TMeasuresForm::ShowTrigger() {
     SetCellText(RowStartYear, QString());
     return;
   }
-  SetCellText(RowStartYear, *Begin == NeverBegins ? QString("not needed") : QString::number(*Begin));
-  Start->setToolTip(
-      (*Begin == NeverBegins ? "Not needed under the scenario '" + Scenario +
-                                   "': the measures before it cope throughout."
-                             : "Begins in " + QString::number(*Begin) + " under the scenario '" +
-                                   Scenario + "': " +
-                                   QString::number(Shown->MeasureLeadTime()) +
-                                   " years before the measures before it tip.") +
-      "\nSet by the tipping point; choose 'In the start year' to set it yourself.");
+  SetCellText(RowStartYear,
+              *Begin == NeverBegins ? QString("not needed") : QString::number(*Begin));
+  Start->setToolTip((*Begin == NeverBegins
+                         ? "Not needed under the scenario '" + Scenario +
+                               "': the measures before it cope throughout."
+                         : "Begins in " + QString::number(*Begin) + " under the scenario '" +
+                               Scenario + "': " + QString::number(Shown->MeasureLeadTime()) +
+                               " years before the measures before it tip.") +
+                    "\nSet by the tipping point; choose 'In the start year' to set it yourself.");
 }
 
 void TMeasuresForm::PropertiesGridTriggerChange(int Choice) {

@@ -69,15 +69,14 @@ bool SameBits(double A, double B) {
 // Everything of a measure that its resolution or any evaluation reads, but the begin year.
 bool SameApartFromBegin(const TMeasure& A, const TMeasure& B) {
   return A.MeasureEndYear() == B.MeasureEndYear() && A.MeasureActive() == B.MeasureActive() &&
-         A.MeasureTrigger() == B.MeasureTrigger() &&
-         A.MeasureLeadTime() == B.MeasureLeadTime() &&
+         A.MeasureTrigger() == B.MeasureTrigger() && A.MeasureLeadTime() == B.MeasureLeadTime() &&
          SameBits(A.MeasureCopingCapacity(), B.MeasureCopingCapacity()) &&
          SameBits(A.MeasureDecreaseHazard(), B.MeasureDecreaseHazard()) &&
          SameBits(A.MeasureReductionSensitivity(), B.MeasureReductionSensitivity()) &&
          SameBits(A.MeasureInvestmentCosts(), B.MeasureInvestmentCosts()) &&
          SameBits(A.MeasureOperationCosts(), B.MeasureOperationCosts()) &&
-         A.MeasureCoBenefits() == B.MeasureCoBenefits() &&
-         A.MeasureColor() == B.MeasureColor() && A.MeasureCaption() == B.MeasureCaption();
+         A.MeasureCoBenefits() == B.MeasureCoBenefits() && A.MeasureColor() == B.MeasureColor() &&
+         A.MeasureCaption() == B.MeasureCaption();
 }
 
 } // namespace
@@ -96,9 +95,8 @@ std::vector<std::int32_t> ResolveBeginYears(const TMeasureList& Measures,
       Measures,
       [&](std::size_t At) {
         while (Pressure.size() <= At)
-          Pressure.push_back(Scenario.CalculateYValue(
-              static_cast<double>(static_cast<long long>(FirstYear) +
-                                  static_cast<long long>(Pressure.size()))));
+          Pressure.push_back(Scenario.CalculateYValue(static_cast<double>(
+              static_cast<long long>(FirstYear) + static_cast<long long>(Pressure.size()))));
         return Pressure[At];
       },
       FirstYear, LastYear);
@@ -148,10 +146,11 @@ TResolutionCache::KeyOf(const TScenarioPressure& Pressure, int FirstYear, int La
   return Key;
 }
 
-std::shared_ptr<const TMeasureList>
-TResolutionCache::Resolved(const TMeasureList& Measures, int Alternative, int AlternativeCount,
-                           int Scenario, const TScenarioPressure& Curve, int FirstYear,
-                           int LastYear) {
+std::shared_ptr<const TMeasureList> TResolutionCache::Resolved(const TMeasureList& Measures,
+                                                               int Alternative,
+                                                               int AlternativeCount, int Scenario,
+                                                               const TScenarioPressure& Curve,
+                                                               int FirstYear, int LastYear) {
   const std::optional<TScenarioKey> Key = KeyOf(Curve, FirstYear, LastYear);
   if (!Key || Alternative < 0 || Scenario < 0 || Alternative >= AlternativeCount)
     return std::make_shared<const TMeasureList>(
@@ -197,10 +196,10 @@ TResolutionCache::Resolved(const TMeasureList& Measures, int Alternative, int Al
   for (const auto& M : Measures)
     Entry->StoredBegins.push_back(M->MeasureBeginYear());
   const std::vector<double>& Values = *Pressure;
-  Entry->Resolved = std::make_shared<const TMeasureList>(CopyWithBegins(
-      Measures,
-      ResolveWith(Measures, [&Values](std::size_t At) { return Values[At]; }, FirstYear,
-                  LastYear)));
+  Entry->Resolved = std::make_shared<const TMeasureList>(
+      CopyWithBegins(Measures, ResolveWith(
+                                   Measures, [&Values](std::size_t At) { return Values[At]; },
+                                   FirstYear, LastYear)));
 
   // What the slot lets go of is freed after the lock.
   std::vector<std::shared_ptr<const TEntry>> Dropped;
@@ -233,6 +232,6 @@ TEvaluatedMeasures TEvaluationSource::MeasuresOf(int Alternative) const {
     return TEvaluatedMeasures(Resolutions->Resolved(Own, Alternative,
                                                     Alternatives.AlternativesCount(), ScenarioIndex,
                                                     Scenario, FirstYear, LastYear));
-  return TEvaluatedMeasures(std::make_shared<const TMeasureList>(
-      ResolveMeasureList(Own, Scenario, FirstYear, LastYear)));
+  return TEvaluatedMeasures(
+      std::make_shared<const TMeasureList>(ResolveMeasureList(Own, Scenario, FirstYear, LastYear)));
 }

@@ -144,8 +144,9 @@ void TTimeLinesForm::CreateMeasureTimeLine(const TMeasure& Measure) {
   Bar->SetHandleColor(Qt::white);
   Bar->SetBorder(Silver, 1);
   connect(Bar, &TTimelineBar::Clicked, this, [this, Bar] { TimeLineClick(Bar); });
-  connect(Bar, &TTimelineBar::SectionPositionChanged, this,
-          [this, Bar](double Start, double End) { TimeLineSectionPositionChanged(Bar, Start, End); });
+  connect(Bar, &TTimelineBar::SectionPositionChanged, this, [this, Bar](double Start, double End) {
+    TimeLineSectionPositionChanged(Bar, Start, End);
+  });
   // Above the stretch that keeps the bars at the top.
   const auto Index = static_cast<std::size_t>(FBars.size());
   FBarsLayout->insertWidget(static_cast<int>(Index), Bar);
@@ -187,15 +188,15 @@ void TTimeLinesForm::ShowTrigger(TTimelineBar* Bar, const TMeasure& Measure, std
     Bar->SetSectionLook(TLook::Hatched);
     Bar->SetSection(*Begin, End);
     Bar->SetCaption(Caption);
-    Bar->setToolTip(Caption + "\n" + Lead + ": begins in " + QString::number(*Begin) +
-                    " under " + Scenario);
+    Bar->setToolTip(Caption + "\n" + Lead + ": begins in " + QString::number(*Begin) + " under " +
+                    Scenario);
     return;
   }
   // In no year's period: the outline of its own years says why.
   const bool NotNeeded = *Begin == NeverBegins;
-  const QString Why = NotNeeded ? "not needed under " + Scenario
-                                : "begins in " + QString::number(*Begin) + " under " + Scenario +
-                                      ", after its end";
+  const QString Why =
+      NotNeeded ? "not needed under " + Scenario
+                : "begins in " + QString::number(*Begin) + " under " + Scenario + ", after its end";
   // Where the whole does not fit, the scenario's name goes first, never half of it.
   const QString Short = NotNeeded ? "not needed" : "begins after its end";
   Bar->SetSectionLook(TLook::Outline);
@@ -232,8 +233,7 @@ void TTimeLinesForm::UpdateTimeLines() {
     Bar->SetBorder(Silver, 1);
     Bar->SetSectionColor(Measure->MeasureActive() ? ToQColor(Measure->MeasureColor()) : Grey);
     Bar->SetSectionFixed(!Measure->MeasureActive());
-    if (Measure->IsTippingTriggered() ||
-        Bar->SectionLook() != TTimelineBar::TSectionLook::Solid) {
+    if (Measure->IsTippingTriggered() || Bar->SectionLook() != TTimelineBar::TSectionLook::Solid) {
       if (!Evaluated)
         Evaluated = EvaluatedMeasures();
       ShowTrigger(Bar, *Measure, I, *Evaluated);

@@ -108,7 +108,9 @@ void TTimelineBar::SetCaption(const QString& Text, const QStringList& Shorter) {
 }
 
 // The knob is slimmer than the grab zone of the handle, leaving room for the caption.
-static double KnobWidth(double Handle) { return Handle >= 8.0 ? std::min(Handle - 4.0, 8.0) : 0.0; }
+static double KnobWidth(double Handle) {
+  return Handle >= 8.0 ? std::min(Handle - 4.0, 8.0) : 0.0;
+}
 
 // The room the caption has: the section less the knobs.
 static QRectF CaptionArea(const QRectF& Section, double Handle) {
@@ -406,8 +408,8 @@ void TTimelineBar::paintEvent(QPaintEvent*) {
     if (FSectionLook == TSectionLook::Hatched) {
       // Hatched over the fill, and a flag on its first year: it begins where the measures
       // before it tip, not where it was put.
-      const QColor Hatch = qGray(FSectionColor.rgb()) > 150 ? QColor(0, 0, 0, 70)
-                                                            : QColor(255, 255, 255, 90);
+      const QColor Hatch =
+          qGray(FSectionColor.rgb()) > 150 ? QColor(0, 0, 0, 70) : QColor(255, 255, 255, 90);
       Painter.setPen(Qt::NoPen);
       Painter.setBrush(QBrush(Hatch, Qt::BDiagPattern));
       Painter.drawRoundedRect(Section, 3.0, 3.0);
@@ -502,8 +504,7 @@ QList<TTimelineScale::TLabel> TTimelineScale::Labels() const {
     // Multiply before dividing so that whole-year boundaries come out exact.
     const double Time = Index == Count ? FAxis.End : FAxis.Start + Span * Index / Count;
     // The range ends with the end of a year's last day, which belongs to that year.
-    const int Year =
-        Index == Count ? CalendarYearOf(Time - LastDayOfRange) : CalendarYearOf(Time);
+    const int Year = Index == Count ? CalendarYearOf(Time - LastDayOfRange) : CalendarYearOf(Time);
     Result.append({Time, Year, Index % FSubdivisions == 0});
   }
   return Result;

@@ -106,7 +106,8 @@ void TPathWaysDialog::AddCodeList(const QStringList& MyCodeList, const QStringLi
 void TPathWaysDialog::AdvStringGrid1ButtonClick(int ACol, int ARow) {
   if (ARow < 1 || ARow > FItemsCount || ACol < 0 || ACol >= CaptionColumn)
     return;
-  AdvStringGrid1->item(ARow - 1, CaptionColumn)->setText(AdvStringGrid1->item(ARow - 1, ACol)->text());
+  AdvStringGrid1->item(ARow - 1, CaptionColumn)
+      ->setText(AdvStringGrid1->item(ARow - 1, ACol)->text());
 }
 
 void TPathWaysDialog::Button1Click() {
@@ -119,4 +120,6 @@ void TPathWaysDialog::Button1Click() {
   accept();
 }
 
-void TPathWaysDialog::Button2Click() { reject(); }
+void TPathWaysDialog::Button2Click() {
+  reject();
+}

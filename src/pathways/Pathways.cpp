@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string AlternativeNumber(int Alternative) { return std::to_string(Alternative + 1); }
+std::string AlternativeNumber(int Alternative) {
+  return std::to_string(Alternative + 1);
+}
 
 template <typename TVisit>
 void ForEachInPeriod(const TMeasureList& Measures, int Year, TVisit Visit) {
@@ -32,12 +34,14 @@ void AppendMeasureLetter(std::string& Code, int Index) {
   }
 }
 
-char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+char AsciiLower(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 bool SameIgnoringCase(const std::string& A, const std::string& B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(),
-                    [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           return AsciiLower(X) == AsciiLower(Y);
+         });
 }
 
 void AddElementChildren(TXmlElement& Element, const std::string& Caption, TColor Color, int YCoord,
@@ -69,9 +73,8 @@ std::string GetCaptionAllMeasures(const TAlternatives& Alternatives, int Alterna
 
 std::string MeasuresCode(const TMeasureList& Measures, int Alternative, int Year) {
   std::string Code = AlternativeNumber(Alternative);
-  ForEachInPeriod(Measures, Year, [&Code](int Index, const TMeasure&) {
-    AppendMeasureLetter(Code, Index);
-  });
+  ForEachInPeriod(Measures, Year,
+                  [&Code](int Index, const TMeasure&) { AppendMeasureLetter(Code, Index); });
   return Code;
 }
 
@@ -238,11 +241,11 @@ TXmlDocument BuildPathwaysDocument(const TProjectDocument& Project,
   Settings.Add("maxtippingpoint", FloatToXMLText(L));
   Settings.Add("mintippingpoint", FloatToXMLText(F));
   const std::pair<const char*, const char*> Fixed[] = {
-      {"leftmargin", "10"},       {"titlesareawidth", "300"},   {"topmargin", "10"},
-      {"bottommargin", "10"},     {"rightmargin", "50"},        {"yoffset", "5"},
-      {"overshoot", "10"},        {"showxaxis", "1"},           {"ticksxaxis", "4"},
-      {"xaxistitle", "year"},     {"drawingareawidth", "1000"}, {"drawingareaheight", "600"},
-      {"fontsize", "12"},         {"xaxisdecimals", "0"}};
+      {"leftmargin", "10"},   {"titlesareawidth", "300"},   {"topmargin", "10"},
+      {"bottommargin", "10"}, {"rightmargin", "50"},        {"yoffset", "5"},
+      {"overshoot", "10"},    {"showxaxis", "1"},           {"ticksxaxis", "4"},
+      {"xaxistitle", "year"}, {"drawingareawidth", "1000"}, {"drawingareaheight", "600"},
+      {"fontsize", "12"},     {"xaxisdecimals", "0"}};
   for (const auto& [Name, Value] : Fixed)
     Settings.Add(Name, Value);
   XML.Add("actionsgrid");

@@ -24,7 +24,8 @@ TColor NewestMeasureColor(const TMeasureList& Measures, int Year) {
 
 std::string StationCaption(const TMapOptions& Options, const TMapSegment& Segment) {
   switch (Options.Captions) {
-  case TMapCaptions::Code: return Segment.Code;
+  case TMapCaptions::Code:
+    return Segment.Code;
   case TMapCaptions::LongName:
     // A combination without measures has no long name.
     return Segment.LongName.empty() ? Segment.ShortName : Segment.LongName;
@@ -33,14 +34,14 @@ std::string StationCaption(const TMapOptions& Options, const TMapSegment& Segmen
                                                        Options.UserCaptions.Captions, Segment.Code))
       return *Caption;
     return Segment.ShortName;
-  case TMapCaptions::ShortName: break;
+  case TMapCaptions::ShortName:
+    break;
   }
   return Segment.ShortName;
 }
 
 // Measures: the alternative's as the map's scenario takes them.
-TMapSegment MakeSegment(const TMeasureList& Measures, int Alternative, int From,
-                        std::string Code) {
+TMapSegment MakeSegment(const TMeasureList& Measures, int Alternative, int From, std::string Code) {
   TMapSegment Segment;
   Segment.Code = std::move(Code);
   Segment.ShortName = GetShortName(Measures, Alternative, From);
@@ -118,7 +119,8 @@ TPathwaysMap BuildPathwaysMap(const TProjectDocument& Project, const TMapOptions
     Map.Lanes.push_back(std::move(Lane));
   }
   if (!Options.OtherScenarios.empty()) {
-    Map.Scenarios.push_back({Options.Current.Scenario, Options.Current.Name, Options.Current.Color});
+    Map.Scenarios.push_back(
+        {Options.Current.Scenario, Options.Current.Name, Options.Current.Color});
     for (const TMapScenarioMarks& Other : Options.OtherScenarios)
       Map.Scenarios.push_back({Other.Scenario, Other.Name, Other.Color});
   }
@@ -134,8 +136,8 @@ void SetMapScenarios(const TProjectDocument& Project, TMapOptions& Options) {
   for (int S = 0; S < Pressures.ScenarioCount(); ++S) {
     if (S == Current)
       continue;
-    TMapScenarioMarks Marks{S, Pressures.ScenarioName(S), DisplayColor(Pressures.ScenarioColor(S)),
-                            {}};
+    TMapScenarioMarks Marks{
+        S, Pressures.ScenarioName(S), DisplayColor(Pressures.ScenarioColor(S)), {}};
     const TEvaluationSource Source = Project.EvaluationSource(S);
     Marks.LastValidYears.reserve(static_cast<std::size_t>(Count));
     Marks.Holds.reserve(static_cast<std::size_t>(Count));
@@ -181,10 +183,14 @@ std::vector<int> MapYearTicks(int First, int Last, int MaxCount) {
 
 double TMapStyle::FontSize(TMapTextRole Role) const {
   switch (Role) {
-  case TMapTextRole::Lane: return LaneFontSize;
-  case TMapTextRole::Caption: return CaptionFontSize;
-  case TMapTextRole::Axis: return AxisFontSize;
-  case TMapTextRole::Legend: return LegendFontSize;
+  case TMapTextRole::Lane:
+    return LaneFontSize;
+  case TMapTextRole::Caption:
+    return CaptionFontSize;
+  case TMapTextRole::Axis:
+    return AxisFontSize;
+  case TMapTextRole::Legend:
+    return LegendFontSize;
   }
   return CaptionFontSize;
 }
@@ -192,8 +198,8 @@ double TMapStyle::FontSize(TMapTextRole Role) const {
 double TMapPlacement::XOfYear(double Year) const {
   if (LastYear <= FirstYear)
     return PlotLeft;
-  return PlotLeft + (Year - FirstYear) / (static_cast<double>(LastYear) - FirstYear) *
-                        (PlotRight - PlotLeft);
+  return PlotLeft +
+         (Year - FirstYear) / (static_cast<double>(LastYear) - FirstYear) * (PlotRight - PlotLeft);
 }
 
 namespace {
@@ -207,13 +213,17 @@ constexpr double CaptionSpacing = 8;
 constexpr double MaxBand = 96;
 constexpr double ReportBand = 64;
 
-double Ascent(double Size) { return 0.78 * Size; }
-double Descent(double Size) { return 0.24 * Size; }
+double Ascent(double Size) {
+  return 0.78 * Size;
+}
+double Descent(double Size) {
+  return 0.24 * Size;
+}
 
 // Room for a caption above and one below the line.
 double MinimumBand(const TMapStyle& Style) {
-  return LineWidth + 2 * (CaptionGap + Ascent(Style.CaptionFontSize) +
-                          Descent(Style.CaptionFontSize)) + 10;
+  return LineWidth +
+         2 * (CaptionGap + Ascent(Style.CaptionFontSize) + Descent(Style.CaptionFontSize)) + 10;
 }
 
 // Everything below the lanes: the axis with its labels, then the legend.
@@ -243,7 +253,8 @@ void PlaceCaptions(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
       // Captions take turns above and below the line: leave the station after next its room.
       double Right = Limit;
       if (S + 2 < Lane.Stations.size())
-        Right = std::min(Right, P.Stations[FirstStation + S + 2].X - StationRadius - CaptionSpacing);
+        Right =
+            std::min(Right, P.Stations[FirstStation + S + 2].X - StationRadius - CaptionSpacing);
       int Row = -1;
       for (int R = 0; R < 2 && Row < 0; ++R)
         if (Left >= RowEnd[R])
@@ -256,8 +267,8 @@ void PlaceCaptions(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
       if (Text.empty() || (Text != Caption && CharacterBounds(Text).size() - 1 < 4))
         continue;
       RowEnd[Row] = Left + Width(Text) + CaptionSpacing;
-      P.Captions.push_back({static_cast<int>(L), static_cast<int>(S), Left, Baselines[Row], Text,
-                            Text != Caption});
+      P.Captions.push_back(
+          {static_cast<int>(L), static_cast<int>(S), Left, Baselines[Row], Text, Text != Caption});
     }
     FirstStation += Lane.Stations.size();
   }
@@ -371,16 +382,15 @@ double PlaceLegend(const TPathwaysMap& Map, TMapPlacement& P, const TMapTextWidt
     Add(TPlacedLegendItem::TKind::Holds, clBlack, "holds until the last year");
   if (!P.Ranges.empty())
     Add(TPlacedLegendItem::TKind::Range, MapRangeColor,
-        "tipping range over " + std::to_string(Map.RangeMembers) +
-            " futures (P10\xE2\x80\x93P90)");
+        "tipping range over " + std::to_string(Map.RangeMembers) + " futures (P10\xE2\x80\x93P90)");
   return Y - Top;
 }
 
 } // namespace
 
 double MinimumMapHeight(const TPathwaysMap& Map, const TMapStyle& Style) {
-  return Margin + static_cast<double>(std::max<std::size_t>(Map.Lanes.size(), 1)) *
-                      MinimumBand(Style) +
+  return Margin +
+         static_cast<double>(std::max<std::size_t>(Map.Lanes.size(), 1)) * MinimumBand(Style) +
          BelowLanes(Style);
 }
 
@@ -433,8 +443,8 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
                             P.XOfYear(Lane.Segments[S].From), P.XOfYear(Lane.Segments[S].To), Y,
                             Lane.Segments[S].Color});
     for (std::size_t S = 0; S < Lane.Stations.size(); ++S)
-      P.Stations.push_back({static_cast<int>(L), static_cast<int>(S),
-                            P.XOfYear(Lane.Stations[S].Year), Y});
+      P.Stations.push_back(
+          {static_cast<int>(L), static_cast<int>(S), P.XOfYear(Lane.Stations[S].Year), Y});
   }
   PlaceCaptions(Map, P, TextWidth);
   PlaceRanges(Map, P);
@@ -448,8 +458,8 @@ TMapPlacement PlacePathwaysMap(const TPathwaysMap& Map, const TMapStyle& Style,
     P.Ticks.push_back({Year, P.XOfYear(Year)});
   P.AxisY = P.LanesBottom + 6;
   P.TickLabelBaseline = P.AxisY + 5 + 4 + Ascent(Style.AxisFontSize);
-  const double LegendY = P.TickLabelBaseline + Descent(Style.AxisFontSize) + 14 +
-                         Style.LegendFontSize * 0.6;
+  const double LegendY =
+      P.TickLabelBaseline + Descent(Style.AxisFontSize) + 14 + Style.LegendFontSize * 0.6;
   const double ExtraLegendRows = PlaceLegend(Map, P, TextWidth, LegendY);
   P.Height = std::max(Style.Height, P.LanesBottom + BelowLanes(Style) + ExtraLegendRows);
   return P;

@@ -155,7 +155,7 @@ struct TMapStyle {
 struct TPlacedLane {
   double Top = 0;
   double Bottom = 0;
-  double Y = 0; // the line
+  double Y = 0;     // the line
   std::string Name; // shortened when it does not fit
   double NameX = 0;
   double NameBaseline = 0;

@@ -5,8 +5,8 @@
 #include "PathwaysMapView.h"
 #include "curves/ChartImage.h"
 #include "project/ProjectDocument.h"
-#include "widgets/RefreshWhenShown.h"
 #include "widgets/FileChoice.h"
+#include "widgets/RefreshWhenShown.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -99,10 +99,14 @@ TPathwaysMapForm::TPathwaysMapForm(QWidget* Parent) : QWidget(Parent) {
 
 TMapCaptions TPathwaysMapForm::Captions() const {
   switch (MapCaptionsComboBox->currentIndex()) {
-  case 1: return TMapCaptions::Code;
-  case 2: return TMapCaptions::LongName;
-  case 3: return TMapCaptions::User;
-  default: return TMapCaptions::ShortName;
+  case 1:
+    return TMapCaptions::Code;
+  case 2:
+    return TMapCaptions::LongName;
+  case 3:
+    return TMapCaptions::User;
+  default:
+    return TMapCaptions::ShortName;
   }
 }
 
@@ -127,9 +131,13 @@ TPathwaysMap TPathwaysMapForm::BuildMap() const {
   return BuildPathwaysMap(*Project, Options);
 }
 
-void TPathwaysMapForm::Rebuild() { FView->SetMap(BuildMap()); }
+void TPathwaysMapForm::Rebuild() {
+  FView->SetMap(BuildMap());
+}
 
-void TPathwaysMapForm::UpdateMap() { FRefresh->Request(); }
+void TPathwaysMapForm::UpdateMap() {
+  FRefresh->Request();
+}
 
 TChartImage TPathwaysMapForm::MapImage() const {
   auto Map = std::make_shared<const TPathwaysMap>(BuildMap());
@@ -138,11 +146,17 @@ TChartImage TPathwaysMapForm::MapImage() const {
           [Map, Placement](QPainter& Painter) { PaintPathwaysMap(Painter, *Map, *Placement); }};
 }
 
-QByteArray TPathwaysMapForm::MapPng() const { return ChartImageBytes(MapImage(), "png"); }
+QByteArray TPathwaysMapForm::MapPng() const {
+  return ChartImageBytes(MapImage(), "png");
+}
 
-QByteArray TPathwaysMapForm::MapPdf() const { return ChartImageBytes(MapImage(), "pdf"); }
+QByteArray TPathwaysMapForm::MapPdf() const {
+  return ChartImageBytes(MapImage(), "pdf");
+}
 
-std::string TPathwaysMapForm::MapSvg() const { return PathwaysMapSvg(BuildMap()); }
+std::string TPathwaysMapForm::MapSvg() const {
+  return PathwaysMapSvg(BuildMap());
+}
 
 void TPathwaysMapForm::SaveMapButtonClick() {
   FileChoice::Prepare(FSaveMapDialog);

@@ -13,15 +13,15 @@ namespace {
 // Advance widths of the printable ASCII characters, in thousandths of the font size, of the
 // metric-compatible sans-serif faces (Helvetica, Arial, Liberation Sans).
 constexpr std::array<std::uint16_t, 95> AsciiWidths{{
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // ' '../
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556,                               // 0..9
-    278, 278, 584, 584, 584, 556, 1015,                                             // :..@
-    667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833,                // A..M
-    722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611,                // N..Z
-    278, 278, 278, 469, 556, 333,                                                   // [..`
-    556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,                // a..m
-    556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,                // n..z
-    334, 260, 334, 584,                                                             // {..~
+    278, 278, 355, 556, 556, 889, 667,  191, 333, 333, 389, 584, 278, 333, 278, 278, // ' '../
+    556, 556, 556, 556, 556, 556, 556,  556, 556, 556,                               // 0..9
+    278, 278, 584, 584, 584, 556, 1015,                                              // :..@
+    667, 667, 722, 722, 667, 611, 778,  722, 278, 500, 667, 556, 833,                // A..M
+    722, 778, 667, 778, 722, 667, 611,  722, 667, 944, 667, 667, 611,                // N..Z
+    278, 278, 278, 469, 556, 333,                                                    // [..`
+    556, 556, 500, 556, 556, 278, 556,  556, 222, 222, 500, 222, 833,                // a..m
+    556, 556, 556, 556, 333, 500, 278,  556, 500, 722, 500, 500, 500,                // n..z
+    334, 260, 334, 584,                                                              // {..~
 }};
 
 std::string Number(double Value) {
@@ -45,8 +45,12 @@ std::string XmlSafe(std::string_view Text) {
   return Safe;
 }
 
-std::string Attr(std::string_view Text) { return EscapeXmlAttribute(XmlSafe(Text)); }
-std::string Body(std::string_view Text) { return EscapeXmlText(XmlSafe(Text)); }
+std::string Attr(std::string_view Text) {
+  return EscapeXmlAttribute(XmlSafe(Text));
+}
+std::string Body(std::string_view Text) {
+  return EscapeXmlText(XmlSafe(Text));
+}
 
 // The three corners of an arrow pointing right: the base at X, the tip at X + Length.
 std::string HoldsArrowPoints(double X, double Y, double Half, double Length) {
@@ -130,8 +134,8 @@ std::string SegmentDescription(const TPathwaysMap& Map, const TMapLane& Lane,
   std::string Capacity = FormatReadoutNumber(Segment.CapacityAtStart, DecimalSeparator);
   if (!Map.CapacityUnits.empty())
     Capacity += " " + Map.CapacityUnits;
-  return "Alternative: " + Lane.Name + "\nMeasures: " + Measures + "\nYears: " +
-         std::to_string(Segment.From) + "\xE2\x80\x93" + std::to_string(Segment.To) +
+  return "Alternative: " + Lane.Name + "\nMeasures: " + Measures +
+         "\nYears: " + std::to_string(Segment.From) + "\xE2\x80\x93" + std::to_string(Segment.To) +
          "\nCapacity at start: " + Capacity;
 }
 
@@ -179,8 +183,8 @@ std::string WritePathwaysMapSvg(const TPathwaysMap& Map, const TMapPlacement& P)
         .A("data-p90", TippingText(Range.P90));
     S.Out += ">\n<title>" +
              Body(Lane.Name + "\nTipping over " + std::to_string(Map.RangeMembers) +
-                  " futures: P10 " + TippingText(Range.P10) + ", P50 " +
-                  TippingText(Range.P50) + ", P90 " + TippingText(Range.P90)) +
+                  " futures: P10 " + TippingText(Range.P10) + ", P50 " + TippingText(Range.P50) +
+                  ", P90 " + TippingText(Range.P90)) +
              "</title>\n";
     S.Open("rect")
         .A("x", Placed.X1)

@@ -11,18 +11,23 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
-#include <cmath>
 
 namespace {
 
-QColor ToQColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
+QColor ToQColor(TColor Color) {
+  return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color));
+}
 
-QString Text(const std::string& Utf8) { return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size())); }
+QString Text(const std::string& Utf8) {
+  return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+}
 
 // A line of the lane's width; one of zero length shows as a dot.
-void DrawStroke(QPainter& Painter, double X1, double X2, double Y, double Width, const QColor& Color) {
+void DrawStroke(QPainter& Painter, double X1, double X2, double Y, double Width,
+                const QColor& Color) {
   Painter.setPen(Qt::NoPen);
   Painter.setBrush(Color);
   const double R = Width / 2;
@@ -101,7 +106,8 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
   Painter.fillRect(QRectF(0, 0, P.Width, P.Height), Qt::white);
   for (const TPlacedLane& Lane : P.Lanes)
     if (Lane.Shaded)
-      Painter.fillRect(QRectF(8, Lane.Top, P.Width - 16, Lane.Bottom - Lane.Top), QColor(0xf4, 0xf5, 0xf7));
+      Painter.fillRect(QRectF(8, Lane.Top, P.Width - 16, Lane.Bottom - Lane.Top),
+                       QColor(0xf4, 0xf5, 0xf7));
   Painter.setPen(QPen(QColor(0xe2, 0xe4, 0xe8), 1));
   for (const TPlacedTick& Tick : P.Ticks)
     Painter.drawLine(QPointF(Tick.X, P.LanesTop), QPointF(Tick.X, P.AxisY));
@@ -165,8 +171,8 @@ void PaintPathwaysMap(QPainter& Painter, const TPathwaysMap& Map, const TMapPlac
     Painter.drawLine(QPointF(Tick.X, P.AxisY), QPointF(Tick.X, P.AxisY + 5));
     const QString Label = QString::number(Tick.Year);
     Painter.setPen(Soft);
-    Painter.drawText(QPointF(Tick.X - AxisMetrics.horizontalAdvance(Label) / 2, P.TickLabelBaseline),
-                     Label);
+    Painter.drawText(
+        QPointF(Tick.X - AxisMetrics.horizontalAdvance(Label) / 2, P.TickLabelBaseline), Label);
   }
   Painter.setFont(MapFont(TMapTextRole::Legend, Style));
   for (const TPlacedLegendItem& Item : P.Legend) {
@@ -234,7 +240,9 @@ TPathwaysMapView::THit TPathwaysMapView::HitTest(QPointF Point) const {
   for (const TPlacedSegment& S : FPlacement.Segments) {
     if (S.Lane != Hit.Lane)
       continue;
-    const double Distance = Point.x() < S.X1 ? S.X1 - Point.x() : Point.x() > S.X2 ? Point.x() - S.X2 : 0;
+    const double Distance = Point.x() < S.X1   ? S.X1 - Point.x()
+                            : Point.x() > S.X2 ? Point.x() - S.X2
+                                               : 0;
     // Where two segments meet, the later one (the station's) wins.
     if (Distance <= Best) {
       Best = Distance;
@@ -261,8 +269,9 @@ QString TPathwaysMapView::ToolTipAt(QPointF Point) const {
 }
 
 bool TPathwaysMapView::event(QEvent* Event) {
-  const bool Answered =
-      AnswerToolTip(this, Event, [this](QPoint At) { return TToolTip{ToolTipAt(At), QRect()}; });
+  const bool Answered = AnswerToolTip(this, Event, [this](QPoint At) {
+    return TToolTip{ToolTipAt(At), QRect()};
+  });
   return Answered || QWidget::event(Event);
 }
 

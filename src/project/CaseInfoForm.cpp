@@ -74,14 +74,16 @@ TCaseInfoForm::TCaseInfoForm(QWidget* Parent) : QDialog(Parent) {
   DiscountRow->addStretch(1);
   DiscountRow->addWidget(new QLabel("Discount rate [%/year]", this));
   DiscountRateEdit->setFixedWidth(110);
-  DiscountRateEdit->setToolTip("Future costs are discounted to the first year by this rate, from 0 to 20");
+  DiscountRateEdit->setToolTip(
+      "Future costs are discounted to the first year by this rate, from 0 to 20");
   DiscountRow->addWidget(DiscountRateEdit);
   Layout->addLayout(DiscountRow);
 
   // Never shown: they change only by reading a project file.
   auto* Hidden = new QWidget(this);
   auto* HiddenLayout = new QVBoxLayout(Hidden);
-  HiddenLayout->addWidget(new QLabel("Give approximate value for number of people affected", Hidden));
+  HiddenLayout->addWidget(
+      new QLabel("Give approximate value for number of people affected", Hidden));
   HiddenLayout->addWidget(PopulationRangeEdit);
   HiddenLayout->addWidget(
       new QLabel("Give approximate value for maximum value for assets at risk", Hidden));
@@ -102,16 +104,21 @@ TCaseInfoForm::TCaseInfoForm(QWidget* Parent) : QDialog(Parent) {
         Action(*FSettings);
     };
   };
-  connect(PressureLabelEdit, &QLineEdit::textChanged, this,
-          Write([this](TCaseSettings& S) { S.SetPressureLabel(PressureLabelEdit->text().toStdString()); }));
-  connect(AdvEditPressureUnits, &QLineEdit::textChanged, this,
-          Write([this](TCaseSettings& S) { S.SetPressureUnits(AdvEditPressureUnits->text().toStdString()); }));
-  connect(AdvEditCostUnits, &QLineEdit::textChanged, this,
-          Write([this](TCaseSettings& S) { S.SetCostUnits(AdvEditCostUnits->text().toStdString()); }));
-  connect(PressureRangeValueEdit, &TNumberEdit::ValueChanged, this,
-          Write([this](TCaseSettings& S) { S.SetPressureRangeValue(PressureRangeValueEdit->Value()); }));
-  connect(PopulationRangeEdit, &TNumberEdit::ValueChanged, this,
-          Write([this](TCaseSettings& S) { S.SetPopulationRangeValue(PopulationRangeEdit->Value()); }));
+  connect(PressureLabelEdit, &QLineEdit::textChanged, this, Write([this](TCaseSettings& S) {
+            S.SetPressureLabel(PressureLabelEdit->text().toStdString());
+          }));
+  connect(AdvEditPressureUnits, &QLineEdit::textChanged, this, Write([this](TCaseSettings& S) {
+            S.SetPressureUnits(AdvEditPressureUnits->text().toStdString());
+          }));
+  connect(AdvEditCostUnits, &QLineEdit::textChanged, this, Write([this](TCaseSettings& S) {
+            S.SetCostUnits(AdvEditCostUnits->text().toStdString());
+          }));
+  connect(PressureRangeValueEdit, &TNumberEdit::ValueChanged, this, Write([this](TCaseSettings& S) {
+            S.SetPressureRangeValue(PressureRangeValueEdit->Value());
+          }));
+  connect(PopulationRangeEdit, &TNumberEdit::ValueChanged, this, Write([this](TCaseSettings& S) {
+            S.SetPopulationRangeValue(PopulationRangeEdit->Value());
+          }));
   connect(AssetsRangeEdit, &TNumberEdit::ValueChanged, this,
           Write([this](TCaseSettings& S) { S.SetAssetsRangeValue(AssetsRangeEdit->Value()); }));
   connect(DiscountRateEdit, &TNumberEdit::ValueChanged, this,
@@ -174,21 +181,57 @@ void TCaseInfoForm::done(int Result) {
   QDialog::done(Result);
 }
 
-QString TCaseInfoForm::PressureLabel() const { return QString::fromStdString(FSettings->PressureLabel()); }
-void TCaseInfoForm::SetPressureLabel(const QString& Value) { PressureLabelEdit->setText(Value); }
-double TCaseInfoForm::PressureRangeValue() const { return FSettings->PressureRangeValue(); }
-void TCaseInfoForm::SetPressureRangeValue(double Value) { PressureRangeValueEdit->SetValue(Value); }
-QString TCaseInfoForm::PressureUnits() const { return QString::fromStdString(FSettings->PressureUnits()); }
-void TCaseInfoForm::SetPressureUnits(const QString& Value) { AdvEditPressureUnits->setText(Value); }
-QString TCaseInfoForm::CostUnits() const { return QString::fromStdString(FSettings->CostUnits()); }
-void TCaseInfoForm::SetCostUnits(const QString& Value) { AdvEditCostUnits->setText(Value); }
-int TCaseInfoForm::FirstYear() const { return FSettings->FirstYear(); }
-void TCaseInfoForm::SetFirstYear(int Value) { FirstYearEdit->SetBoundedValue(Value); }
-int TCaseInfoForm::LastYear() const { return FSettings->LastYear(); }
-void TCaseInfoForm::SetLastYear(int Value) { LastYearEdit->SetBoundedValue(Value); }
-double TCaseInfoForm::PopulationRangeValue() const { return FSettings->PopulationRangeValue(); }
-void TCaseInfoForm::SetPopulationRangeValue(double Value) { PopulationRangeEdit->SetValue(Value); }
-double TCaseInfoForm::AssetsRangeValue() const { return FSettings->AssetsRangeValue(); }
-void TCaseInfoForm::SetAssetsRangeValue(double Value) { AssetsRangeEdit->SetValue(Value); }
-int TCaseInfoForm::CummCostsFactor() const { return FSettings->CummCostsFactor(); }
-void TCaseInfoForm::SetCummCostsFactor(int Value) { FSettings->SetCummCostsFactor(Value); }
+QString TCaseInfoForm::PressureLabel() const {
+  return QString::fromStdString(FSettings->PressureLabel());
+}
+void TCaseInfoForm::SetPressureLabel(const QString& Value) {
+  PressureLabelEdit->setText(Value);
+}
+double TCaseInfoForm::PressureRangeValue() const {
+  return FSettings->PressureRangeValue();
+}
+void TCaseInfoForm::SetPressureRangeValue(double Value) {
+  PressureRangeValueEdit->SetValue(Value);
+}
+QString TCaseInfoForm::PressureUnits() const {
+  return QString::fromStdString(FSettings->PressureUnits());
+}
+void TCaseInfoForm::SetPressureUnits(const QString& Value) {
+  AdvEditPressureUnits->setText(Value);
+}
+QString TCaseInfoForm::CostUnits() const {
+  return QString::fromStdString(FSettings->CostUnits());
+}
+void TCaseInfoForm::SetCostUnits(const QString& Value) {
+  AdvEditCostUnits->setText(Value);
+}
+int TCaseInfoForm::FirstYear() const {
+  return FSettings->FirstYear();
+}
+void TCaseInfoForm::SetFirstYear(int Value) {
+  FirstYearEdit->SetBoundedValue(Value);
+}
+int TCaseInfoForm::LastYear() const {
+  return FSettings->LastYear();
+}
+void TCaseInfoForm::SetLastYear(int Value) {
+  LastYearEdit->SetBoundedValue(Value);
+}
+double TCaseInfoForm::PopulationRangeValue() const {
+  return FSettings->PopulationRangeValue();
+}
+void TCaseInfoForm::SetPopulationRangeValue(double Value) {
+  PopulationRangeEdit->SetValue(Value);
+}
+double TCaseInfoForm::AssetsRangeValue() const {
+  return FSettings->AssetsRangeValue();
+}
+void TCaseInfoForm::SetAssetsRangeValue(double Value) {
+  AssetsRangeEdit->SetValue(Value);
+}
+int TCaseInfoForm::CummCostsFactor() const {
+  return FSettings->CummCostsFactor();
+}
+void TCaseInfoForm::SetCummCostsFactor(int Value) {
+  FSettings->SetCummCostsFactor(Value);
+}

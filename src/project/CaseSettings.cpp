@@ -17,21 +17,29 @@ int Shifted(int Year, int By) {
 }
 
 // A number field holds only finite numbers; anything else reads as 0.
-double FieldValue(double Value) { return std::isfinite(Value) ? RoundTo2Decimals(Value) : 0; }
+double FieldValue(double Value) {
+  return std::isfinite(Value) ? RoundTo2Decimals(Value) : 0;
+}
 
 } // namespace
 
 TCaseSettings::TCaseSettings() = default;
 
-double TCaseSettings::PressureRangeValue() const { return std::max(FPressureRangeValue, 0.01); }
+double TCaseSettings::PressureRangeValue() const {
+  return std::max(FPressureRangeValue, 0.01);
+}
 
-void TCaseSettings::SetPressureRangeValue(double Value) { FPressureRangeValue = FieldValue(Value); }
+void TCaseSettings::SetPressureRangeValue(double Value) {
+  FPressureRangeValue = FieldValue(Value);
+}
 
 void TCaseSettings::SetPopulationRangeValue(double Value) {
   FPopulationRangeValue = FieldValue(Value);
 }
 
-void TCaseSettings::SetAssetsRangeValue(double Value) { FAssetsRangeValue = FieldValue(Value); }
+void TCaseSettings::SetAssetsRangeValue(double Value) {
+  FAssetsRangeValue = FieldValue(Value);
+}
 
 void TCaseSettings::SetDiscountRate(double Value) {
   FDiscountRate = std::isnan(Value) ? 0 : std::clamp(Value, 0.0, MaxDiscountRate);

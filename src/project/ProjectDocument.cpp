@@ -304,8 +304,9 @@ bool ReadPoints(const TNode& Parent, std::string_view Name, TSeriesPoints& Serie
       return false;
     }
     if (!Series.Years.empty() && *Year <= Series.Years.back()) {
-      Reason = UnreadableMessage(Name, "the year " + std::to_string(*Year) + " does not come after " +
-                                           std::to_string(Series.Years.back()));
+      Reason =
+          UnreadableMessage(Name, "the year " + std::to_string(*Year) + " does not come after " +
+                                      std::to_string(Series.Years.back()));
       return false;
     }
     const auto Value = FiniteOf(Point.Text());
@@ -329,15 +330,16 @@ bool SameLetters(std::string_view Text, std::string_view Lower) {
   if (Text.size() != Lower.size())
     return false;
   for (std::size_t I = 0; I < Text.size(); ++I) {
-    const char C = Text[I] >= 'A' && Text[I] <= 'Z' ? static_cast<char>(Text[I] - 'A' + 'a') : Text[I];
+    const char C =
+        Text[I] >= 'A' && Text[I] <= 'Z' ? static_cast<char>(Text[I] - 'A' + 'a') : Text[I];
     if (C != Lower[I])
       return false;
   }
   return true;
 }
 
-bool ReadRange(const TNode& Element, std::string_view MinName, std::string_view MaxName,
-               bool Bend, TRange& Range, std::string& Reason) {
+bool ReadRange(const TNode& Element, std::string_view MinName, std::string_view MaxName, bool Bend,
+               TRange& Range, std::string& Reason) {
   if (!ReadFinite(Element, MinName, Range.Min, Reason) ||
       !ReadFinite(Element, MaxName, Range.Max, Reason))
     return false;
@@ -404,8 +406,8 @@ bool ReadEnsemble(const TNode& XML, TPressureScenario& Pressures, std::string& R
     }
     Ensemble.Members = TTableMembers::FromSeries(std::move(Names), Series);
   } else {
-    Reason = UnreadableMessage("ensemblekind", "'" + OneLineExcerpt(Kind) +
-                                                   "' is neither sampled nor table");
+    Reason = UnreadableMessage("ensemblekind",
+                               "'" + OneLineExcerpt(Kind) + "' is neither sampled nor table");
     return false;
   }
   Pressures.SetEnsemble(std::move(Ensemble));
@@ -628,7 +630,9 @@ bool ReadAlternatives(const TNode& XML, TAlternatives& Alternatives, std::string
 
 } // namespace
 
-TProjectDocument::TProjectDocument() { ApplyCaseSettings(); }
+TProjectDocument::TProjectDocument() {
+  ApplyCaseSettings();
+}
 
 void TProjectDocument::ApplyCaseSettings() {
   const double R = CaseInfo.PressureRangeValue();

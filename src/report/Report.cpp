@@ -2,7 +2,6 @@
 #include "Report.h"
 
 #include "ReportPages.h"
-
 #include "project/ProjectDocument.h"
 #include "results/ChartsColorForm.h"
 
@@ -15,9 +14,12 @@
 
 TDashboardColors DefaultDashboardColors() {
   using D = TChartsColorForm;
-  return {D::DefaultColorYearlyCosts,       D::DefaultColorCummulativeCost,
-          D::DefaultColorPopulationImpact,  D::DefaultColorAssetsImpact,
-          D::DefaultColorPressure,          D::DefaultColorSufficientSystemCapacity,
+  return {D::DefaultColorYearlyCosts,
+          D::DefaultColorCummulativeCost,
+          D::DefaultColorPopulationImpact,
+          D::DefaultColorAssetsImpact,
+          D::DefaultColorPressure,
+          D::DefaultColorSufficientSystemCapacity,
           D::DefaultColorInsufficientSystemCapacity};
 }
 
@@ -105,8 +107,7 @@ int RunReportCommand(int Argc, char** Argv) {
   const std::string In = Argv[2];
   const std::string Out = Argv[3];
   TFileError Error;
-  const std::optional<TProjectDocument> Project =
-      ReadProjectFile(TProjectDocument(), In, Error);
+  const std::optional<TProjectDocument> Project = ReadProjectFile(TProjectDocument(), In, Error);
   if (!Project) {
     std::fprintf(stderr, "%s\n", Error.Message().c_str());
     return 1;
@@ -114,7 +115,8 @@ int RunReportCommand(int Argc, char** Argv) {
   TReportInfo Info;
   Info.FileName = QString::fromStdString(In);
   const QByteArray Bytes = ReportPdf(*Project, Info);
-  if (!WriteFileSafely(Out, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
+  if (!WriteFileSafely(Out,
+                       std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
                        Error)) {
     std::fprintf(stderr, "%s\n", Error.Message().c_str());
     return 1;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each alternative's measures and its charts.
 #include "ReportPages.h"
-
 #include "curves/CurveChartView.h"
-
 #include "formats/NumberText.h"
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
@@ -18,9 +16,9 @@ void TReport::Alternative(int Index) {
   const TCaseSettings& Case = FProject.CaseInfo;
   const std::string Pressure = Case.PressureUnits();
   const std::string Money = Case.CostUnits();
-  TTextTable Cells = {{"Measure", "Begin", "End", "Capacity\n" + Pressure,
-                       "Reduction\nsensitivity", "Decrease\nhazard", "Investment\n" + Money,
-                       "Operation\n" + Money, "Co-\nbenefits", "Active"}};
+  TTextTable Cells = {{"Measure", "Begin", "End", "Capacity\n" + Pressure, "Reduction\nsensitivity",
+                       "Decrease\nhazard", "Investment\n" + Money, "Operation\n" + Money,
+                       "Co-\nbenefits", "Active"}};
   // A measure that starts at the tipping point shows where it begins under the scenario.
   const TEvaluationSource Source = FProject.EvaluationSource();
   const TEvaluatedMeasures Evaluated = Source.MeasuresOf(Index);
@@ -58,11 +56,12 @@ void TReport::Alternative(int Index) {
               Q(FProject.Pressures.ScenarioName(Current)) + "': " + Tipping + ".");
   }
 
-  const std::vector<TYearEvaluation> Records = EvaluateAlternative(Source, Index, TImpactRule::Gated);
+  const std::vector<TYearEvaluation> Records =
+      EvaluateAlternative(Source, Index, TImpactRule::Gated);
   const double Factor = Case.CummCostsFactor() >= 1 ? Case.CummCostsFactor() : 1;
   TPlotLine Costs{"Yearly costs", ToQColor(FInfo.Colors.YearlyCosts), 1.6, {}};
-  TPlotLine Cumulative{QString("Cumulative / %1").arg(Factor), ToQColor(FInfo.Colors.CummulativeCost),
-                       1.6, {}};
+  TPlotLine Cumulative{
+      QString("Cumulative / %1").arg(Factor), ToQColor(FInfo.Colors.CummulativeCost), 1.6, {}};
   TPlotLine Population{"Population", ToQColor(FInfo.Colors.PopulationImpact), 1.4, {}};
   TPlotLine Assets{"Assets", ToQColor(FInfo.Colors.AssetsImpact), 1.4, {}};
   TPlotLine Capacity{"Coping capacity", QColor(192, 192, 192), 1, {}, true};

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison by year, the tipping points and the pathways map.
 #include "ReportPages.h"
-
 #include "curves/CurveChartView.h"
-
 #include "pathways/PathwaysMap.h"
 #include "pathways/PathwaysMapView.h"
 #include "project/ProjectDocument.h"
@@ -45,7 +43,8 @@ void TReport::Comparison() {
     FPainter.setBrush(Colors[static_cast<std::size_t>(A)]);
     FPainter.drawRect(QRectF(Margin, FY + Row / 2 - 4, 14, 8));
     FPainter.setPen(Qt::black);
-    FPainter.drawText(QRectF(Margin + 20, FY, Body.width() - 20, Row), Qt::AlignLeft | Qt::AlignVCenter,
+    FPainter.drawText(QRectF(Margin + 20, FY, Body.width() - 20, Row),
+                      Qt::AlignLeft | Qt::AlignVCenter,
                       QString("%1  %2").arg(A + 1).arg(Q(FProject.Measures.AlternativeName(A))));
     FY += Row;
   }
@@ -62,7 +61,8 @@ void TReport::Comparison() {
       {"Pressure", Pressure, [](const TYearEvaluation& E) { return E.Pressure; }},
       {"Decreased hazard", Pressure, [](const TYearEvaluation& E) { return E.DecreasedPressure; }},
       {"Coping capacity", Pressure, [](const TYearEvaluation& E) { return E.CopingCapacity; }},
-      {"Co-benefits", "", [](const TYearEvaluation& E) { return static_cast<double>(E.CoBenefits); }},
+      {"Co-benefits", "",
+       [](const TYearEvaluation& E) { return static_cast<double>(E.CoBenefits); }},
       {"Yearly costs", Money, [](const TYearEvaluation& E) { return E.YearlyCosts; }},
       {"Cumulative costs", Money, [](const TYearEvaluation& E) { return E.CumulativeCosts; }},
       {"Impact on population", "[%]", [](const TYearEvaluation& E) { return E.PopulationImpact; }},
@@ -77,8 +77,9 @@ void TReport::Comparison() {
       std::vector<double> Values;
       for (const TYearEvaluation& E : Records)
         Values.push_back(C.Value(E));
-      DrawBars(FPainter, QRectF(Margin + Width * static_cast<double>(J), FY, Width - 8, Height - 10),
-               C.Title, C.Units, Values, Colors);
+      DrawBars(FPainter,
+               QRectF(Margin + Width * static_cast<double>(J), FY, Width - 8, Height - 10), C.Title,
+               C.Units, Values, Colors);
     }
     FY += Height;
   }

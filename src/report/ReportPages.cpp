@@ -4,12 +4,11 @@
 #include "curves/Function.h"
 
 #include <QFileInfo>
-#include <QPagedPaintDevice>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainterPath>
 #include <algorithm>
-#include <cmath>
 #include <cmath>
 
 namespace ReportPages {
@@ -49,8 +48,6 @@ QString TickText(double Value, double Step) {
   return QString::number(Value, 'f', Decimals);
 }
 
- 
- 
 // The value range of the lines, with room above; a flat or empty range still shows.
 void FitY(TPlotFrame& Frame, const std::vector<TPlotLine>& Lines, bool FromZero) {
   double Low = FromZero ? 0 : INFINITY, High = FromZero ? 0 : -INFINITY;
@@ -70,7 +67,8 @@ void FitY(TPlotFrame& Frame, const std::vector<TPlotLine>& Lines, bool FromZero)
   Frame.YMax = High + (High - Low) * 0.08;
 }
 
-void DrawLegend(QPainter& P, const QRectF& Plot, const std::vector<std::pair<QString, QColor>>& Items) {
+void DrawLegend(QPainter& P, const QRectF& Plot,
+                const std::vector<std::pair<QString, QColor>>& Items) {
   if (Items.empty())
     return;
   P.setFont(ReportFont(7));
@@ -79,7 +77,8 @@ void DrawLegend(QPainter& P, const QRectF& Plot, const std::vector<std::pair<QSt
   for (const auto& Item : Items)
     Width = std::max(Width, M.horizontalAdvance(Item.first));
   const double Row = M.height() + 1;
-  const QRectF Box(Plot.left() + 6, Plot.top() + 6, Width + 26, Row * static_cast<double>(Items.size()) + 6);
+  const QRectF Box(Plot.left() + 6, Plot.top() + 6, Width + 26,
+                   Row * static_cast<double>(Items.size()) + 6);
   P.setPen(QPen(QColor(170, 170, 170), 0.5));
   P.setBrush(QColor(255, 255, 255, 220));
   P.drawRect(Box);
@@ -110,8 +109,7 @@ void DrawPlot(QPainter& P, const QRectF& Box, const TPlotFrame& Frame,
   double LabelWidth = 0;
   for (double V = std::ceil(Frame.YMin / YStep) * YStep; V <= Frame.YMax + YStep * 1e-9; V += YStep)
     LabelWidth = std::max(LabelWidth, M.horizontalAdvance(TickText(V, YStep)));
-  const QRectF Plot(Box.left() + M.height() + 4 + LabelWidth + 4, Box.top() + TitleHeight,
-                    0, 0);
+  const QRectF Plot(Box.left() + M.height() + 4 + LabelWidth + 4, Box.top() + TitleHeight, 0, 0);
   QRectF Area = Plot;
   Area.setRight(Box.right() - 8);
   Area.setBottom(Box.bottom() - 2 * M.height() - 6);
@@ -130,7 +128,8 @@ void DrawPlot(QPainter& P, const QRectF& Box, const TPlotFrame& Frame,
 
   // Grid, ticks and labels.
   const QPen Grid(QColor(220, 220, 220), 0.5);
-  for (double V = std::ceil(Frame.YMin / YStep) * YStep; V <= Frame.YMax + YStep * 1e-9; V += YStep) {
+  for (double V = std::ceil(Frame.YMin / YStep) * YStep; V <= Frame.YMax + YStep * 1e-9;
+       V += YStep) {
     const double Y = YAt(V);
     P.setPen(Grid);
     P.drawLine(QPointF(Area.left(), Y), QPointF(Area.right(), Y));
@@ -297,15 +296,16 @@ void TReport::Heading(const QString& Text, double Size) {
   const double Height = FPainter.fontMetrics().height();
   Need(Height + 60);
   FPainter.setPen(Qt::black);
-  FPainter.drawText(QRectF(Margin, FY, Body.width(), Height), Qt::AlignLeft | Qt::AlignVCenter,
-                    FPainter.fontMetrics().elidedText(Text, Qt::ElideRight, static_cast<int>(Body.width())));
+  FPainter.drawText(
+      QRectF(Margin, FY, Body.width(), Height), Qt::AlignLeft | Qt::AlignVCenter,
+      FPainter.fontMetrics().elidedText(Text, Qt::ElideRight, static_cast<int>(Body.width())));
   FY += Height + 8;
 }
 
 void TReport::Paragraph(const QString& Text) {
   FPainter.setFont(ReportFont(9));
-  const QRectF Bounds = FPainter.boundingRect(QRectF(Margin, 0, Body.width(), 10000),
-                                              Qt::TextWordWrap, Text);
+  const QRectF Bounds =
+      FPainter.boundingRect(QRectF(Margin, 0, Body.width(), 10000), Qt::TextWordWrap, Text);
   Need(Bounds.height());
   FPainter.setPen(Qt::black);
   FPainter.drawText(QRectF(Margin, FY, Body.width(), Bounds.height()), Qt::TextWordWrap, Text);

@@ -4,7 +4,6 @@
 // whose sections (one file each) draw the report page by page.
 
 #include "Report.h"
-
 #include "curves/ScenarioPressure.h"
 #include "formats/NumberText.h"
 #include "results/ResultsTable.h"
@@ -34,7 +33,9 @@ constexpr double BodyTop = 50;
 constexpr double BodyBottom = PageHeight - 62;
 const QRectF Body(Margin, BodyTop, PageWidth - 2 * Margin, BodyBottom - BodyTop);
 
-inline QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+inline QString Q(const std::string& Text) {
+  return QString::fromStdString(Text);
+}
 
 // Fonts sized in points of the page, whatever the device's resolution: the painter is scaled
 // to points and a pixel size follows the painter.
@@ -58,7 +59,9 @@ struct TPlotLine {
 };
 
 // The edge of bars and of the colour swatches of legends and keys.
-inline QPen SwatchEdge() { return QPen(QColor(40, 40, 40), 0.5); }
+inline QPen SwatchEdge() {
+  return QPen(QColor(40, 40, 40), 0.5);
+}
 
 struct TPlotFrame {
   QString Title;
@@ -73,7 +76,8 @@ struct TPlotFrame {
 // The value range of the lines, with room above; a flat or empty range still shows.
 void FitY(TPlotFrame& Frame, const std::vector<TPlotLine>& Lines, bool FromZero = true);
 
-void DrawLegend(QPainter& P, const QRectF& Plot, const std::vector<std::pair<QString, QColor>>& Items);
+void DrawLegend(QPainter& P, const QRectF& Plot,
+                const std::vector<std::pair<QString, QColor>>& Items);
 
 // A line chart with its title, both axes with ticks, labels and titles, and a legend.
 void DrawPlot(QPainter& P, const QRectF& Box, const TPlotFrame& Frame,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results table, split over pages.
 #include "ReportPages.h"
-
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
 

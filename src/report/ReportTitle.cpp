@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title page, the pressure development and the impact functions.
 #include "ReportPages.h"
-
 #include "curves/CurveChartView.h"
 #include "formats/OneLine.h"
-
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
 
@@ -23,8 +21,9 @@ void TReport::TitlePage() {
                     "Adaptation report");
   FY += 46;
   FPainter.setFont(ReportFont(16));
-  FPainter.drawText(QRectF(Margin, FY, Body.width(), 26), Qt::AlignLeft | Qt::AlignVCenter,
-                    FPainter.fontMetrics().elidedText(FName, Qt::ElideRight, static_cast<int>(Body.width())));
+  FPainter.drawText(
+      QRectF(Margin, FY, Body.width(), 26), Qt::AlignLeft | Qt::AlignVCenter,
+      FPainter.fontMetrics().elidedText(FName, Qt::ElideRight, static_cast<int>(Body.width())));
   FY += 60;
   const TTextTable Facts = {
       {"Pressure", Case.PressureLabel()},
@@ -64,8 +63,8 @@ void TReport::PressureDevelopment() {
   // the dashboard's pressure colour.
   std::vector<TPlotLine> Lines;
   for (int S = 0; S < Count; ++S) {
-    const QColor Color = Count > 1 ? ToQColor(Pressures.ScenarioColor(S))
-                                   : ToQColor(FInfo.Colors.Pressure);
+    const QColor Color =
+        Count > 1 ? ToQColor(Pressures.ScenarioColor(S)) : ToQColor(FInfo.Colors.Pressure);
     QString Name = Q(NameOnOneLine(Pressures.ScenarioName(S)));
     if (Count > 1 && S == Current)
       Name += " (current)";
@@ -80,8 +79,8 @@ void TReport::PressureDevelopment() {
 
 void TReport::ImpactFunctions() {
   Heading("Impact functions");
-  const QString Excess = "Excess " + Q(FProject.CaseInfo.PressureLabel()) + " " +
-                         Q(FProject.CaseInfo.PressureUnits());
+  const QString Excess =
+      "Excess " + Q(FProject.CaseInfo.PressureLabel()) + " " + Q(FProject.CaseInfo.PressureUnits());
   const std::pair<const TImpactFunction*, QString> Impacts[] = {
       {&FProject.PopulationImpact, "Impact on population"},
       {&FProject.AssetsImpact, "Impact on assets"}};

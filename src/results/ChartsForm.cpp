@@ -15,8 +15,8 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QStatusBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -171,7 +171,9 @@ void TChartsForm::SetPressureLabel(const QString& Label) {
   FPerformanceChart->LeftAxis()->setTitleText(Label);
 }
 
-void TChartsForm::SetCostLabel(const QString& Label) { FCostChart->LeftAxis()->setTitleText(Label); }
+void TChartsForm::SetCostLabel(const QString& Label) {
+  FCostChart->LeftAxis()->setTitleText(Label);
+}
 
 void TChartsForm::SetCummCostLabel(const QString& Text) {
   CummCostLabel->setText(Text);
@@ -179,7 +181,9 @@ void TChartsForm::SetCummCostLabel(const QString& Text) {
   PlaceOverlays();
 }
 
-QString TChartsForm::CummCostLabelText() const { return CummCostLabel->text(); }
+QString TChartsForm::CummCostLabelText() const {
+  return CummCostLabel->text();
+}
 
 void TChartsForm::SetPressuresChartMaxValue(double Value) {
   FPressuresChartMaxValue = Value;
@@ -275,7 +279,9 @@ void TChartsForm::ShowOtherScenarios(const std::vector<TScenarioPressureLine>& L
   PlaceOverlays();
 }
 
-QString TChartsForm::StatusText() const { return StatusBar1->currentMessage(); }
+QString TChartsForm::StatusText() const {
+  return StatusBar1->currentMessage();
+}
 
 void TChartsForm::ChartMouseMove(TDashboardChartView* Chart, const QPoint& Pixel) {
   std::optional<TYearEvaluation> E;

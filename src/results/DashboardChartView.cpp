@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -28,7 +28,9 @@ std::vector<TChartKey::TEntry> TChartKey::Entries() const {
   return Entries;
 }
 
-int TChartKey::RowHeight() const { return fontMetrics().height() + 6; }
+int TChartKey::RowHeight() const {
+  return fontMetrics().height() + 6;
+}
 
 // A square as high as the letters, a gap, the label and the room before the next entry.
 int TChartKey::EntryWidth(const TEntry& Entry) const {
@@ -224,7 +226,9 @@ void TDashboardChartView::SetTitle(const QString& Title) {
   PlacePlotArea();
 }
 
-QString TDashboardChartView::Title() const { return FTitle->text(); }
+QString TDashboardChartView::Title() const {
+  return FTitle->text();
+}
 
 QList<QPointF> YearSteps(const QList<QPointF>& Values) {
   QList<QPointF> Steps;

@@ -60,8 +60,8 @@ std::vector<TYearEvaluation> EvaluateAlternative(const TEvaluationSource& Source
   const TEvaluatedMeasures Measures = Source.MeasuresOf(Alternative);
   double Cumulative = 0;
   for (long long Y = Source.FirstYear; Y <= Source.LastYear; ++Y) {
-    TYearEvaluation& E = Records.emplace_back(
-        EvaluateYearAlone(Source, Measures.List(), static_cast<int>(Y), Rule));
+    TYearEvaluation& E =
+        Records.emplace_back(EvaluateYearAlone(Source, Measures.List(), static_cast<int>(Y), Rule));
     Cumulative += E.YearlyCosts;
     E.CumulativeCosts = Cumulative;
   }

@@ -34,7 +34,9 @@ std::vector<TYearEvaluation> EvaluateAlternative(const TEvaluationSource& Source
                                                  TImpactRule Rule);
 
 // Capacity states as the two kinds of views see them.
-inline bool SufficientByExcess(const TYearEvaluation& E) { return E.Excess <= 0; }
+inline bool SufficientByExcess(const TYearEvaluation& E) {
+  return E.Excess <= 0;
+}
 inline bool SufficientByCapacity(const TYearEvaluation& E) {
   return E.CopingCapacity > E.DecreasedPressure;
 }

@@ -25,8 +25,8 @@ public:
   TDashboardChartView* Chart() const { return FChart; }
 
 protected:
-  virtual void FillResults(int FirstYear, int LastYear,
-                           const std::vector<TYearEvaluation>& Records, int CummCostFactor) = 0;
+  virtual void FillResults(int FirstYear, int LastYear, const std::vector<TYearEvaluation>& Records,
+                           int CummCostFactor) = 0;
   void showEvent(QShowEvent* Event) override;
   void FitAxes(int FirstYear, int LastYear, const QList<QPointF>& Points);
   TDashboardChartView* FChart;

@@ -147,8 +147,9 @@ void TMiniChart::PaintBars(QPainter& Painter, const TMiniSeries& S) const {
     if (Top == Base)
       continue;
     const QColor& Color = I < S.Colors.size() ? S.Colors[I] : S.Color;
-    Painter.fillRect(QRect(QPoint(Left, std::min(Top, Base)), QPoint(Right - 1, std::max(Top, Base) - 1)),
-                     Color);
+    Painter.fillRect(
+        QRect(QPoint(Left, std::min(Top, Base)), QPoint(Right - 1, std::max(Top, Base) - 1)),
+        Color);
   }
   Painter.restore();
 }

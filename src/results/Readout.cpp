@@ -12,11 +12,14 @@ std::string FormatReadoutNumber(double Value, char DecimalSeparator) {
   if (!std::isfinite(Value))
     return FloatToXMLText(Value);
   char Buffer[64];
-  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific, 7).ptr;
-  const double Rounded = XMLTextToFloat(std::string_view(Buffer, static_cast<std::size_t>(End - Buffer)), Value);
+  auto End =
+      std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific, 7).ptr;
+  const double Rounded =
+      XMLTextToFloat(std::string_view(Buffer, static_cast<std::size_t>(End - Buffer)), Value);
   std::string Text;
   if (std::fabs(Rounded) >= 1e8) {
-    End = std::to_chars(Buffer, Buffer + sizeof Buffer, Rounded, std::chars_format::scientific, 7).ptr;
+    End = std::to_chars(Buffer, Buffer + sizeof Buffer, Rounded, std::chars_format::scientific, 7)
+              .ptr;
     Text.assign(Buffer, End);
   } else {
     Text = FormatFloat2(Rounded);
@@ -32,7 +35,9 @@ std::string FormatReadoutNumber(double Value, char DecimalSeparator) {
 }
 
 std::string ReadoutText(const TYearEvaluation& E, char DecimalSeparator) {
-  auto Real = [DecimalSeparator](double Value) { return FormatReadoutNumber(Value, DecimalSeparator); };
+  auto Real = [DecimalSeparator](double Value) {
+    return FormatReadoutNumber(Value, DecimalSeparator);
+  };
   return "Year: " + std::to_string(E.Year) + "    Pressure: " + Real(E.Pressure) +
          "    Decrease Hazard: " + Real(E.DecreaseHazard) +
          "    Decreased Pressure: " + Real(E.DecreasedPressure) +

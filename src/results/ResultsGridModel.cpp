@@ -10,7 +10,9 @@
 
 namespace {
 
-QString Text(const std::string& Value) { return QString::fromStdString(Value); }
+QString Text(const std::string& Value) {
+  return QString::fromStdString(Value);
+}
 
 // The expand and collapse marker of a group header.
 QIcon GroupMarker(bool Expanded) {
@@ -112,8 +114,7 @@ void TResultsGroupModel::Group() {
   FGroupHeaderRows.clear();
   FLabels.clear();
   for (int R = 0; R < FSource->rowCount(); ++R) {
-    const QString Label =
-        FSource->index(R, TResultsGridModel::LabelColumn - 1).data().toString();
+    const QString Label = FSource->index(R, TResultsGridModel::LabelColumn - 1).data().toString();
     if (FLabels.empty() || FLabels.back() != Label) {
       FLabels.push_back(Label);
       FGroupHeaderRows.push_back(static_cast<int>(FSourceRows.size()));
@@ -169,7 +170,9 @@ QModelIndex TResultsGroupModel::index(int Row, int Column, const QModelIndex& Pa
   return createIndex(Row, Column);
 }
 
-QModelIndex TResultsGroupModel::parent(const QModelIndex&) const { return {}; }
+QModelIndex TResultsGroupModel::parent(const QModelIndex&) const {
+  return {};
+}
 
 int TResultsGroupModel::rowCount(const QModelIndex& Parent) const {
   if (Parent.isValid())
@@ -202,8 +205,7 @@ QVariant TResultsGroupModel::data(const QModelIndex& Index, int Role) const {
   return QAbstractProxyModel::data(Index, Role);
 }
 
-QVariant TResultsGroupModel::headerData(int Section, Qt::Orientation Orientation,
-                                        int Role) const {
+QVariant TResultsGroupModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
   if (Orientation == Qt::Horizontal)
     return FSource->headerData(Section, Orientation, Role);
   return Role == Qt::DisplayRole ? QVariant(QString()) : QVariant();

@@ -28,8 +28,7 @@ TResultsTable::TResultsTable(int Alternatives, int FirstYear, int LastYear)
     : FAlternatives(std::max(Alternatives, 0)), FFirstYear(FirstYear), FLastYear(LastYear),
       FNames(static_cast<std::size_t>(FAlternatives)) {}
 
-TResultsTable::TResultsTable(std::shared_ptr<const TProjectDocument> Project,
-                             char DecimalSeparator)
+TResultsTable::TResultsTable(std::shared_ptr<const TProjectDocument> Project, char DecimalSeparator)
     : FProject(std::move(Project)), FDecimalSeparator(DecimalSeparator),
       FAlternatives(FProject->Measures.AlternativesCount()), FFirstYear(FProject->FirstYear()),
       FLastYear(FProject->LastYear()) {
@@ -66,16 +65,23 @@ std::shared_ptr<const TResultsTable::TRecords> TResultsTable::Evaluation(int Alt
 TFixedChars TResultsTable::ValueChars(int Block, const TYearEvaluation& E) const {
   const char Separator = FDecimalSeparator;
   switch (Block) {
-  case 0: return FixedChars(E.DecreasedPressure, 2, Separator);
-  case 1: return FixedChars(E.CopingCapacity, 2, Separator);
-  case 2: return FixedChars(E.Excess, 2, Separator);
-  case 3: return FixedChars(E.YearlyCosts, 2, Separator);
-  case 4: return FixedChars(E.CumulativeCosts, 2, Separator);
-  case 5: return FixedChars(E.PopulationImpact, 2, Separator);
+  case 0:
+    return FixedChars(E.DecreasedPressure, 2, Separator);
+  case 1:
+    return FixedChars(E.CopingCapacity, 2, Separator);
+  case 2:
+    return FixedChars(E.Excess, 2, Separator);
+  case 3:
+    return FixedChars(E.YearlyCosts, 2, Separator);
+  case 4:
+    return FixedChars(E.CumulativeCosts, 2, Separator);
+  case 5:
+    return FixedChars(E.PopulationImpact, 2, Separator);
   case 6:
     return FixedChars(RoundToWhole(E.PopulationImpact * FProject->CaseInfo.PopulationRangeValue()),
                       0);
-  case 7: return FixedChars(E.AssetsImpact, 2, Separator);
+  case 7:
+    return FixedChars(E.AssetsImpact, 2, Separator);
   default:
     return FixedChars(RoundToWhole(E.AssetsImpact * FProject->CaseInfo.AssetsRangeValue()), 2,
                       Separator);
@@ -191,8 +197,8 @@ bool SaveResultsCsv(const TResultsTable& Table, const std::string& FileName, TFi
   for (int A = 0; A < N; ++A) {
     std::shared_ptr<const TResultsTable::TRecords> Records;
     if (Table.Project())
-      Records = std::make_shared<const TResultsTable::TRecords>(EvaluateAlternative(
-          Table.Project()->EvaluationSource(), A, TImpactRule::Gated));
+      Records = std::make_shared<const TResultsTable::TRecords>(
+          EvaluateAlternative(Table.Project()->EvaluationSource(), A, TImpactRule::Gated));
     for (int Q = 0; Q < 9; ++Q) {
       TWaiting& Block = Blocks[static_cast<std::size_t>(Q)];
       Table.AppendCsvLine(Q * N + A + 1, Records.get(), Block.Bytes);
@@ -249,12 +255,13 @@ TTextTable BuildComparisonTable(const TProjectDocument& Project, int Year, char 
 
 TColor AlternativeColor(int Index) {
   static constexpr TColor First[7] = {
-      RGBColor(255, 255, 0), RGBColor(0, 0, 255),     RGBColor(255, 0, 0),  RGBColor(0, 128, 0),
+      RGBColor(255, 255, 0),   RGBColor(0, 0, 255),     RGBColor(255, 0, 0), RGBColor(0, 128, 0),
       RGBColor(255, 255, 255), RGBColor(128, 128, 128), RGBColor(0, 255, 0)};
-  static constexpr TColor Further[10] = {
-      RGBColor(255, 128, 0),  RGBColor(128, 0, 128), RGBColor(0, 128, 128), RGBColor(0, 0, 128),
-      RGBColor(128, 0, 0),    RGBColor(128, 128, 0), RGBColor(255, 128, 192), RGBColor(128, 192, 255),
-      RGBColor(160, 80, 32),  RGBColor(0, 255, 255)};
+  static constexpr TColor Further[10] = {RGBColor(255, 128, 0),   RGBColor(128, 0, 128),
+                                         RGBColor(0, 128, 128),   RGBColor(0, 0, 128),
+                                         RGBColor(128, 0, 0),     RGBColor(128, 128, 0),
+                                         RGBColor(255, 128, 192), RGBColor(128, 192, 255),
+                                         RGBColor(160, 80, 32),   RGBColor(0, 255, 255)};
   if (Index < 0)
     return clBlack;
   return Index < 7 ? First[Index] : Further[(Index - 7) % 10];
@@ -298,7 +305,9 @@ std::string CsvLines(const TTextTable& Table) {
   return Out;
 }
 
-std::string CsvFileBytes(const TTextTable& Table) { return "\xEF\xBB\xBF" + CsvLines(Table); }
+std::string CsvFileBytes(const TTextTable& Table) {
+  return "\xEF\xBB\xBF" + CsvLines(Table);
+}
 
 bool SaveCsvFile(const TTextTable& Table, const std::string& FileName, TFileError& Error) {
   return WriteFileSafely(FileName, CsvFileBytes(Table), Error);

@@ -130,9 +130,9 @@ std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument
     const double Holds = R.Members > 0 ? 100.0 * R.Holding / R.Members : 0;
     Table.push_back({Project.Measures.AlternativeName(static_cast<int>(A)),
                      std::string(FixedChars(Holds, 1).View()), TippingText(R.TippingP10),
-                     TippingText(R.TippingP50), TippingText(R.TippingP90),
-                     FormatFloat2(R.MeanCost), FormatFloat2(R.P90Cost),
-                     FormatFloat2(R.MeanPopulation), FormatFloat2(R.MeanAssets)});
+                     TippingText(R.TippingP50), TippingText(R.TippingP90), FormatFloat2(R.MeanCost),
+                     FormatFloat2(R.P90Cost), FormatFloat2(R.MeanPopulation),
+                     FormatFloat2(R.MeanAssets)});
   }
   return Table;
 }

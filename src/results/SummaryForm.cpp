@@ -5,8 +5,8 @@
 #include "ResultsGridModel.h"
 #include "ResultsTable.h"
 #include "project/ProjectDocument.h"
-#include "widgets/NumberEdit.h"
 #include "widgets/FileChoice.h"
+#include "widgets/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -83,8 +83,8 @@ TSummaryForm::TSummaryForm(QWidget* Parent) : QWidget(Parent) {
   AdvStringGrid2->setWordWrap(false);
   AdvStringGrid2->verticalHeader()->setFixedWidth(ResultsFixedColumnWidth);
   AdvStringGrid2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  AdvStringGrid2->verticalHeader()->setDefaultSectionSize(
-      AdvStringGrid2->fontMetrics().height() + 6);
+  AdvStringGrid2->verticalHeader()->setDefaultSectionSize(AdvStringGrid2->fontMetrics().height() +
+                                                          6);
   AdvStringGrid2->horizontalHeader()->setDefaultSectionSize(64);
   AdvStringGrid2->horizontalHeader()->setHighlightSections(false);
   // Grouping and refreshing start the view afresh; the two text columns keep their widths.
@@ -110,8 +110,7 @@ TSummaryForm::TSummaryForm(QWidget* Parent) : QWidget(Parent) {
   Layout->addWidget(Splitter1);
 
   connect(CheckBox1, &QCheckBox::toggled, this, &TSummaryForm::CheckBox1Click);
-  connect(ButtonSaveForExcel, &QPushButton::clicked, this,
-          &TSummaryForm::ButtonSaveForExcelClick);
+  connect(ButtonSaveForExcel, &QPushButton::clicked, this, &TSummaryForm::ButtonSaveForExcelClick);
   connect(ButtonGroup, &QPushButton::clicked, this, &TSummaryForm::ButtonGroupClick);
   connect(ButtonUngroup, &QPushButton::clicked, this, &TSummaryForm::ButtonUngroupClick);
   connect(AdvStringGrid2, &QAbstractItemView::clicked, this, &TSummaryForm::ResultsClicked);
@@ -125,7 +124,9 @@ TSummaryForm::TSummaryForm(QWidget* Parent) : QWidget(Parent) {
 
 TSummaryForm::~TSummaryForm() = default;
 
-int TSummaryForm::AlternativeCount() const { return AdvStringGrid1->AlternativeCount(); }
+int TSummaryForm::AlternativeCount() const {
+  return AdvStringGrid1->AlternativeCount();
+}
 
 void TSummaryForm::SetAlternativeCount(int Value) {
   const int N = std::max(Value, 0);
@@ -216,7 +217,9 @@ void TSummaryForm::ButtonGroupClick() {
   GroupResults();
 }
 
-void TSummaryForm::ButtonUngroupClick() { UngroupResults(); }
+void TSummaryForm::ButtonUngroupClick() {
+  UngroupResults();
+}
 
 void TSummaryForm::GroupResults() {
   UngroupResults();
@@ -245,9 +248,13 @@ void TSummaryForm::UngroupResults() {
     AdvStringGrid2->setRowHidden(Row, false);
 }
 
-bool TSummaryForm::IsGrouped() const { return FGroups->Grouped(); }
+bool TSummaryForm::IsGrouped() const {
+  return FGroups->Grouped();
+}
 
-int TSummaryForm::GroupCount() const { return FGroups->GroupCount(); }
+int TSummaryForm::GroupCount() const {
+  return FGroups->GroupCount();
+}
 
 bool TSummaryForm::IsGroupExpanded(int Group) const {
   return Group >= 0 && Group < GroupCount() && FGroups->Expanded(Group);
@@ -274,9 +281,13 @@ void TSummaryForm::ResultsClicked(const QModelIndex& Index) {
     ToggleGroupAtRow(Index.row());
 }
 
-int TSummaryForm::ResultsRowCount() const { return FResults->Table()->RowCount(); }
+int TSummaryForm::ResultsRowCount() const {
+  return FResults->Table()->RowCount();
+}
 
-int TSummaryForm::ResultsColumnCount() const { return FResults->Table()->ColumnCount(); }
+int TSummaryForm::ResultsColumnCount() const {
+  return FResults->Table()->ColumnCount();
+}
 
 QString TSummaryForm::ResultsCell(int Row, int Column) const {
   return QString::fromStdString(FResults->Table()->Cell(Row, Column));
@@ -288,8 +299,8 @@ QList<QStringList> TSummaryForm::VisibleResultsRows() const {
     if (AdvStringGrid2->isRowHidden(Row))
       continue;
     if (FGroups->GroupOfHeaderRow(Row) >= 0 && FGroups->Grouped()) {
-      Rows.append(QStringList{
-          FGroups->index(Row, TResultsGroupModel::GroupTitleColumn).data().toString()});
+      Rows.append(
+          QStringList{FGroups->index(Row, TResultsGroupModel::GroupTitleColumn).data().toString()});
       continue;
     }
     QStringList Texts;

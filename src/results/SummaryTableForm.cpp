@@ -4,9 +4,9 @@
 #include "ComparisonBarChart.h"
 #include "ResultsTable.h"
 #include "curves/CurveChartView.h"
+#include "formats/OneLine.h"
 #include "project/ProjectDocument.h"
 #include "widgets/NumberEdit.h"
-#include "formats/OneLine.h"
 #include "widgets/RefreshWhenShown.h"
 
 #include <QHBoxLayout>
@@ -25,24 +25,38 @@
 namespace {
 
 const char* const ChartTitles[TSummaryTableForm::ChartCount] = {
-    "Pressure",     "Decreased hazard",   "Coping Capacity",      "CoBenefits",
-    "Yearly Costs", "Cumulative Costs",   "Impact on population", "Impact on assets"};
-const char* const RowLabels[10] = {"",           "BarColor",         "Pressure",
-                                   "Reduced Pressure", "Coping Capacity", "Yearly Costs",
-                                   "Cumulative Costs", "Impact Population", "Impact Assets",
+    "Pressure",     "Decreased hazard", "Coping Capacity",      "CoBenefits",
+    "Yearly Costs", "Cumulative Costs", "Impact on population", "Impact on assets"};
+const char* const RowLabels[10] = {"",
+                                   "BarColor",
+                                   "Pressure",
+                                   "Reduced Pressure",
+                                   "Coping Capacity",
+                                   "Yearly Costs",
+                                   "Cumulative Costs",
+                                   "Impact Population",
+                                   "Impact Assets",
                                    "Co-Benefits"};
 // The table row that holds each chart's numbers.
 const int ChartRows[TSummaryTableForm::ChartCount] = {2, 3, 4, 9, 5, 6, 7, 8};
 double ChartValue(int Chart, const TYearEvaluation& E) {
   switch (Chart) {
-  case 0: return E.Pressure;
-  case 1: return E.DecreasedPressure;
-  case 2: return E.CopingCapacity;
-  case 3: return E.CoBenefits;
-  case 4: return E.YearlyCosts;
-  case 5: return E.CumulativeCosts;
-  case 6: return E.PopulationImpact;
-  default: return E.AssetsImpact;
+  case 0:
+    return E.Pressure;
+  case 1:
+    return E.DecreasedPressure;
+  case 2:
+    return E.CopingCapacity;
+  case 3:
+    return E.CoBenefits;
+  case 4:
+    return E.YearlyCosts;
+  case 5:
+    return E.CumulativeCosts;
+  case 6:
+    return E.PopulationImpact;
+  default:
+    return E.AssetsImpact;
   }
 }
 
@@ -122,9 +136,13 @@ void TSummaryTableForm::SetYearlyCostsAxisMaxValue(double Value) {
   SetAxisMax(FCharts[4], Value);
 }
 
-double TSummaryTableForm::YearlyCostsAxisMaxValue() const { return FCharts[4]->Max(); }
+double TSummaryTableForm::YearlyCostsAxisMaxValue() const {
+  return FCharts[4]->Max();
+}
 
-double TSummaryTableForm::CumulativeCostsAxisMaxValue() const { return FCharts[5]->Max(); }
+double TSummaryTableForm::CumulativeCostsAxisMaxValue() const {
+  return FCharts[5]->Max();
+}
 
 void TSummaryTableForm::SetBeginYearEndYear(int BeginYear, int EndYear) {
   const QSignalBlocker Quiet(ScrollBarTimeAxis);
@@ -136,18 +154,26 @@ void TSummaryTableForm::SetBeginYearEndYear(int BeginYear, int EndYear) {
     RefillYear();
 }
 
-int TSummaryTableForm::CurrentYear() const { return ScrollBarTimeAxis->value(); }
+int TSummaryTableForm::CurrentYear() const {
+  return ScrollBarTimeAxis->value();
+}
 
-int TSummaryTableForm::FirstYear() const { return ScrollBarTimeAxis->minimum(); }
+int TSummaryTableForm::FirstYear() const {
+  return ScrollBarTimeAxis->minimum();
+}
 
-QString TSummaryTableForm::YearLabelText() const { return YearLabel->text(); }
+QString TSummaryTableForm::YearLabelText() const {
+  return YearLabel->text();
+}
 
 void TSummaryTableForm::ScrollBarTimeAxisChange(int Value) {
   YearLabel->setText(QString::number(Value));
   RefillYear();
 }
 
-void TSummaryTableForm::UpdateScreen() { FRefresh->Request(); }
+void TSummaryTableForm::UpdateScreen() {
+  FRefresh->Request();
+}
 
 void TSummaryTableForm::Refill() {
   const TProjectDocument* Project = FProject;
@@ -257,7 +283,7 @@ void TSummaryTableForm::ArrangeCharts() {
   const int Width = (FChartArea->width() - KeyWidth) / 4;
   for (int I = 0; I < ChartCount; ++I) {
     const int Row = I / 4;
-    FCharts[static_cast<std::size_t>(I)]->setGeometry((I % 4) * Width, Row == 0 ? 0 : Upper,
-                                                      Width, Row == 0 ? Upper : Lower);
+    FCharts[static_cast<std::size_t>(I)]->setGeometry((I % 4) * Width, Row == 0 ? 0 : Upper, Width,
+                                                      Row == 0 ? Upper : Lower);
   }
 }

@@ -9,8 +9,8 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
@@ -205,7 +205,8 @@ void TTippingScale::paintEvent(QPaintEvent*) {
   int X = 6;
   const int LegendBase = 4 + Metrics.ascent();
   for (std::size_t S = 0; S < FTable->ScenarioNames.size(); ++S) {
-    Painter.fillRect(QRect(X, 4 + 2, 14, Metrics.height() - 4), ToQColor(FTable->ScenarioColors[S]));
+    Painter.fillRect(QRect(X, 4 + 2, 14, Metrics.height() - 4),
+                     ToQColor(FTable->ScenarioColors[S]));
     X += 18;
     const QString Name = QString::fromStdString(NameOnOneLine(FTable->ScenarioNames[S]));
     Painter.setPen(Qt::black);
@@ -273,7 +274,9 @@ TTippingPointsForm::TTippingPointsForm(QWidget* Parent) : QWidget(Parent) {
 
 TTippingPointsForm::~TTippingPointsForm() = default;
 
-void TTippingPointsForm::UpdateScreen() { FRefresh->Request(); }
+void TTippingPointsForm::UpdateScreen() {
+  FRefresh->Request();
+}
 
 void TTippingPointsForm::Refill() {
   const TProjectDocument* Project = FProject;
@@ -284,5 +287,6 @@ void TTippingPointsForm::Refill() {
   FScale->SetTable(&FModel->Table());
 }
 
-const TTippingTable& TTippingPointsForm::Table() const { return FModel->Table(); }
-
+const TTippingTable& TTippingPointsForm::Table() const {
+  return FModel->Table();
+}

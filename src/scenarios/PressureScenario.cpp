@@ -5,8 +5,11 @@
 #include <array>
 
 TPressureScenario::TPressureScenario() {
-  FScenarios.push_back({TSugenoComplementFunction(), DefaultScenarioName(0), FirstScenarioColor,
-                        TScenarioKind::Curve, {}});
+  FScenarios.push_back({TSugenoComplementFunction(),
+                        DefaultScenarioName(0),
+                        FirstScenarioColor,
+                        TScenarioKind::Curve,
+                        {}});
 }
 
 std::string TPressureScenario::DefaultScenarioName(int Index) {
@@ -153,7 +156,7 @@ void TPressureScenario::AddDefaultScenario() {
   Curve.SetX1(FLastYear);
   Curve.SetY0(0.7 * FPressureRange);
   Curve.SetY1(FPressureRange);
-  Curve.SetSeriesParam(
-      Curve.CalculateParam((static_cast<double>(FFirstYear) + FLastYear) / 2, 0.8 * FPressureRange));
+  Curve.SetSeriesParam(Curve.CalculateParam((static_cast<double>(FFirstYear) + FLastYear) / 2,
+                                            0.8 * FPressureRange));
   FitPressureAxisToScenario();
 }

@@ -255,8 +255,8 @@ void TPressuresForm::ScenarioComboBoxChange(int Index) {
 
 void TPressuresForm::AddScenarioButtonClick() {
   const auto Name = AskScenarioName(
-      "Add scenario", QString::fromStdString(
-                          TPressureScenario::DefaultScenarioName(FScenario->ScenarioCount())));
+      "Add scenario",
+      QString::fromStdString(TPressureScenario::DefaultScenarioName(FScenario->ScenarioCount())));
   if (!Name || Name->isEmpty())
     return;
   const int Index = FScenario->AddScenario(Name->toStdString());
@@ -278,8 +278,9 @@ void TPressuresForm::RenameScenarioButtonClick() {
 
 void TPressuresForm::ScenarioColorButtonClick() {
   const int Index = CurrentScenarioIndex();
-  const QColor Chosen = QColorDialog::getColor(ToQColor(FScenario->ScenarioColor(Index)), this,
-                                               "Scenario colour", QColorDialog::DontUseNativeDialog);
+  const QColor Chosen =
+      QColorDialog::getColor(ToQColor(FScenario->ScenarioColor(Index)), this, "Scenario colour",
+                             QColorDialog::DontUseNativeDialog);
   if (!Chosen.isValid())
     return;
   FScenario->SetScenarioColor(Index, RGBColor(Chosen.red(), Chosen.green(), Chosen.blue()));

@@ -37,14 +37,30 @@ TPressuresValueDialog::TPressuresValueDialog(QWidget* Parent) : QDialog(Parent) 
   UpdateOkButton();
 }
 
-double TPressuresValueDialog::Value1() const { return EditValue1->Value(); }
-void TPressuresValueDialog::SetValue1(double Value) { EditValue1->SetValue(Value); }
-double TPressuresValueDialog::Value2() const { return EditValue2->Value(); }
-void TPressuresValueDialog::SetValue2(double Value) { EditValue2->SetValue(Value); }
-double TPressuresValueDialog::Value3() const { return EditValue3->Value(); }
-void TPressuresValueDialog::SetValue3(double Value) { EditValue3->SetValue(Value); }
-bool TPressuresValueDialog::AdjustYAxis() const { return CheckBox1->isChecked(); }
-void TPressuresValueDialog::SetAdjustYAxis(bool Value) { CheckBox1->setChecked(Value); }
+double TPressuresValueDialog::Value1() const {
+  return EditValue1->Value();
+}
+void TPressuresValueDialog::SetValue1(double Value) {
+  EditValue1->SetValue(Value);
+}
+double TPressuresValueDialog::Value2() const {
+  return EditValue2->Value();
+}
+void TPressuresValueDialog::SetValue2(double Value) {
+  EditValue2->SetValue(Value);
+}
+double TPressuresValueDialog::Value3() const {
+  return EditValue3->Value();
+}
+void TPressuresValueDialog::SetValue3(double Value) {
+  EditValue3->SetValue(Value);
+}
+bool TPressuresValueDialog::AdjustYAxis() const {
+  return CheckBox1->isChecked();
+}
+void TPressuresValueDialog::SetAdjustYAxis(bool Value) {
+  CheckBox1->setChecked(Value);
+}
 
 void TPressuresValueDialog::SetFirstYear(int Value) {
   FFirstYear = Value;
@@ -68,4 +84,6 @@ bool TPressuresValueDialog::ValuesAreMonotone() const {
   return (V1 < V2 && V2 < V3) || (V1 > V2 && V2 > V3);
 }
 
-void TPressuresValueDialog::UpdateOkButton() { Button1->setEnabled(ValuesAreMonotone()); }
+void TPressuresValueDialog::UpdateOkButton() {
+  Button1->setEnabled(ValuesAreMonotone());
+}

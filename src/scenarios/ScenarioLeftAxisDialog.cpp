@@ -39,14 +39,24 @@ TScenarioLeftAxisDialog::TScenarioLeftAxisDialog(QWidget* Parent) : QDialog(Pare
   UpdateOkButton();
 }
 
-double TScenarioLeftAxisDialog::MinValue() const { return AdvEdit1->Value(); }
-void TScenarioLeftAxisDialog::SetMinValue(double Value) { AdvEdit1->SetValue(Value); }
-double TScenarioLeftAxisDialog::MaxValue() const { return AdvEdit2->Value(); }
-void TScenarioLeftAxisDialog::SetMaxValue(double Value) { AdvEdit2->SetValue(Value); }
+double TScenarioLeftAxisDialog::MinValue() const {
+  return AdvEdit1->Value();
+}
+void TScenarioLeftAxisDialog::SetMinValue(double Value) {
+  AdvEdit1->SetValue(Value);
+}
+double TScenarioLeftAxisDialog::MaxValue() const {
+  return AdvEdit2->Value();
+}
+void TScenarioLeftAxisDialog::SetMaxValue(double Value) {
+  AdvEdit2->SetValue(Value);
+}
 
 void TScenarioLeftAxisDialog::AutoMinMax() {
   SetMinValue(0.9 * FLinkedSeriesMinValue);
   SetMaxValue(1.1 * FLinkedSeriesMaxValue);
 }
 
-void TScenarioLeftAxisDialog::UpdateOkButton() { Button2->setEnabled(MinValue() < MaxValue()); }
+void TScenarioLeftAxisDialog::UpdateOkButton() {
+  Button2->setEnabled(MinValue() < MaxValue());
+}

@@ -108,10 +108,16 @@ void TSeriesValuesDialog::ShowRows(const std::vector<int>& Years,
   ShowError({});
 }
 
-bool TSeriesValuesDialog::AdjustYAxis() const { return FAdjustYAxis->isChecked(); }
-void TSeriesValuesDialog::SetAdjustYAxis(bool Value) { FAdjustYAxis->setChecked(Value); }
+bool TSeriesValuesDialog::AdjustYAxis() const {
+  return FAdjustYAxis->isChecked();
+}
+void TSeriesValuesDialog::SetAdjustYAxis(bool Value) {
+  FAdjustYAxis->setChecked(Value);
+}
 
-QString TSeriesValuesDialog::ErrorText() const { return FErrorLabel->text(); }
+QString TSeriesValuesDialog::ErrorText() const {
+  return FErrorLabel->text();
+}
 
 void TSeriesValuesDialog::ShowError(const QString& Text) {
   FErrorLabel->setText(Text);

@@ -72,9 +72,10 @@ void FileChoice::Remember(const QString& FileName) {
 void FileChoice::AnnounceWritten(QWidget* From, const QString& FileName) {
   Remember(FileName);
   const QFileInfo File(FileName);
-  ShowStatusNote(From, QString("Wrote <a href=\"%1\">%2</a> in %3")
-                           .arg(QUrl::fromLocalFile(File.absoluteFilePath()).toString(QUrl::FullyEncoded),
-                                File.fileName().toHtmlEscaped(), File.absolutePath().toHtmlEscaped()));
+  ShowStatusNote(From,
+                 QString("Wrote <a href=\"%1\">%2</a> in %3")
+                     .arg(QUrl::fromLocalFile(File.absoluteFilePath()).toString(QUrl::FullyEncoded),
+                          File.fileName().toHtmlEscaped(), File.absolutePath().toHtmlEscaped()));
 }
 
 void ShowStatusNote(QWidget* From, const QString& RichText,

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class QFileDialog;
@@ -33,6 +32,4 @@ void AnnounceWritten(QWidget* From, const QString& FileName);
 void ShowStatusNote(QWidget* From, const QString& RichText,
                     std::function<void(const QString& Link)> OnLink = {});
 
-namespace FileChoice {
-
-} // namespace FileChoice
+namespace FileChoice {} // namespace FileChoice

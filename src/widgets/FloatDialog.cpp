@@ -24,7 +24,15 @@ TFloatDialog::TFloatDialog(QWidget* Parent) : QDialog(Parent) {
   Layout->addLayout(OkCancelRow(this, "Button2", "Button1"));
 }
 
-QString TFloatDialog::Prompt() const { return PromptLabel->text(); }
-void TFloatDialog::SetPrompt(const QString& Value) { PromptLabel->setText(Value); }
-double TFloatDialog::Value() const { return AdvEdit1->Value(); }
-void TFloatDialog::SetValue(double Value) { AdvEdit1->SetValue(Value); }
+QString TFloatDialog::Prompt() const {
+  return PromptLabel->text();
+}
+void TFloatDialog::SetPrompt(const QString& Value) {
+  PromptLabel->setText(Value);
+}
+double TFloatDialog::Value() const {
+  return AdvEdit1->Value();
+}
+void TFloatDialog::SetValue(double Value) {
+  AdvEdit1->SetValue(Value);
+}

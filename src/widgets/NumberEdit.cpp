@@ -14,14 +14,16 @@ char UserDecimalSeparator() {
 
 namespace {
 
-QChar DecimalPoint() { return QChar(UserDecimalSeparator()); }
+QChar DecimalPoint() {
+  return QChar(UserDecimalSeparator());
+}
 
 } // namespace
 
 TNumberEdit::TNumberEdit(QWidget* Parent, bool AllowNegative) : QLineEdit(Parent) {
   const QString Point = QRegularExpression::escape(QString(DecimalPoint()));
-  const QString Pattern = (AllowNegative ? QString("-?") : QString()) + "[0-9]*(" + Point +
-                          "[0-9]*)?";
+  const QString Pattern =
+      (AllowNegative ? QString("-?") : QString()) + "[0-9]*(" + Point + "[0-9]*)?";
   setValidator(new QRegularExpressionValidator(QRegularExpression(Pattern), this));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetValue(0);
@@ -57,8 +59,14 @@ std::optional<double> TNumberEdit::TryParseText(const QString& Text) {
   return Value;
 }
 
-double TNumberEdit::ParseText(const QString& Text) { return TryParseText(Text).value_or(0); }
+double TNumberEdit::ParseText(const QString& Text) {
+  return TryParseText(Text).value_or(0);
+}
 
-double TNumberEdit::Value() const { return ParseText(text()); }
+double TNumberEdit::Value() const {
+  return ParseText(text());
+}
 
-void TNumberEdit::SetValue(double Value) { setText(FormatValue(Value)); }
+void TNumberEdit::SetValue(double Value) {
+  setText(FormatValue(Value));
+}

@@ -44,8 +44,8 @@ void TYearSpinEdit::SetBoundedValue(int Value) {
 
 void TYearSpinEdit::stepBy(int Steps) {
   const long long Target = static_cast<long long>(TextValue()) + Steps;
-  const int Value = static_cast<int>(std::clamp<long long>(
-      Target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const int Value = static_cast<int>(std::clamp<long long>(Target, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
   SetBoundedValue(Value);
   emit YearSettled(FSettledValue);
 }

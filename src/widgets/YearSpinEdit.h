@@ -42,7 +42,6 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-
   std::optional<int> FLowerBound;
   std::optional<int> FUpperBound;
   TEmptyRule FEmptyRule = TEmptyRule::RestorePrevious;

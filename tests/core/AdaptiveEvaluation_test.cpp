@@ -37,7 +37,9 @@ TProjectDocument ThreeFuturesTwoAlternatives() {
     const char* Caption;
     int Lead;
     bool Active;
-  } Raisings[] = {{"raise", 3, true}, {"raise off", 0, false}, {"raise more", 5, true},
+  } Raisings[] = {{"raise", 3, true},
+                  {"raise off", 0, false},
+                  {"raise more", 5, true},
                   {"raise most", 0, true}};
   for (const auto& R : Raisings) {
     TMeasure& M = AddMeasure(A, Adaptive, {R.Caption, 2040, 2060, 50, 5, 0.5, 80, 1, 2});
@@ -68,7 +70,8 @@ TProjectDocument AsYearAlternative(const TProjectDocument& Project, int Alternat
   }
   TProjectReadResult Read = ReadProjectBytes(TProjectDocument(), WriteProjectBytes(Copy));
   EXPECT_TRUE(Read.Project) << Read.Reason;
-  EXPECT_FALSE(HasTippingMeasures(Read.Project->Measures.AlternativeMeasureListAtIndex(Alternative)));
+  EXPECT_FALSE(
+      HasTippingMeasures(Read.Project->Measures.AlternativeMeasureListAtIndex(Alternative)));
   return std::move(*Read.Project);
 }
 
@@ -207,7 +210,8 @@ TEST(AdaptiveEvaluation, AResolutionIsKeptUntilWhatItWasMadeFromChanges) {
 
   // A measure switched back to its year begins in it.
   Project.Measures.AlternativeMeasureAtIndex(1, 1)->SetMeasureTrigger(TMeasureTrigger::Year);
-  EXPECT_EQ(Resolved().BeginYear(1), Project.Measures.AlternativeMeasureAtIndex(1, 1)->MeasureBeginYear());
+  EXPECT_EQ(Resolved().BeginYear(1),
+            Project.Measures.AlternativeMeasureAtIndex(1, 1)->MeasureBeginYear());
 
   // Alternatives deleted before it move it to another place: still its own resolution.
   Project.Measures.DeleteAlternative(0);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeasuresBuilder.h"
-
 #include "measures/Alternatives.h"
 
 #include <gtest/gtest.h>

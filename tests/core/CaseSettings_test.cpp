@@ -132,8 +132,8 @@ TEST(CaseSettings, DiscountRateIsWrittenOnlyWhenSetAndReadWithoutRounding) {
   const struct {
     const char* Text;
     double Rate;
-  } Cases[] = {{"3.5", 3.5},  {"3,5", 3.5}, {"abc", 0},   {"", 0},
-               {"-2", 0},     {"25", 20},   {"1e400", 0}, {"20", 20}};
+  } Cases[] = {{"3.5", 3.5}, {"3,5", 3.5}, {"abc", 0},   {"", 0},
+               {"-2", 0},    {"25", 20},   {"1e400", 0}, {"20", 20}};
   for (const auto& C : Cases) {
     std::string Changed = Bytes;
     Changed.replace(Changed.find("2.125"), 5, C.Text);

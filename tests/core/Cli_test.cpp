@@ -7,12 +7,11 @@
 #include "results/ResultsTable.h"
 #include "results/Robustness.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -195,12 +194,11 @@ TEST_F(CliTest, CompareWritesTenCsvRowsForTheYear) {
   const TRun Result = RunCli("compare " + River + " 2100", Err);
   ASSERT_EQ(Result.ExitCode, 0);
   EXPECT_NE(Result.Out.substr(0, 3), "\xEF\xBB\xBF");
-  const std::string Expected =
-      "\"\",\"\",Dike raising,Room for the river,Adaptive mix\r\n"
-      "BarColor,\"\",\"\",\"\",\"\"\r\n"
-      "Pressure,[m3/s],3300.00,3300.00,3300.00\r\n"
-      "Reduced Pressure,[m3/s],3300.00,2700.00,3020.00\r\n"
-      "Coping Capacity,[m3/s],3100.00,2300.00,2650.00\r\n";
+  const std::string Expected = "\"\",\"\",Dike raising,Room for the river,Adaptive mix\r\n"
+                               "BarColor,\"\",\"\",\"\",\"\"\r\n"
+                               "Pressure,[m3/s],3300.00,3300.00,3300.00\r\n"
+                               "Reduced Pressure,[m3/s],3300.00,2700.00,3020.00\r\n"
+                               "Coping Capacity,[m3/s],3100.00,2300.00,2650.00\r\n";
   EXPECT_EQ(Result.Out.substr(0, Expected.size()), Expected);
   EXPECT_NE(Result.Out.find("\r\nCo-Benefits,\"\",-3,8,3\r\n"), std::string::npos);
   EXPECT_EQ(std::count(Result.Out.begin(), Result.Out.end(), '\n'), 10);
@@ -233,7 +231,8 @@ TEST_F(CliTest, MapWritesTheSvgWithTheCaptionsChosen) {
   EXPECT_NE(Slurp(Path("code.svg")).find(">2A</text>"), std::string::npos);
   EXPECT_EQ(Slurp(Path("long.svg")).find(">(A2)M0</text>"), std::string::npos);
   // The same input and captions give the same bytes.
-  ASSERT_EQ(RunCli("map " + River + " " + Path("again.svg") + " --captions short", Err).ExitCode, 0);
+  ASSERT_EQ(RunCli("map " + River + " " + Path("again.svg") + " --captions short", Err).ExitCode,
+            0);
   EXPECT_EQ(Slurp(Path("again.svg")), Short);
 
   Spit(Path("bad.brenvoli"), "not a project");
@@ -247,9 +246,9 @@ TEST_F(CliTest, MapMarksEveryOtherScenarioAndTakesTheScenarioOption) {
   ASSERT_EQ(RunCli("map " + Scenarios + " " + Path("s.svg"), Err).ExitCode, 0);
   const std::string Svg = Slurp(Path("s.svg"));
   // Each lane ends in the current scenario's bar (1) and carries each other scenario's marker.
-  for (const std::string Mark : {"data-alternative=\"0\" data-scenario=\"1\"",
-                                 "data-alternative=\"0\" data-scenario=\"0\"",
-                                 "data-alternative=\"2\" data-scenario=\"2\""})
+  for (const std::string Mark :
+       {"data-alternative=\"0\" data-scenario=\"1\"", "data-alternative=\"0\" data-scenario=\"0\"",
+        "data-alternative=\"2\" data-scenario=\"2\""})
     EXPECT_NE(Svg.find(Mark), std::string::npos) << Mark;
   EXPECT_NE(Svg.find("High discharge"), std::string::npos);
   ASSERT_EQ(RunCli("map " + Scenarios + " " + Path("s2.svg") + " --scenario 2", Err).ExitCode, 0);
@@ -299,19 +298,19 @@ TEST_F(CliTest, ScenarioOptionUsesThatScenarioInPlaceOfTheCurrentOne) {
   EXPECT_EQ(Slurp(Path("r.pathway")).find("<tippingtimevalue0>2056<"), std::string::npos);
   EXPECT_NE(Slurp(Path("2.pathway")).find("<tippingtimevalue0>2056<"), std::string::npos);
 
-  for (const std::string Bad : {"--scenario", "--scenario x", "--scenario 3", "--scenario -1",
-                                "--scenario 1x"}) {
+  for (const std::string Bad :
+       {"--scenario", "--scenario x", "--scenario 3", "--scenario -1", "--scenario 1x"}) {
     SCOPED_TRACE(Bad);
     for (const std::string& Call : {"compare " + Scenarios + " 2100 ", "tipping " + Scenarios + " ",
-                                   "table " + Scenarios + " " + Path("bad.csv") + " "}) {
+                                    "table " + Scenarios + " " + Path("bad.csv") + " "}) {
       EXPECT_EQ(RunCli(Call + Bad, Err).ExitCode, 2) << Call;
       EXPECT_NE(Slurp(Err).find("usage:"), std::string::npos);
     }
     EXPECT_FALSE(Exists(Path("bad.csv")));
   }
   // Not an option of resave.
-  EXPECT_EQ(RunCli("resave " + Scenarios + " " + Path("x.brenvoli") + " --scenario 0", Err).ExitCode,
-            2);
+  EXPECT_EQ(
+      RunCli("resave " + Scenarios + " " + Path("x.brenvoli") + " --scenario 0", Err).ExitCode, 2);
 }
 
 // The command's bytes are the core's rows as text; --front keeps the front's.
@@ -835,9 +834,9 @@ TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
   const std::vector<TRobustness> Rows = ComputeRobustness(*Project);
   for (std::size_t A = 0; A < Rows.size(); ++A) {
     const std::string Band = "<g class=\"tipping-range\" data-alternative=\"" + std::to_string(A) +
-                             "\" data-p10=\"" + TippingText(Rows[A].TippingP10) +
-                             "\" data-p50=\"" + TippingText(Rows[A].TippingP50) +
-                             "\" data-p90=\"" + TippingText(Rows[A].TippingP90) + "\">";
+                             "\" data-p10=\"" + TippingText(Rows[A].TippingP10) + "\" data-p50=\"" +
+                             TippingText(Rows[A].TippingP50) + "\" data-p90=\"" +
+                             TippingText(Rows[A].TippingP90) + "\">";
     EXPECT_NE(Svg.find(Band), std::string::npos) << Band;
   }
   EXPECT_NE(Svg.find("tipping range over 25 futures (P10\xE2\x80\x93P90)"), std::string::npos);

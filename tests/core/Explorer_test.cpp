@@ -7,9 +7,8 @@
 #include "results/Robustness.h"
 #include "results/Tipping.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -59,9 +58,9 @@ struct TSmallProject : ::testing::Test {
     AddMeasure(A, 0, {"wall", 2025, 2100, 20, 0, 0, 5, 0});
     A.AddAlternative("Other");
     AddMeasure(A, 1, {"dike", 2020, 2100, 500});                        // the start set's
-    AddMeasure(A, 1, {"raise", 2050, 2060, 30, 0, 0, 8, 1});             // lead time 1 (default)
+    AddMeasure(A, 1, {"raise", 2050, 2060, 30, 0, 0, 8, 1});            // lead time 1 (default)
     AddMeasure(A, 1, {"pump", 2020, 2100, 1000, 0, 0, 1, 1, 0, false}); // inactive
-    AddMeasure(A, 1, {"raise", 2020, 2100, 999});                        // repeated caption
+    AddMeasure(A, 1, {"raise", 2020, 2100, 999});                       // repeated caption
     TMeasure& Pump = AddMeasure(A, 1, {"pump", 2040, 2045, 100, 0, 0, 50, 2});
     Pump.SetMeasureTrigger(TMeasureTrigger::Tipping);
     Pump.SetMeasureLeadTime(2);
@@ -195,12 +194,9 @@ TEST(ExploreFront, DominanceNeedsNoWorseOnBothAndBetterOnOne) {
     TPathwayRow A, B;
     bool Dominates;
   } Cases[] = {
-      {Row(1, 2050), Row(2, 2050), true},
-      {Row(1, 2051), Row(1, 2050), true},
-      {Row(1, PathwayHolds), Row(1, 2099), true},
-      {Row(1, 2050), Row(1, 2050), false},
-      {Row(1, 2049), Row(2, 2050), false},
-      {Row(2, PathwayHolds), Row(1, 2050), false},
+      {Row(1, 2050), Row(2, 2050), true},         {Row(1, 2051), Row(1, 2050), true},
+      {Row(1, PathwayHolds), Row(1, 2099), true}, {Row(1, 2050), Row(1, 2050), false},
+      {Row(1, 2049), Row(2, 2050), false},        {Row(2, PathwayHolds), Row(1, 2050), false},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(Dominates(C.A, C.B), C.Dominates) << C.A.HighestCost << " " << C.A.WorstTipping;
@@ -260,9 +256,10 @@ TEST(ExploreFigures, EqualThoseOfThePathwayAddedAsAnAlternative) {
         const TResultsTable Own(std::make_shared<const TProjectDocument>(Added));
         EXPECT_EQ(Own.Cell(4 * Own.AlternativeCount() + Index + 1, 3 + Last - First),
                   FormatFloat2(Row.Figures[static_cast<std::size_t>(S)].Cost));
-        EXPECT_EQ(Row.Figures[static_cast<std::size_t>(S)].Tipping,
-                  Tables.Years[static_cast<std::size_t>(Index)][static_cast<std::size_t>(S)]
-                      .value_or(PathwayHolds));
+        EXPECT_EQ(
+            Row.Figures[static_cast<std::size_t>(S)].Tipping,
+            Tables.Years[static_cast<std::size_t>(Index)][static_cast<std::size_t>(S)].value_or(
+                PathwayHolds));
         // The resolved years written as fixed ones.
         TProjectDocument Fixed = Project;
         const int F = Fixed.Measures.AddAlternative("fixed");
@@ -282,8 +279,8 @@ TEST(ExploreFigures, EqualThoseOfThePathwayAddedAsAnAlternative) {
         const TResultsTable Table(std::make_shared<const TProjectDocument>(Fixed));
         EXPECT_EQ(Table.Cell(4 * Table.AlternativeCount() + F + 1, 3 + Last - First),
                   FormatFloat2(Figures.Cost));
-        const auto Tipping = BuildTippingTable(Fixed).Years[static_cast<std::size_t>(F)]
-                                                           [static_cast<std::size_t>(S)];
+        const auto Tipping = BuildTippingTable(Fixed)
+                                 .Years[static_cast<std::size_t>(F)][static_cast<std::size_t>(S)];
         EXPECT_EQ(Figures.Tipping, Tipping.value_or(PathwayHolds)) << PathwayText(Space, Row);
         EXPECT_EQ(Figures.Built, Built);
       }
@@ -314,7 +311,8 @@ TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
     Options.Threads = Threads;
     TExploreRun Run(Space, Options);
     const auto Begun = std::chrono::steady_clock::now();
-    while (Run.Progress() == 0 && std::chrono::steady_clock::now() - Begun < std::chrono::seconds(20))
+    while (Run.Progress() == 0 &&
+           std::chrono::steady_clock::now() - Begun < std::chrono::seconds(20))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(Run.Finished());
     const auto Asked = std::chrono::steady_clock::now();
@@ -366,8 +364,7 @@ TEST(ExploreFigures, DiscountedCostsAreThePresentValueOfThePathwayAddedAsAnAlter
     const int Index = AddPathwayAlternative(Added.Measures, Space, Row);
     double Highest = 0;
     for (int S = 0; S < Project.Pressures.ScenarioCount(); ++S) {
-      const TMemberOutcome Outcome =
-          EvaluateOutcome(Added, Index, Added.Pressures.Pressure(S));
+      const TMemberOutcome Outcome = EvaluateOutcome(Added, Index, Added.Pressures.Pressure(S));
       const double Cost = Row.Figures[static_cast<std::size_t>(S)].Cost;
       ASSERT_EQ(Cost, Outcome.Cost) << PathwayText(Space, Row) << " under " << S;
       Highest = S == 0 ? Cost : std::max(Highest, Cost);

@@ -6,11 +6,10 @@
 #include "project/ProjectDocument.h"
 #include "results/ResultsTable.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -85,7 +84,9 @@ struct THostileFile {
   std::function<void(const TProjectDocument&)> Check;
 };
 
-std::ostream& operator<<(std::ostream& Out, const THostileFile& File) { return Out << File.Name; }
+std::ostream& operator<<(std::ostream& Out, const THostileFile& File) {
+  return Out << File.Name;
+}
 
 std::vector<THostileFile> HostileFiles() {
   std::string Utf16 = "\xFF\xFE";
@@ -104,12 +105,18 @@ std::vector<THostileFile> HostileFiles() {
        "binary data",
        {}},
       {"NestedAHundredThousandDeep", Head + Deep, "nests too deeply", {}},
-      {"ColourTextWithLineBreaks", MeasureColor("red\r\nish\tor so"),
-       "'red  ish or so' is not a valid integer value", {}},
-      {"ColourTextOfAMegabyte", MeasureColor(std::string(1 << 20, '7') + "x"),
-       "'" + std::string(60, '7') + "...' is not a valid", {}},
-      {"FirstYear9999", Years("<firstyear>9999</firstyear><lastyear>9999</lastyear>"),
-       "the last year 10004", {}},
+      {"ColourTextWithLineBreaks",
+       MeasureColor("red\r\nish\tor so"),
+       "'red  ish or so' is not a valid integer value",
+       {}},
+      {"ColourTextOfAMegabyte",
+       MeasureColor(std::string(1 << 20, '7') + "x"),
+       "'" + std::string(60, '7') + "...' is not a valid",
+       {}},
+      {"FirstYear9999",
+       Years("<firstyear>9999</firstyear><lastyear>9999</lastyear>"),
+       "the last year 10004",
+       {}},
       {"FirstYear9995", Years("<firstyear>9995</firstyear>"), "the last year 10000", {}},
 
       {"FirstYear9994", Years("<firstyear>9994</firstyear><lastyear>9994</lastyear>"), "",
@@ -139,8 +146,7 @@ std::vector<THostileFile> HostileFiles() {
       {"EntityDeclarationsNotExpanded",
        Head + "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
               "<caseinfo><pressurelabel>&b;&amp;</pressurelabel></caseinfo>",
-       "",
-       [](const TProjectDocument& P) { EXPECT_EQ(P.CaseInfo.PressureLabel(), "&b;&"); }},
+       "", [](const TProjectDocument& P) { EXPECT_EQ(P.CaseInfo.PressureLabel(), "&b;&"); }},
   };
 }
 
@@ -185,8 +191,8 @@ TEST(HostileFiles, ATruncatedProjectOpensOnlyWhenCutBetweenSections) {
     // Only whole top-level elements, which start at the beginning of a line, are left.
     const std::string_view Kept = Cut.substr(0, Cut.find_last_not_of("\r\n") + 1);
     const std::string_view LastLine = Kept.substr(Kept.rfind('\n') + 1);
-    EXPECT_TRUE(LastLine.starts_with("</") || (LastLine.starts_with("<Version>") &&
-                                               LastLine.ends_with("</Version>")))
+    EXPECT_TRUE(LastLine.starts_with("</") ||
+                (LastLine.starts_with("<Version>") && LastLine.ends_with("</Version>")))
         << "opened when cut after " << Length << " bytes: " << LastLine;
   }
 }
@@ -195,7 +201,8 @@ TEST(HostileFiles, AFiftyMegabyteProjectOpensWhole) {
   TProjectDocument Project;
   const std::string Caption = "Dike & dune <" + std::string(500, 'c') + ">";
   for (int A = 0; A < 50; ++A) {
-    const int Index = A == 0 ? 0 : Project.Measures.AddAlternative("Alternative " + std::to_string(A));
+    const int Index =
+        A == 0 ? 0 : Project.Measures.AddAlternative("Alternative " + std::to_string(A));
     for (int I = 0; I < 1000; ++I) {
       auto M = std::make_unique<TMeasure>();
       M->SetMeasureCaption(Caption + std::to_string(I));

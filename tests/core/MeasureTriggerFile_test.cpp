@@ -22,10 +22,10 @@ TProjectDocument ReadBytes(const std::string& Bytes) {
 
 // One alternative with one measure of these elements.
 TMeasure ReadMeasure(const std::string& Elements) {
-  const TProjectDocument Project = ReadBytes(
-      Head + "<alternatives><alternative><alternativename>A</alternativename><measure>" +
-      "<measurebeginyear>2040</measurebeginyear><measureendyear>2080</measureendyear>" +
-      Elements + "</measure></alternative></alternatives>");
+  const TProjectDocument Project =
+      ReadBytes(Head + "<alternatives><alternative><alternativename>A</alternativename><measure>" +
+                "<measurebeginyear>2040</measurebeginyear><measureendyear>2080</measureendyear>" +
+                Elements + "</measure></alternative></alternatives>");
   if (Project.Measures.MeasureCount(0) != 1) {
     ADD_FAILURE() << "expected one measure";
     return {};

@@ -169,9 +169,8 @@ TEST(NumberText, FloatTextFastWayEqualsFifteenDigitRounding) {
   for (const double Value : Values)
     if (FloatToXMLChars(Value).View() != FloatToXMLCharsRoundingAlways(Value).View() &&
         ++Differing <= 10)
-      ADD_FAILURE() << std::hexfloat << Value << ": "
-                    << FloatToXMLChars(Value).View() << " != "
-                    << FloatToXMLCharsRoundingAlways(Value).View();
+      ADD_FAILURE() << std::hexfloat << Value << ": " << FloatToXMLChars(Value).View()
+                    << " != " << FloatToXMLCharsRoundingAlways(Value).View();
   EXPECT_EQ(Differing, 0) << "of " << Values.size();
 }
 
@@ -182,11 +181,28 @@ TEST(NumberText, FloatTextFastWayEqualsFifteenDigitRounding) {
 TEST(NumberText, FloatReadingShortcutEqualsGeneralReading) {
   std::mt19937_64 Random(20261214);
   auto Pick = [&Random](std::string_view Choices) { return Choices[Random() % Choices.size()]; };
-  std::vector<std::string> Texts = {"", "-", "+", ".", ",", "-.", "-0", "0", "-0.0", "0,",
-                                    ",5", "9007199254740992", "9007199254740993",
-                                    "90071992547409.93", "1234567890123456789",
-                                    "12345678901234567890", "0.0000000000000000000001",
-                                    "0.00000000000000000000001", "1e5", "1.5 ", " 1.5", "1.5x"};
+  std::vector<std::string> Texts = {"",
+                                    "-",
+                                    "+",
+                                    ".",
+                                    ",",
+                                    "-.",
+                                    "-0",
+                                    "0",
+                                    "-0.0",
+                                    "0,",
+                                    ",5",
+                                    "9007199254740992",
+                                    "9007199254740993",
+                                    "90071992547409.93",
+                                    "1234567890123456789",
+                                    "12345678901234567890",
+                                    "0.0000000000000000000001",
+                                    "0.00000000000000000000001",
+                                    "1e5",
+                                    "1.5 ",
+                                    " 1.5",
+                                    "1.5x"};
   for (int I = 0; I < 300000; ++I) {
     std::string Text;
     if (Random() % 16 == 0)
@@ -204,11 +220,20 @@ TEST(NumberText, FloatReadingShortcutEqualsGeneralReading) {
     if (Point == Digits && Random() % 2 == 0)
       Text += Pick(".,");
     switch (Random() % 24) {
-    case 0: Text += 'E' + std::to_string(static_cast<int>(Random() % 50) - 25); break;
-    case 1: Text += ' '; break;
-    case 2: Text += Pick(".,x-+e"); break;
-    case 3: Text.insert(Random() % (Text.size() + 1), 1, Pick(".,x- ")); break;
-    default: break;
+    case 0:
+      Text += 'E' + std::to_string(static_cast<int>(Random() % 50) - 25);
+      break;
+    case 1:
+      Text += ' ';
+      break;
+    case 2:
+      Text += Pick(".,x-+e");
+      break;
+    case 3:
+      Text.insert(Random() % (Text.size() + 1), 1, Pick(".,x- "));
+      break;
+    default:
+      break;
     }
     Texts.push_back(std::move(Text));
   }
@@ -392,12 +417,12 @@ TEST(Colors, SystemColoursDrawFromTheClassicDefaults) {
     const char* Name;
     TColor Drawn;
   } Cases[] = {
-      {"clBtnFace", RGBColor(240, 240, 240)},   {"clWindow", RGBColor(255, 255, 255)},
-      {"clWindowText", RGBColor(0, 0, 0)},      {"clHighlight", RGBColor(51, 153, 255)},
-      {"clInfoBk", RGBColor(255, 255, 225)},    {"clMenuBar", RGBColor(240, 240, 240)},
-      {"clRed", RGBColor(255, 0, 0)},           {"clNone", RGBColor(255, 255, 255)},
-      {"clDefault", RGBColor(0, 0, 0)},         {"$FF0000FF", RGBColor(0, 0, 0)}, // no such entry
-      {"$0180FF00", RGBColor(0, 255, 128)},     // other high bytes: the low three bytes
+      {"clBtnFace", RGBColor(240, 240, 240)}, {"clWindow", RGBColor(255, 255, 255)},
+      {"clWindowText", RGBColor(0, 0, 0)},    {"clHighlight", RGBColor(51, 153, 255)},
+      {"clInfoBk", RGBColor(255, 255, 225)},  {"clMenuBar", RGBColor(240, 240, 240)},
+      {"clRed", RGBColor(255, 0, 0)},         {"clNone", RGBColor(255, 255, 255)},
+      {"clDefault", RGBColor(0, 0, 0)},       {"$FF0000FF", RGBColor(0, 0, 0)}, // no such entry
+      {"$0180FF00", RGBColor(0, 255, 128)}, // other high bytes: the low three bytes
   };
   for (const auto& Case : Cases) {
     const std::optional<TColor> Stored = TryXMLTextToColor(Case.Name);

@@ -19,8 +19,8 @@ struct TParsedSvg {
 // an element of another kind than the class belongs to.
 void Parse(const std::string& Svg, TParsedSvg& Parsed) {
   ASSERT_NE(Svg.substr(0, 3), "\xEF\xBB\xBF");
-  const pugi::xml_parse_result Result = Parsed.Document.load_buffer(
-      Svg.data(), Svg.size(), pugi::parse_default, pugi::encoding_utf8);
+  const pugi::xml_parse_result Result =
+      Parsed.Document.load_buffer(Svg.data(), Svg.size(), pugi::parse_default, pugi::encoding_utf8);
   ASSERT_TRUE(Result) << Result.description();
   const pugi::xml_node Root = Parsed.Document.document_element();
   ASSERT_STREQ(Root.name(), "svg");
@@ -101,9 +101,8 @@ TEST(PathwaysMapSvg, ExampleProjectsParseWithTheirAttributes) {
   for (const char* Name : {"river", "urban"}) {
     SCOPED_TRACE(Name);
     TFileError Error;
-    const auto P = ReadProjectFile(TProjectDocument(),
-                                   std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli",
-                                   Error);
+    const auto P = ReadProjectFile(
+        TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli", Error);
     ASSERT_TRUE(P) << Error.Message();
     const TPathwaysMap Map = BuildPathwaysMap(*P);
     TParsedSvg Svg;
@@ -192,5 +191,6 @@ TEST(PathwaysMapSvg, ColoursAndTextWidths) {
   EXPECT_GT(EstimatedTextWidth("WWW", 12, false), EstimatedTextWidth("iii", 12, false));
   EXPECT_GT(EstimatedTextWidth("Dike", 12, true), EstimatedTextWidth("Dike", 12, false));
   // One width per character, however many bytes it takes.
-  EXPECT_DOUBLE_EQ(EstimatedTextWidth("\xC3\xA9", 10, false), EstimatedTextWidth("\xE2\x82\xAC", 10, false));
+  EXPECT_DOUBLE_EQ(EstimatedTextWidth("\xC3\xA9", 10, false),
+                   EstimatedTextWidth("\xE2\x82\xAC", 10, false));
 }

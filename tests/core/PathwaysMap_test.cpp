@@ -4,8 +4,8 @@
 #include "pathways/PathwaysMap.h"
 #include "results/Tipping.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -163,9 +163,8 @@ TEST(PathwaysMapLayout, ExampleProjectsAgreeWithTheirPathwaysFiles) {
   for (const char* Name : {"river", "urban"}) {
     SCOPED_TRACE(Name);
     TFileError Error;
-    const auto P = ReadProjectFile(TProjectDocument(),
-                                   std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli",
-                                   Error);
+    const auto P = ReadProjectFile(
+        TProjectDocument(), std::string(BRENVOLI_EXAMPLES_DIR) + "/" + Name + ".brenvoli", Error);
     ASSERT_TRUE(P) << Error.Message();
     ExpectSameAsPathwaysFile(*P);
     const TPathwaysMap Map = BuildPathwaysMap(*P);
@@ -190,10 +189,10 @@ TEST(PathwaysMapLayout, SegmentColoursAndCapacity) {
       .SetMeasureColor(*TryXMLTextToColor("clBtnFace"));
   const TMapLane Lane = BuildPathwaysMap(P).Lanes[0];
   ASSERT_EQ(Spans(Lane), (std::vector<TSpan>{{"1", 2019, 2020},
-                                              {"1A", 2020, 2030},
-                                              {"1ABC", 2030, 2041},
-                                              {"1AB", 2041, 2070},
-                                              {"1ABD", 2070, 2099}}));
+                                             {"1A", 2020, 2030},
+                                             {"1ABC", 2030, 2041},
+                                             {"1AB", 2041, 2070},
+                                             {"1ABD", 2070, 2099}}));
   const TColor Expected[] = {MapRootColor, clRed, clBlue, clLime,
                              DisplayColor(*TryXMLTextToColor("clBtnFace"))};
   const double Capacities[] = {5, 5, 10, 10, 10};
@@ -392,7 +391,8 @@ TEST(PathwaysMapLayout, YearTicks) {
       {1, 9999, 4, {2000, 4000, 6000, 8000}},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(MapYearTicks(C.First, C.Last, C.MaxCount), C.Expected) << C.First << " " << C.MaxCount;
+    EXPECT_EQ(MapYearTicks(C.First, C.Last, C.MaxCount), C.Expected)
+        << C.First << " " << C.MaxCount;
 }
 
 TEST(PathwaysMapPlacement, CaptionsNeverOverlapAndStayInside) {
@@ -401,13 +401,17 @@ TEST(PathwaysMapPlacement, CaptionsNeverOverlapAndStayInside) {
   for (int I = 0; I < 12; ++I)
     AddMeasure(P.Measures, 0,
                {.Caption = "A rather long measure name " + std::to_string(I),
-                .Begin = 2022 + 3 * I, .End = 2100, .Capacity = 1});
+                .Begin = 2022 + 3 * I,
+                .End = 2100,
+                .Capacity = 1});
   P.Measures.AddAlternative("Second");
   AddMeasure(P.Measures, 1, {.Caption = "\xC3\xA9tang", .Begin = 2050, .End = 2100, .Capacity = 1});
   TMapOptions Options;
   Options.Captions = TMapCaptions::LongName;
   const TPathwaysMap Map = BuildPathwaysMap(P, Options);
-  const auto Width = [](std::string_view Text, TMapTextRole) { return 7.0 * static_cast<double>(Text.size()); };
+  const auto Width = [](std::string_view Text, TMapTextRole) {
+    return 7.0 * static_cast<double>(Text.size());
+  };
   for (const double MapWidth : {800.0, 1600.0}) {
     SCOPED_TRACE(MapWidth);
     const TMapPlacement Placed = PlacePathwaysMap(Map, {.Width = MapWidth, .Height = 600}, Width);
@@ -449,8 +453,9 @@ TEST(PathwaysMapPlacement, SameYearMarksStandSideBySide) {
   TMapOptions Options;
   Options.OtherScenarios = {{1, "Dry", clBlue, {2099}}, {2, "Wet", clRed, {2050}}};
   const TPathwaysMap Map = BuildPathwaysMap(P, Options);
-  const TMapPlacement Placed = PlacePathwaysMap(
-      Map, {}, [](std::string_view Text, TMapTextRole) { return 6.0 * static_cast<double>(Text.size()); });
+  const TMapPlacement Placed = PlacePathwaysMap(Map, {}, [](std::string_view Text, TMapTextRole) {
+    return 6.0 * static_cast<double>(Text.size());
+  });
   ASSERT_EQ(Placed.Tippings.size(), 3u);
   EXPECT_NE(Placed.Tippings[0].X, Placed.Tippings[1].X);
   EXPECT_NEAR(Placed.Tippings[0].X, Placed.XOfYear(2099), 5);

@@ -9,8 +9,8 @@ TEST(Readout, NumbersRoundToEightDigitsThenTwoDecimals) {
     double Value;
     const char* Text;
   } Cases[] = {
-      {1234567.891, "1234567.90"}, {0, "0.00"},          {-0.001, "0.00"},
-      {12.345678901, "12.35"},     {99999999.4, "99999999.00"}, {-2.5, "-2.50"},
+      {1234567.891, "1234567.90"}, {0, "0.00"},     {-0.001, "0.00"}, {12.345678901, "12.35"},
+      {99999999.4, "99999999.00"}, {-2.5, "-2.50"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(FormatReadoutNumber(Case.Value), Case.Text) << Case.Value;
@@ -53,8 +53,8 @@ TEST(Readout, NoCostsBeforeTheFirstYear) {
   TProjectDocument Project;
   SetCaseYears(Project, 2019, 2030);
   SetFlatPressure(Project, 0);
-  AddMeasure(Project.Measures, 0, {.Caption = "Dike", .Begin = 2018, .End = 2030,
-                                   .Investment = 30, .Operation = 10});
+  AddMeasure(Project.Measures, 0,
+             {.Caption = "Dike", .Begin = 2018, .End = 2030, .Investment = 30, .Operation = 10});
   const TEvaluationSource Source = Project.EvaluationSource();
   // The plot's left edge, 2018.5, rounds to 2018 when the first year is odd.
   ASSERT_EQ(YearAtAxisValue(2018.5), 2018);

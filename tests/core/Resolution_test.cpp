@@ -28,9 +28,9 @@ struct TRising : ::testing::Test {
 };
 
 TEST_F(TRising, ATippingMeasureBeginsALeadTimeBeforeTheMeasuresBeforeItTip) {
-  Add({"dike", 2020, 2100, 135});                       // copes through 2023, tips 2024
-  Add({"raise", 2000, 2100, 100}, true, 2);             // 2024 - 2
-  Add({"raise more", 2000, 2100, 100}, true, 30);       // never tips within 2030: holds
+  Add({"dike", 2020, 2100, 135});                 // copes through 2023, tips 2024
+  Add({"raise", 2000, 2100, 100}, true, 2);       // 2024 - 2
+  Add({"raise more", 2000, 2100, 100}, true, 30); // never tips within 2030: holds
   EXPECT_EQ(Resolve(), (std::vector<std::int32_t>{2020, 2022, NeverBegins}));
 }
 
@@ -43,10 +43,10 @@ TEST_F(TRising, ALeadTimeThatReachesBeforeTheFirstYearBeginsInTheFirstYear) {
 TEST_F(TRising, ALaterYearMeasureCountsForAnEarlierTippingMeasure) {
   Add({"raise", 2000, 2100, 100}, true);
   Add({"dike", 2020, 2100, 135});
-  Add({"wall", 2025, 2100, 20});                         // 155 from 2025: tips 2026 instead of 2024
-  EXPECT_EQ(Resolve()[0], 2024);                         // 2024: 140 > 135, the wall not yet there
+  Add({"wall", 2025, 2100, 20}); // 155 from 2025: tips 2026 instead of 2024
+  EXPECT_EQ(Resolve()[0], 2024); // 2024: 140 > 135, the wall not yet there
   Project.Measures.AlternativeMeasureAtIndex(0, 2)->SetMeasureBeginYear(2024);
-  EXPECT_EQ(Resolve()[0], 2026);                         // 160 > 155
+  EXPECT_EQ(Resolve()[0], 2026); // 160 > 155
 }
 
 TEST_F(TRising, WhenTheMeasuresBeforeHoldNoLaterTippingMeasureBegins) {
@@ -57,7 +57,7 @@ TEST_F(TRising, WhenTheMeasuresBeforeHoldNoLaterTippingMeasureBegins) {
 }
 
 TEST_F(TRising, AnExcessOfExactlyZeroHolds) {
-  Add({"dike", 2020, 2100, 200});                        // 2030: 200 - 200 = 0
+  Add({"dike", 2020, 2100, 200}); // 2030: 200 - 200 = 0
   Add({"raise", 2000, 2100, 100}, true);
   EXPECT_EQ(Resolve()[1], NeverBegins);
 }
@@ -72,18 +72,17 @@ TEST_F(TRising, AnInactiveTippingMeasureIsResolvedButAddsNothing) {
 
 TEST_F(TRising, AMeasureThatEndsBeforeItsResolvedBeginCopesWithNothing) {
   Add({"dike", 2020, 2100, 135});
-  Add({"raise", 2000, 2022, 100}, true);                 // resolves to 2024, after its end
-  Add({"raise more", 2000, 2100, 100}, true);            // so it tips in 2024 too
+  Add({"raise", 2000, 2022, 100}, true);      // resolves to 2024, after its end
+  Add({"raise more", 2000, 2100, 100}, true); // so it tips in 2024 too
   EXPECT_EQ(Resolve(), (std::vector<std::int32_t>{2020, 2024, 2024}));
 }
 
 TEST_F(TRising, TheSameAlternativeResolvesToOtherYearsUnderOtherScenarios) {
   Add({"dike", 2020, 2100, 135});
   Add({"raise", 2000, 2100, 100}, true, 1);
-  const std::vector<std::pair<double, std::int32_t>> Cases = {
-      {200, 2023}, // 10 a year: tips 2024
-      {150, 2027}, // 5 a year: 2028
-      {120, NeverBegins}};
+  const std::vector<std::pair<double, std::int32_t>> Cases = {{200, 2023}, // 10 a year: tips 2024
+                                                              {150, 2027}, // 5 a year: 2028
+                                                              {120, NeverBegins}};
   for (const auto& [Top, Begin] : Cases) {
     SetStraightPressure(Project, 2020, 100, 2030, Top);
     EXPECT_EQ(Resolve()[1], Begin) << Top;

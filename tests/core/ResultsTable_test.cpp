@@ -270,7 +270,9 @@ TProjectDocument GeneratedProject() {
   TProjectDocument P;
   SetCaseYears(P, 1990, 2150);
   std::mt19937 Random(7);
-  auto Real = [&Random](double Hi) { return Hi * static_cast<double>(Random() % 100000) / 100000.0; };
+  auto Real = [&Random](double Hi) {
+    return Hi * static_cast<double>(Random() % 100000) / 100000.0;
+  };
   P.Measures.SetAlternativeName(0, "plain");
   for (const std::string Name : {"with, comma", "with \"quote\"", "two\nlines", ""})
     P.Measures.AddAlternative(Name);
@@ -280,8 +282,8 @@ TProjectDocument GeneratedProject() {
     for (int M = 0; M < A % 6; ++M) {
       const int Begin = 1990 + static_cast<int>(Random() % 150);
       AddMeasure(P.Measures, A,
-                 {"m", Begin, Begin + static_cast<int>(Random() % 40), Real(600), Real(50),
-                  Real(5), Real(500), Real(20), static_cast<int>(Random() % 5), M != 3});
+                 {"m", Begin, Begin + static_cast<int>(Random() % 40), Real(600), Real(50), Real(5),
+                  Real(500), Real(20), static_cast<int>(Random() % 5), M != 3});
     }
   P.CaseInfo.SetPopulationRangeValue(12345.5);
   P.CaseInfo.SetAssetsRangeValue(777.25);

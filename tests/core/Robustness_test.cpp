@@ -5,9 +5,8 @@
 #include "results/Robustness.h"
 #include "results/Tipping.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,11 +29,11 @@ TMemberOutcome Outcome(std::int32_t Tipping, double Cost, double Population = 0,
 TEST(SummariseOutcomesTest, PercentilesCountHoldsLaterThanEveryYear) {
   constexpr std::int32_t H = HoldsThroughout;
   // Sorted: 2030 2035 2040 2045 2050 2060 H H H H; k = 1, 5 and 9.
-  const std::vector<TMemberOutcome> Ten = {
-      Outcome(2030, 5, 1, 10), Outcome(H, 1, 2, 20),  Outcome(2040, 7, 3, 30),
-      Outcome(2050, 2, 4, 40), Outcome(H, 9, 5, 50),  Outcome(2035, 3, 6, 60),
-      Outcome(H, 4, 7, 70),    Outcome(2045, 8, 8, 80), Outcome(2060, 6, 9, 90),
-      Outcome(H, 10, 10, 100)};
+  const std::vector<TMemberOutcome> Ten = {Outcome(2030, 5, 1, 10), Outcome(H, 1, 2, 20),
+                                           Outcome(2040, 7, 3, 30), Outcome(2050, 2, 4, 40),
+                                           Outcome(H, 9, 5, 50),    Outcome(2035, 3, 6, 60),
+                                           Outcome(H, 4, 7, 70),    Outcome(2045, 8, 8, 80),
+                                           Outcome(2060, 6, 9, 90), Outcome(H, 10, 10, 100)};
   const TRobustness R = SummariseOutcomes(Ten);
   EXPECT_EQ(R.Members, 10);
   EXPECT_EQ(R.Holding, 4);

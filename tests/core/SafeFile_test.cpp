@@ -3,8 +3,6 @@
 
 #include "formats/SafeFile.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -117,8 +116,8 @@ TEST_F(SafeFileOnDisk, LinksAreFollowedAndTheirTargetWritten) {
     EXPECT_EQ(Slurp(Dir / "real.brenvoli"), Bytes);
     EXPECT_TRUE(fs::is_symlink(Dir / Name)) << Name;
   }
-  EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"chain.brenvoli", "link.brenvoli",
-                                                    "real.brenvoli", "sub"}));
+  EXPECT_EQ(Entries(Dir),
+            (std::vector<std::string>{"chain.brenvoli", "link.brenvoli", "real.brenvoli", "sub"}));
   EXPECT_EQ(Entries(Dir / "sub"), std::vector<std::string>{"far.brenvoli"});
 
   // A link to a file not there yet creates that file and stays a link.
@@ -170,11 +169,11 @@ TEST_F(SafeFileOnDisk, RightsOfTheUserAreRespected) {
   EXPECT_EQ(Slurp(Open / "readonly.brenvoli"), "old");
   // A folder that refuses the temporary file: nothing written, the previous file kept.
   EXPECT_EQ(SaveAsUser(Closed / "writable.brenvoli", "new"),
-            "cannot create a temporary file in \"" + Closed.string() + "\": " +
-                std::strerror(EACCES));
-  EXPECT_EQ(SaveAsUser(Closed / "fresh.brenvoli", "new"),
-            "cannot create a temporary file in \"" + Closed.string() + "\": " +
-                std::strerror(EACCES));
+            "cannot create a temporary file in \"" + Closed.string() +
+                "\": " + std::strerror(EACCES));
+  EXPECT_EQ(SaveAsUser(Closed / "fresh.brenvoli", "new"), "cannot create a temporary file in \"" +
+                                                              Closed.string() +
+                                                              "\": " + std::strerror(EACCES));
   EXPECT_EQ(Slurp(Closed / "writable.brenvoli"), "old");
   EXPECT_EQ(Entries(Open), (std::vector<std::string>{"readonly.brenvoli", "writable.brenvoli"}));
   EXPECT_EQ(Entries(Closed), std::vector<std::string>{"writable.brenvoli"});

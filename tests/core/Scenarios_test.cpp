@@ -64,7 +64,7 @@ TEST(Scenarios, AddDeleteAndTheCurrentOne) {
   // A copy of the current curve, with the default colour of its position.
   EXPECT_EQ(P.Scenario(9).Y1(), 2000);
   EXPECT_EQ(P.ScenarioName(9), "Scenario 10");
-  const TColor Expected[] = {4227327, 0xFF0000, 0x008000, 0x800080, 0x808000,
+  const TColor Expected[] = {4227327,  0xFF0000, 0x008000, 0x800080, 0x808000,
                              0x000080, 0x008080, 0x800000, 0xFF00FF, 0xFF0000};
   for (int K = 0; K < 10; ++K)
     EXPECT_EQ(P.ScenarioColor(K), Expected[K]) << K;
@@ -128,13 +128,13 @@ TEST(Scenarios, ReadingNamesColoursAndTheCurrentIndex) {
   const struct {
     const char* Current;
     int Expected;
-  } Cases[] = {{"", 0}, {"<currentscenario>2</currentscenario>", 2},
+  } Cases[] = {{"", 0},
+               {"<currentscenario>2</currentscenario>", 2},
                {"<currentscenario>3</currentscenario>", 0},
                {"<currentscenario>-1</currentscenario>", 0},
                {"<currentscenario>one</currentscenario>", 0}};
   for (const auto& Case : Cases) {
-    const TPressureScenario P =
-        ReadOk(Scenarios + Case.Current + "</pressurescenarios>").Pressures;
+    const TPressureScenario P = ReadOk(Scenarios + Case.Current + "</pressurescenarios>").Pressures;
     ASSERT_EQ(P.ScenarioCount(), 3);
     EXPECT_EQ(P.CurrentScenarioIndex(), Case.Expected) << Case.Current;
     EXPECT_EQ(P.CurrentScenario().Y1(), 5 + Case.Expected);
@@ -159,8 +159,11 @@ TEST(Scenarios, CurveParametersTheCurvesCannotUseReadAsDefaults) {
     double SeriesParam;
     const char* Power;
     double ParamPower;
-  } Cases[] = {{"-1", 0, "-0.5", 1},     {"-7", 0, "-1E-300", 1}, {"-0.99", -0.99, "0", 0},
-               {"3", 3, "2.5", 2.5},     {"1E999", 0, "-0", 0}};
+  } Cases[] = {{"-1", 0, "-0.5", 1},
+               {"-7", 0, "-1E-300", 1},
+               {"-0.99", -0.99, "0", 0},
+               {"3", 3, "2.5", 2.5},
+               {"1E999", 0, "-0", 0}};
   for (const auto& Case : Cases) {
     const TProjectDocument P = ReadOk(
         std::string("<pressurescenarios><scenario><SeriesParam>") + Case.Param +

@@ -6,7 +6,6 @@
 #include "project/ProjectDocument.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -162,7 +161,9 @@ TEST(XmlTree, QuickReadingEqualsGeneralParserOnDamagedFiles) {
       const std::size_t At = Random() % (Bytes.size() + 1);
       const char C = Alphabet[Random() % Alphabet.size()];
       switch (Random() % 3) {
-      case 0: Bytes.insert(At, 1, C); break;
+      case 0:
+        Bytes.insert(At, 1, C);
+        break;
       case 1:
         if (At < Bytes.size())
           Bytes.erase(At, 1 + Random() % 4);

@@ -3,8 +3,8 @@
 // change of scenario, each change one step of the history.
 #include "UserActions.h"
 #include "app/ProjectHistory.h"
-#include "results/DashboardChartView.h"
 #include "results/ChartsForm.h"
+#include "results/DashboardChartView.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -121,12 +121,13 @@ void TAdaptiveMeasuresTest::NoTextIsCutAtTheSizeANewPlannerSees() {
   for (int M = 0; M < Count; ++M) {
     QVERIFY(SelectMeasure(*Window, M));
     const QString Name = Grid->item(TMeasuresForm::RowName, 1)->text();
-    const int Room = Grid->columnWidth(1) - 2 * Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+    const int Room =
+        Grid->columnWidth(1) - 2 * Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
     QVERIFY2(Grid->fontMetrics().horizontalAdvance(Name) <= Room, qPrintable(Name));
   }
-  for (TDashboardChartView* Chart : {Window->ChartsForm()->CostChart(),
-                                     Window->ChartsForm()->ImpactChart(),
-                                     Window->ChartsForm()->PerformanceChart()}) {
+  for (TDashboardChartView* Chart :
+       {Window->ChartsForm()->CostChart(), Window->ChartsForm()->ImpactChart(),
+        Window->ChartsForm()->PerformanceChart()}) {
     const auto* Title = Chart->findChild<QLabel*>("AxisTitle");
     QVERIFY(Title);
     QVERIFY2(Title->width() >= Title->sizeHint().width(), qPrintable(Title->text()));

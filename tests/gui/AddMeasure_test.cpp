@@ -154,8 +154,8 @@ void TAddMeasureTest::DialogIsPresetFromTheCase() {
   QCOMPARE(View.Color, Expected.Next());
   QVERIFY(View.OkEnabled);
   for (const char* Label : {"Coping capacity [m3/s]", "Decrease hazard [m3/s]",
-                               "Enter investment costs for the measure [kEUR]",
-                               "Enter operational (yearly) costs for the measure [kEUR]"})
+                            "Enter investment costs for the measure [kEUR]",
+                            "Enter operational (yearly) costs for the measure [kEUR]"})
     QVERIFY2(View.Labels.contains(Label), qPrintable(View.Labels.join(" | ")));
 }
 
@@ -164,8 +164,10 @@ void TAddMeasureTest::OkOnlyWhileTheBeginIsBeforeTheEnd() {
     QString Begin, End;
     bool Enabled;
   };
-  const QList<TCase> Cases = {{"2030", "2030", false}, {"2031", "2030", false},
-                              {"2029", "2030", true},  {"2040", "2100", true},
+  const QList<TCase> Cases = {{"2030", "2030", false},
+                              {"2031", "2030", false},
+                              {"2029", "2030", true},
+                              {"2040", "2100", true},
                               {"2101", "2100", false}};
   auto Window = OpenDashboard();
   QStringList Wrong;

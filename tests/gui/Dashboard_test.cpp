@@ -10,8 +10,8 @@
 #include "results/ComparisonBarChart.h"
 #include "results/DashboardChartView.h"
 #include "results/FullScreenChartForm.h"
-#include "results/ResultsTable.h"
 #include "results/MiniChart.h"
+#include "results/ResultsTable.h"
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "scenarios/PressuresForm.h"
@@ -21,13 +21,13 @@
 #include <QChartView>
 #include <QGraphicsLineItem>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QValueAxis>
-#include <QListWidget>
 #include <QtTest>
 #include <cmath>
 
@@ -42,11 +42,18 @@ void BuildCase(TForm1& Window) {
   Window.ApplyCaseSettings();
   SetFlatPressure(Project, 400);
   Project.Measures.SetAlternativeName(0, "Walls");
-  AddMeasure(Project.Measures, 0, {.Caption = "Wall", .Begin = 2020, .End = 2030, .Capacity = 300,
-                                   .Investment = 30, .Operation = 10, .CoBenefits = 4});
+  AddMeasure(Project.Measures, 0,
+             {.Caption = "Wall",
+              .Begin = 2020,
+              .End = 2030,
+              .Capacity = 300,
+              .Investment = 30,
+              .Operation = 10,
+              .CoBenefits = 4});
   AddMeasure(Project.Measures, 0, {.Caption = "Bags", .Begin = 2020, .End = 2024, .Capacity = 100});
   Project.Measures.AddAlternative("Green");
-  AddMeasure(Project.Measures, 1, {.Caption = "Park", .Begin = 2020, .End = 2030, .CoBenefits = -3});
+  AddMeasure(Project.Measures, 1,
+             {.Caption = "Park", .Begin = 2020, .End = 2030, .CoBenefits = -3});
   Project.Measures.SetCurrentAlternativeIndex(0);
 }
 
@@ -416,12 +423,12 @@ void TDashboardTest::LegendsStayOffThePlotsAtEverySize() {
   for (const QSize Size : {QSize(1280, 800), F.Window->minimumSizeHint(), QSize(2560, 1440)}) {
     F.Window->resize(Size);
     QCoreApplication::processEvents();
-    for (TDashboardChartView* Chart : {F.Charts->CostChart(), F.Charts->ImpactChart(),
-                                       F.Charts->PerformanceChart()}) {
+    for (TDashboardChartView* Chart :
+         {F.Charts->CostChart(), F.Charts->ImpactChart(), F.Charts->PerformanceChart()}) {
       const QRectF Plot = Chart->chart()->plotArea();
-      const QRect PlotInView =
-          Chart->mapFromScene(Chart->chart()->mapToScene(Plot)).boundingRect().translated(
-              Chart->viewport()->pos());
+      const QRect PlotInView = Chart->mapFromScene(Chart->chart()->mapToScene(Plot))
+                                   .boundingRect()
+                                   .translated(Chart->viewport()->pos());
       const QWidget* Key = Chart->findChild<QWidget*>("ChartKey");
       QVERIFY(Key && Key->isVisible());
       const QString Where = Chart->objectName() + " at " + QString::number(Size.width()) + "x" +
@@ -448,7 +455,8 @@ void TDashboardTest::ComparisonBarsAreNumberedAsTheKeyNamesThem() {
   for (int I = 0; I < TSummaryTableForm::ChartCount; ++I) {
     TComparisonBarChart* Chart = Form->Chart(I);
     // Room for the numbers under the plot, and no chart under the key.
-    QVERIFY(Chart->height() - Chart->PlotRect().bottom() >= QFontMetricsF(Chart->font()).height() / 2);
+    QVERIFY(Chart->height() - Chart->PlotRect().bottom() >=
+            QFontMetricsF(Chart->font()).height() / 2);
     QVERIFY(!Chart->geometry().intersects(Key->geometry()));
   }
 }
@@ -515,7 +523,8 @@ void TDashboardTest::SummaryChartsLeaveImpactsOutAtZeroExcess() {
   QCoreApplication::processEvents();
   const TMiniChart* Chart = F.Window->SummaryForm()->Chart(1, TSummaryForm::ImpactColumn);
   QVERIFY(Chart);
-  for (const int Series : {TSummaryForm::PopulationImpactSeries, TSummaryForm::AssetsImpactSeries}) {
+  for (const int Series :
+       {TSummaryForm::PopulationImpactSeries, TSummaryForm::AssetsImpactSeries}) {
     const std::vector<QPointF>& Points = Chart->Series(Series).Points;
     QCOMPARE(int(Points.size()), 11);
     QCOMPARE(Points[1], QPointF(2021, 0));

@@ -17,7 +17,9 @@ private slots:
 
 namespace {
 
-TApplication* App() { return static_cast<TApplication*>(QCoreApplication::instance()); }
+TApplication* App() {
+  return static_cast<TApplication*>(QCoreApplication::instance());
+}
 
 // An object whose handler of a user event runs Action, as a command of the program would.
 // (Plain events: an exception thrown through Qt's own mouse handling also works, but leaves
@@ -53,8 +55,7 @@ void TExceptionsTest::EscapingExceptionIsToldOnceAndTheProgramGoesOn() {
     QString Message;
   };
   const QList<TCase> Cases = {
-      {[] { throw std::runtime_error("disk on fire"); },
-       "The command was stopped: disk on fire"},
+      {[] { throw std::runtime_error("disk on fire"); }, "The command was stopped: disk on fire"},
       {[] { throw std::bad_alloc(); }, "The command was stopped: There is not enough memory."},
       {[] { throw 42; }, "The command was stopped: An unknown error occurred."},
   };

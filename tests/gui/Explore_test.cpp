@@ -12,11 +12,11 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
-#include <QStatusBar>
-#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -95,7 +95,8 @@ void TExploreTest::ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep() {
   QCOMPARE(Form->SelectedRow(), static_cast<long long>(Cheapest));
 
   const int Before = Window->Document().Measures.AlternativesCount();
-  const std::string Name = PathwayText(BuildExploreSpace(Window->Document(), 0, 0), Form->Rows()[Cheapest]);
+  const std::string Name =
+      PathwayText(BuildExploreSpace(Window->Document(), 0, 0), Form->Rows()[Cheapest]);
   const int Steps = Window->History().Stack()->count();
   QTest::mouseClick(Form->findChild<QPushButton*>("AddAlternativeButton"), Qt::LeftButton);
   const TAlternatives& Alternatives = Window->Document().Measures;
@@ -124,7 +125,8 @@ void TExploreTest::ExploresTheRiverAndAddsTheCheapestFrontPathwayAsOneStep() {
 
   // A change of a candidate after the run: the rows stay, marked out of date.
   const std::size_t Rows = Form->Rows().size();
-  TMeasure* Measure = Window->Document().Measures.AlternativeMeasureAtIndex(0, 0); // the start set's
+  TMeasure* Measure =
+      Window->Document().Measures.AlternativeMeasureAtIndex(0, 0); // the start set's
   Measure->SetMeasureCopingCapacity(Measure->MeasureCopingCapacity() + 1);
   Window->Session().Notify(TProjectChange::Measures);
   Window->RecordStep("change of a measure");

@@ -406,8 +406,8 @@ void TLifecycleTest::SavingOverAFifoIsRefused() {
   QVERIFY(Script.Finish());
   QCOMPARE(Error, "Cannot save \"" + Fifo + "\": not a regular file");
   QVERIFY(QFileInfo(Fifo).exists() && !QFileInfo(Fifo).isFile());
-  QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                      QDir::NoDotAndDotDot),
+  QCOMPARE(QDir(Dir.path())
+               .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList{"pipe.brenvoli"});
 }
 

@@ -77,7 +77,7 @@ void RecordEvents(TMeasuresForm* Form, QStringList* Log) {
 }
 
 TMeasure* AppendTestMeasure(TForm1& Window, const std::string& Caption, int Begin = 2020,
-                     int End = 2030) {
+                            int End = 2030) {
   auto Measure = std::make_unique<TMeasure>();
   Measure->SetMeasureCaption(Caption);
   Measure->SetMeasureColor(RGBColor(10, 120, 200));
@@ -122,9 +122,13 @@ TModalScript::TAction AnswerPrompt(bool Ok, const QString& Typed, QString* Title
   };
 }
 
-QModelIndex ValueCell(QTableWidget* Grid, int Row) { return Grid->model()->index(Row, 1); }
+QModelIndex ValueCell(QTableWidget* Grid, int Row) {
+  return Grid->model()->index(Row, 1);
+}
 
-QString CellText(QTableWidget* Grid, int Row) { return Grid->item(Row, 1)->text(); }
+QString CellText(QTableWidget* Grid, int Row) {
+  return Grid->item(Row, 1)->text();
+}
 
 // Clicks a value cell, which opens its editor at once; the header cell is made current
 // first so that the click is a change of the current cell rather than a delayed re-edit.
@@ -191,7 +195,9 @@ void SetNumber(TMeasure& M, int Row, double Value) {
 // Puts the default locale back when a test ends, also when it fails.
 class TLocaleGuard {
 public:
-  explicit TLocaleGuard(const QLocale& Locale) : FPrevious(QLocale()) { QLocale::setDefault(Locale); }
+  explicit TLocaleGuard(const QLocale& Locale) : FPrevious(QLocale()) {
+    QLocale::setDefault(Locale);
+  }
   ~TLocaleGuard() { QLocale::setDefault(FPrevious); }
 
 private:
@@ -236,14 +242,16 @@ void TMeasuresFormTest::AddAlternativeAsksForAName_data() {
                                          << "New alternative1";
   QTest::newRow("proposal counts the alternatives") << 3 << true << QString() << "New alternative3"
                                                     << "New alternative3";
-  QTest::newRow("Cancel still adds the proposal")
-      << 2 << false << QString() << "New alternative2" << "New alternative2";
-  QTest::newRow("Cancel ignores a typed name")
-      << 1 << false << "Dikes" << "New alternative1" << "New alternative1";
-  QTest::newRow("OK takes the typed name") << 1 << true << "Dikes" << "New alternative1"
+  QTest::newRow("Cancel still adds the proposal") << 2 << false << QString() << "New alternative2"
+                                                  << "New alternative2";
+  QTest::newRow("Cancel ignores a typed name") << 1 << false << "Dikes"
+                                               << "New alternative1"
+                                               << "New alternative1";
+  QTest::newRow("OK takes the typed name") << 1 << true << "Dikes"
+                                           << "New alternative1"
                                            << "Dikes";
-  QTest::newRow("OK with an emptied text adds nothing")
-      << 2 << true << "" << "New alternative2" << QString();
+  QTest::newRow("OK with an emptied text adds nothing") << 2 << true << ""
+                                                        << "New alternative2" << QString();
 }
 
 void TMeasuresFormTest::AddAlternativeAsksForAName() {
@@ -306,12 +314,12 @@ void TMeasuresFormTest::DeleteAlternative_data() {
   QTest::addColumn<QStringList>("Left");
   QTest::addColumn<QStringList>("Events");
 
-  QTest::newRow("the only alternative stays") << 1 << 0 << QStringList{"Alternative 0"}
-                                              << QStringList();
+  QTest::newRow("the only alternative stays")
+      << 1 << 0 << QStringList{"Alternative 0"} << QStringList();
   QTest::newRow("last of three") << 3 << 2 << QStringList{"Alternative 0", "A1"}
                                  << QStringList{"count", "index"};
-  QTest::newRow("middle of three") << 3 << 1 << QStringList{"Alternative 0", "A2"}
-                                   << QStringList{"count", "index"};
+  QTest::newRow("middle of three")
+      << 3 << 1 << QStringList{"Alternative 0", "A2"} << QStringList{"count", "index"};
   QTest::newRow("first of two") << 2 << 0 << QStringList{"A1"} << QStringList{"count", "index"};
 }
 
@@ -369,9 +377,12 @@ void TMeasuresFormTest::RenameAlternative_data() {
   QTest::addColumn<QString>("Typed");
   QTest::addColumn<QString>("Name");
 
-  QTest::newRow("new name") << true << "Green river" << "Green river";
-  QTest::newRow("empty name") << true << "" << "";
-  QTest::newRow("Cancel keeps the name") << false << "Green river" << "Second";
+  QTest::newRow("new name") << true << "Green river"
+                            << "Green river";
+  QTest::newRow("empty name") << true << ""
+                              << "";
+  QTest::newRow("Cancel keeps the name") << false << "Green river"
+                                         << "Second";
 }
 
 void TMeasuresFormTest::RenameAlternative() {
@@ -522,8 +533,8 @@ void TMeasuresFormTest::GridShowsEveryPropertyWithUnits() {
                                "Operational costs\n[kEUR]",
                                "Co-benefits",
                                "Active"};
-  const QStringList Values = {"Raise the dike", "", "1.23", "12.50", "-3.46", "2025", "", "",
-                              "2030",           "2.67", "1000.00", "-4", ""};
+  const QStringList Values = {"Raise the dike", "",     "1.23",    "12.50", "-3.46", "2025", "", "",
+                              "2030",           "2.67", "1000.00", "-4",    ""};
   for (int Row = TRow::RowName; Row <= TRow::RowActive; ++Row) {
     QCOMPARE(Grid->item(Row, 0)->text(), Headers[Row - 1]);
     if (Row != TRow::RowActive)
@@ -551,16 +562,15 @@ void TMeasuresFormTest::NumberCellCommitsTheShownValue_data() {
       << int(TRow::RowCopingCapacity) << 1.234 << QString() << true << 1.23 << 1;
   QTest::newRow("more decimals than shown: leaving")
       << int(TRow::RowOperationalCosts) << 1.234 << QString() << false << 1.23 << 1;
-  QTest::newRow("shown as stored") << int(TRow::RowCopingCapacity) << 1.5 << QString() << true
-                                   << 1.5 << 0;
-  QTest::newRow("same value typed") << int(TRow::RowInvestmentCosts) << 1.5 << "1.500" << true
-                                    << 1.5 << 0;
+  QTest::newRow("shown as stored")
+      << int(TRow::RowCopingCapacity) << 1.5 << QString() << true << 1.5 << 0;
+  QTest::newRow("same value typed")
+      << int(TRow::RowInvestmentCosts) << 1.5 << "1.500" << true << 1.5 << 0;
   QTest::newRow("typed value") << int(TRow::RowReductionSensitivity) << 0.0 << "12.5" << true
                                << 12.5 << 1;
   QTest::newRow("typed value rounds to two decimals")
       << int(TRow::RowInvestmentCosts) << 0.0 << "1.239" << false << 1.24 << 1;
-  QTest::newRow("negative") << int(TRow::RowDecreaseHazard) << 2.0 << "-3.5" << true << -3.5
-                            << 1;
+  QTest::newRow("negative") << int(TRow::RowDecreaseHazard) << 2.0 << "-3.5" << true << -3.5 << 1;
   QTest::newRow("empty reads 0") << int(TRow::RowDecreaseHazard) << 2.0 << "" << true << 0.0 << 1;
   QTest::newRow("lone minus reads 0")
       << int(TRow::RowCopingCapacity) << 2.0 << "-" << true << 0.0 << 1;
@@ -610,9 +620,9 @@ void TMeasuresFormTest::NumberCellRefusesText() {
   const QLocale German(QLocale::German, QLocale::Germany);
   // A text in another format's separators is no number in the user's: where "," is the
   // decimal point, "1.500" (a thousands separator) must not read as 1.5.
-  const QList<TCase> Cases = {{QLocale::c(), "abc", "4.50"},    {QLocale::c(), "1.2.3", "4.50"},
-                              {QLocale::c(), "1,5", "4.50"},    {German, "1.500", "4,50"},
-                              {German, "1.5", "4,50"},          {German, "1.500,25", "4,50"}};
+  const QList<TCase> Cases = {{QLocale::c(), "abc", "4.50"}, {QLocale::c(), "1.2.3", "4.50"},
+                              {QLocale::c(), "1,5", "4.50"}, {German, "1.500", "4,50"},
+                              {German, "1.5", "4,50"},       {German, "1.500,25", "4,50"}};
   for (const TCase& Case : Cases) {
     const QString& Typed = Case.Typed;
     TLocaleGuard Locale(Case.Locale);
@@ -706,18 +716,18 @@ void TMeasuresFormTest::TextAndWholeNumberCellsCommitChanges() {
     EndEditWithEnter(Editor);
 
     QCOMPARE(Log.size(), Case.Events);
-    const QString Shown = !Case.Committed.isNull() ? Case.Committed
-                          : Case.Events            ? Case.Typed
-                          : Case.Row == TRow::RowName ? "Dike"
-                                                 : Case.Row == TRow::RowStartYear ? "2020"
-                                                 : Case.Row == TRow::RowEndYear   ? "2030"
-                                                                                  : "0";
+    const QString Shown = !Case.Committed.isNull()         ? Case.Committed
+                          : Case.Events                    ? Case.Typed
+                          : Case.Row == TRow::RowName      ? "Dike"
+                          : Case.Row == TRow::RowStartYear ? "2020"
+                          : Case.Row == TRow::RowEndYear   ? "2030"
+                                                           : "0";
     QVERIFY2(CellText(Grid, Case.Row) == Shown, qPrintable(Name + ": " + CellText(Grid, Case.Row)));
-    const QString Stored = Case.Row == TRow::RowName ? QString::fromStdString(Measure->MeasureCaption())
-                           : Case.Row == TRow::RowStartYear
-                               ? QString::number(Measure->MeasureBeginYear())
-                           : Case.Row == TRow::RowEndYear ? QString::number(Measure->MeasureEndYear())
-                                                          : QString::number(Measure->MeasureCoBenefits());
+    const QString Stored =
+        Case.Row == TRow::RowName        ? QString::fromStdString(Measure->MeasureCaption())
+        : Case.Row == TRow::RowStartYear ? QString::number(Measure->MeasureBeginYear())
+        : Case.Row == TRow::RowEndYear   ? QString::number(Measure->MeasureEndYear())
+                                         : QString::number(Measure->MeasureCoBenefits());
     QVERIFY2(Stored == Shown, qPrintable(Name + ": " + Stored));
   }
 }
@@ -731,10 +741,9 @@ void TMeasuresFormTest::SpinEditorBoundsFollowTheMeasure_data() {
 
   QTest::newRow("start year") << int(TRow::RowStartYear) << 2020 << 2030 << 1900 << 2029;
   QTest::newRow("end year") << int(TRow::RowEndYear) << 2020 << 2030 << 2021 << 2200;
-  QTest::newRow("start year, later measure") << int(TRow::RowStartYear) << 2050 << 2099 << 1900
-                                             << 2098;
-  QTest::newRow("end year, later measure") << int(TRow::RowEndYear) << 2050 << 2099 << 2051
-                                           << 2200;
+  QTest::newRow("start year, later measure")
+      << int(TRow::RowStartYear) << 2050 << 2099 << 1900 << 2098;
+  QTest::newRow("end year, later measure") << int(TRow::RowEndYear) << 2050 << 2099 << 2051 << 2200;
   QTest::newRow("co-benefits") << int(TRow::RowCoBenefits) << 2020 << 2030 << -5 << 5;
 }
 
@@ -815,7 +824,8 @@ void TMeasuresFormTest::ActiveCheckBoxTogglesTheMeasure() {
   auto ClickBox = [Box] {
     QStyleOptionButton Option;
     Option.initFrom(Box);
-    const QRect Indicator = Box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, Box);
+    const QRect Indicator =
+        Box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, Box);
     QTest::mouseClick(Box, Qt::LeftButton, {}, Indicator.center());
   };
   ClickBox();

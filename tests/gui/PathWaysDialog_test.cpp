@@ -11,9 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -195,8 +195,8 @@ void TPathWaysDialogTest::FileThatCannotBeWrittenShowsOneMessage() {
   Blocker.close();
   auto Window = CreateProgramWindows();
   QString Message;
-  TModalScript Script({SaveCaptions(), SelectFile(Dir.filePath("plain/x.pathway")),
-                       ReadMessage(&Message)});
+  TModalScript Script(
+      {SaveCaptions(), SelectFile(Dir.filePath("plain/x.pathway")), ReadMessage(&Message)});
   Window->findChild<QPushButton*>("Button4")->click();
   QVERIFY2(Script.Finish(), qPrintable(Script.Unexpected.join("; ")));
   QVERIFY2(Message.contains("plain/x.pathway"), qPrintable(Message));

@@ -22,9 +22,9 @@
 namespace {
 
 // The river example (or another) open in a shown window, the map tab in front.
-std::unique_ptr<TForm1>
-RiverOnMapTab(QSize Size = {1600, 1000},
-              const QString& File = QString(BRENVOLI_EXAMPLES_DIR) + "/river.brenvoli") {
+std::unique_ptr<TForm1> RiverOnMapTab(QSize Size = {1600, 1000},
+                                      const QString& File = QString(BRENVOLI_EXAMPLES_DIR) +
+                                                            "/river.brenvoli") {
   auto Window = CreateProgramWindows();
   Window->resize(Size);
   Window->show();
@@ -38,7 +38,9 @@ RiverOnMapTab(QSize Size = {1600, 1000},
   return Window;
 }
 
-TPathwaysMapView* View(TForm1& Window) { return Window.PathwaysMapForm()->View(); }
+TPathwaysMapView* View(TForm1& Window) {
+  return Window.PathwaysMapForm()->View();
+}
 
 QStringList PaintedCaptions(TForm1& Window) {
   QStringList Texts;
@@ -100,9 +102,11 @@ void TPathwaysMapTest::ShowsEveryAlternativeAsALaneInItsTab() {
     // The view paints the segments' colours.
     const QImage Image = View(*Window)->grab().toImage();
     const TPlacedSegment& Segment = Placement.Segments[2];
-    const QColor Painted = Image.pixelColor(QPointF((Segment.X1 + Segment.X2) / 2, Segment.Y).toPoint());
-    QCOMPARE(Painted.rgb() & 0xFFFFFF, QColor(RedOf(Segment.Color), GreenOf(Segment.Color),
-                                              BlueOf(Segment.Color)).rgb() & 0xFFFFFF);
+    const QColor Painted =
+        Image.pixelColor(QPointF((Segment.X1 + Segment.X2) / 2, Segment.Y).toPoint());
+    QCOMPARE(Painted.rgb() & 0xFFFFFF,
+             QColor(RedOf(Segment.Color), GreenOf(Segment.Color), BlueOf(Segment.Color)).rgb() &
+                 0xFFFFFF);
   }
 }
 
@@ -176,9 +180,11 @@ void TPathwaysMapTest::HoverDescribesTheSegment() {
   const QString Tip = View(*Window)->ToolTipAt(SegmentCentre(*Window, 0, 2));
   QVERIFY2(Tip.contains("Alternative: Dike raising"), qPrintable(Tip));
   QVERIFY2(Tip.contains(QString::fromStdString(Segment.LongName)), qPrintable(Tip));
-  QVERIFY2(Tip.contains(QString("Years: %1\u2013%2").arg(Segment.From).arg(Segment.To)), qPrintable(Tip));
+  QVERIFY2(Tip.contains(QString("Years: %1\u2013%2").arg(Segment.From).arg(Segment.To)),
+           qPrintable(Tip));
   QVERIFY2(Tip.contains("Capacity at start: "), qPrintable(Tip));
-  QVERIFY2(Tip.startsWith(QString::fromStdString(Lane.Stations[1].Caption) + "\n"), qPrintable(Tip));
+  QVERIFY2(Tip.startsWith(QString::fromStdString(Lane.Stations[1].Caption) + "\n"),
+           qPrintable(Tip));
   QVERIFY(View(*Window)->ToolTipAt(QPoint(2, 2)).isEmpty());
 }
 

@@ -7,22 +7,22 @@
 #include "widgets/FileChoice.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QMenu>
-#include <QPrinter>
-#include <QProcess>
-#include <QStackedWidget>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
-#include <QStatusBar>
-#include <QUrl>
-#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -104,7 +104,8 @@ void TReportTest::HeadlessReportOfTheRiverExample() {
   // the comparison by year, running on with the pathways map; the results table.
   const QStringList Alternatives{"Dike raising", "Room for the river", "Adaptive mix"};
   const QList<QStringList> Pages = {
-      {"Adaptation report", "River discharge", "[m3/s]", "2020 .. 2100", "[MEuro]", "river.brenvoli"},
+      {"Adaptation report", "River discharge", "[m3/s]", "2020 .. 2100", "[MEuro]",
+       "river.brenvoli"},
       {"Pressure development", "Impact functions", "Impact on population", "Impact on assets"},
       {"Alternative: Dike raising", "Existing dikes", "Costs", "Impact", "System performance"},
       {"Alternative: Room for the river", "System performance"},
@@ -136,8 +137,8 @@ void TReportTest::HeadlessRefusals_data() {
   const QString River = BRENVOLI_EXAMPLES_DIR "/river.brenvoli";
   QTest::newRow("missing input") << QStringList{"--report", "OUTDIR/none.brenvoli", "OUTDIR/a.pdf"}
                                  << 1 << "none.brenvoli";
-  QTest::newRow("input is a folder") << QStringList{"--report", "OUTDIR", "OUTDIR/a.pdf"} << 1
-                                     << "directory";
+  QTest::newRow("input is a folder")
+      << QStringList{"--report", "OUTDIR", "OUTDIR/a.pdf"} << 1 << "directory";
   QTest::newRow("output in a missing folder")
       << QStringList{"--report", River, "OUTDIR/no/such/a.pdf"} << 1 << "a.pdf";
   QTest::newRow("no output") << QStringList{"--report", River} << 2 << "usage";
@@ -202,7 +203,8 @@ void TReportTest::ReportCommandWritesThePdf() {
   QVERIFY(File.open(QIODevice::ReadOnly));
   QVERIFY(File.readAll().startsWith("%PDF"));
   const QString Text = PdfText(Out);
-  for (const char* Expected : {"Bigger sewers", "Green-blue city", "2025", "2100", "urban.brenvoli"})
+  for (const char* Expected :
+       {"Bigger sewers", "Green-blue city", "2025", "2100", "urban.brenvoli"})
     QVERIFY2(Text.contains(Expected), Expected);
 }
 
@@ -243,7 +245,8 @@ void TReportTest::LightBarsAndSwatchesKeepAnEdge() {
   Page.fill(Qt::white);
   QPainter P(&Page);
   P.setRenderHint(QPainter::Antialiasing, false);
-  ReportPages::DrawBars(P, QRectF(0, 0, 400, 300), "Cost", "[-]", {10, 10}, {Qt::white, Qt::yellow});
+  ReportPages::DrawBars(P, QRectF(0, 0, 400, 300), "Cost", "[-]", {10, 10},
+                        {Qt::white, Qt::yellow});
   P.end();
   // The darkest pixel along a row through a bar's middle, outside the axes' own lines.
   auto DarkEdgesAcross = [&](int Y, int From, int To) {
@@ -257,7 +260,6 @@ void TReportTest::LightBarsAndSwatchesKeepAnEdge() {
   for (int Y = 150; Y < 250; Y += 10)
     Best = std::max(Best, DarkEdgesAcross(Y, 50, 380));
   QVERIFY2(Best >= 4, qPrintable(QString::number(Best)));
-
 }
 
 void TReportTest::DialogsStartInTheProjectsFolderElseTheLastOne() {

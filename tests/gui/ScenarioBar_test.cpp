@@ -132,7 +132,8 @@ void TScenarioBarTest::SwitchingShowsTheOtherFutureEverywhere() {
   QCOMPARE(Others[1]->points().last(), QPointF(2100, 3800));
   // The key above the plot lists it.
   bool Named = false;
-  for (const TChartKey::TEntry& Entry : F.Window->ChartsForm()->PerformanceChart()->Key()->Entries())
+  for (const TChartKey::TEntry& Entry :
+       F.Window->ChartsForm()->PerformanceChart()->Key()->Entries())
     Named |= Entry.Label == "Low discharge" && Entry.Color == QColor(0, 128, 0);
   QVERIFY(Named);
   QCOMPARE(F.Window->ChartsForm()->PressureSeries()->name(), QString("Pressure"));
@@ -189,8 +190,8 @@ void TScenarioBarTest::AddRenameRecolourAndDelete() {
   QCOMPARE(F.Pressures.ScenarioName(1), "");
   QCOMPARE(F.Names(), (QStringList{"Scenario", ""}));
 
-  Run({Answer<QColorDialog>(true,
-                            [](QColorDialog* Colors) { Colors->setCurrentColor(QColor(1, 2, 3)); })},
+  Run({Answer<QColorDialog>(
+          true, [](QColorDialog* Colors) { Colors->setCurrentColor(QColor(1, 2, 3)); })},
       [&] { F.Button("ScenarioColorButton")->click(); });
   QCOMPARE(F.Pressures.ScenarioColor(1), RGBColor(1, 2, 3));
   QCOMPARE(F.Form->PressuresDefinitionChart()->Series()->pen().color(), QColor(1, 2, 3));

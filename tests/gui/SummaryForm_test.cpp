@@ -38,8 +38,8 @@ TProjectDocument TwoAlternatives() {
   // A new project starts with one alternative.
   Project.Measures.SetAlternativeName(0, "A");
   Project.Measures.AddAlternative("B, wide");
-  AddMeasure(Project.Measures, 0, {.Caption = "Dike", .Begin = 2020, .End = 2026, .Capacity = 350,
-                                   .Investment = 3000});
+  AddMeasure(Project.Measures, 0,
+             {.Caption = "Dike", .Begin = 2020, .End = 2026, .Capacity = 350, .Investment = 3000});
   AddMeasure(Project.Measures, 1, {.Caption = "Wall", .Begin = 2020, .End = 2026, .Capacity = 400});
   AddMeasure(Project.Measures, 1, {.Caption = "Pump", .Begin = 2022, .End = 2024, .Active = false});
   return Project;
@@ -76,8 +76,8 @@ TProjectDocument ManyAlternatives(int Count) {
   TProjectDocument Project = TwoAlternatives();
   for (int A = 2; A < Count; ++A) {
     Project.Measures.AddAlternative("Alternative " + std::to_string(A));
-    AddMeasure(Project.Measures, A, {.Caption = "Dike", .Begin = 2020, .End = 2026,
-                                     .Capacity = static_cast<double>(A)});
+    AddMeasure(Project.Measures, A,
+               {.Caption = "Dike", .Begin = 2020, .End = 2026, .Capacity = static_cast<double>(A)});
   }
   return Project;
 }
@@ -378,9 +378,8 @@ void TSummaryFormTest::MainWindowKeepsTheSummaryInStep() {
            QString::fromStdString(Window->Document().Measures.AlternativeName(0)));
 
   // The chart settings command refreshes it with the dialog's colours, OK or not.
-  TModalScript Script({Answer<TChartsColorForm>(false, [](TChartsColorForm* Dialog) {
-    Dialog->SetColorPressure(RGBColor(1, 2, 3));
-  })});
+  TModalScript Script({Answer<TChartsColorForm>(
+      false, [](TChartsColorForm* Dialog) { Dialog->SetColorPressure(RGBColor(1, 2, 3)); })});
   Button(*Window, "ButtonChartSettings")->click();
   QVERIFY(Script.Finish());
   QCOMPARE(Summary->Chart(1, TSummaryForm::PerformanceColumn)

@@ -122,8 +122,8 @@ void DragEdgeTo(TTimelineBar* Bar, THitPart Part, double Time) {
   const double Distance = Bar->XOfTime(Time) - Bar->XOfTime(Edge);
   // A moved body begins in the year it lands in, so it lands at or just past Time's start
   // whatever the bar's width; a handle lands on the nearest pixel.
-  const int Shift = static_cast<int>(Part == THitPart::Body ? std::ceil(Distance - 1e-9)
-                                                            : std::round(Distance));
+  const int Shift =
+      static_cast<int>(Part == THitPart::Body ? std::ceil(Distance - 1e-9) : std::round(Distance));
   const QPoint To = From + QPoint(Shift, 0);
   QTest::mousePress(Bar, Qt::LeftButton, {}, From);
   QTest::mouseMove(Bar, From + QPoint(Shift / 2, 0));
@@ -227,12 +227,11 @@ void TTimeLinesTest::DraggingSetsTheYears_data() {
   const int End = int(THitPart::EndHandle);
   QTest::newRow("body to 20 March 2027 .. 5 January 2033")
       << QList<int>{End, Body}
-      << QList<double>{2025 + (2033 + January5) - (2027 + March20), 2027 + March20} << 2027
-      << 2033;
+      << QList<double>{2025 + (2033 + January5) - (2027 + March20), 2027 + March20} << 2027 << 2033;
   QTest::newRow("both ends") << QList<int>{Start, End}
                              << QList<double>{2027 + March20, 2033 + January5} << 2027 << 2033;
-  QTest::newRow("end into December") << QList<int>{End} << QList<double>{2032 + 350 * Day}
-                                     << 2025 << 2032;
+  QTest::newRow("end into December")
+      << QList<int>{End} << QList<double>{2032 + 350 * Day} << 2025 << 2032;
   QTest::newRow("body back into the previous year")
       << QList<int>{Body} << QList<double>{2024 + 300 * Day} << 2024 << 2030;
 }
@@ -265,7 +264,8 @@ void TTimeLinesTest::DraggingSetsTheYears() {
     const double Edge = Part == THitPart::EndHandle ? Bar->SectionEnd() : Bar->SectionStart();
     QVERIFY2(std::abs(Edge - Times[I]) * 365 <= DaysPerPixel,
              qPrintable(QString::number(Edge, 'f', 4)));
-    Expected << "current:Dike" << "timing:Dike";
+    Expected << "current:Dike"
+             << "timing:Dike";
   }
 
   QCOMPARE(Dike->MeasureBeginYear(), Begin);
@@ -328,7 +328,11 @@ void TTimeLinesTest::ThemeColourDrawsFromTheClassicDefaults() {
   QCOMPARE(Bar->SectionColor(), QColor(240, 240, 240));
   QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->SectionRect().center().toPoint());
   QCOMPARE(Window->MeasuresForm()->ShownMeasure(), Measure);
-  QCOMPARE(Window->MeasuresForm()->PropertiesGrid()->item(TMeasuresForm::RowColor, 1)->background().color(),
+  QCOMPARE(Window->MeasuresForm()
+               ->PropertiesGrid()
+               ->item(TMeasuresForm::RowColor, 1)
+               ->background()
+               .color(),
            QColor(240, 240, 240));
   QCOMPARE(Measure->MeasureColor(), BtnFace);
 }

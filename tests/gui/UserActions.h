@@ -272,8 +272,9 @@ inline bool SwitchTrigger(TForm1& Window, int Choice) {
 // Adds a scenario named Name, answering its prompt with OK or Cancel.
 inline bool AddScenario(TForm1& Window, bool Ok, const QString& Name) {
   ShowTab(Window, "TabSheet2");
-  return Run({Answer<QInputDialog>(Ok, [Name](QInputDialog* Prompt) { Prompt->setTextValue(Name); })},
-             [&] { Click(*Window.PressuresForm(), "AddScenarioButton"); });
+  return Run(
+      {Answer<QInputDialog>(Ok, [Name](QInputDialog* Prompt) { Prompt->setTextValue(Name); })},
+      [&] { Click(*Window.PressuresForm(), "AddScenarioButton"); });
 }
 
 // Chooses scenario Index in the pressure editor's list, a step at a time with the keyboard.

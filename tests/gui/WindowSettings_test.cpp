@@ -161,8 +161,7 @@ void TWindowSettingsTest::RememberedPlaceIsRestoredOnlyWhereItFits_data() {
   QTest::newRow("on the screen") << QRect(40, 60, 1000, 700) << false << QRect(40, 60, 1000, 700);
   QTest::newRow("on a screen no longer present")
       << QRect(1700, 60, 1000, 700) << false << FirstStartPlace();
-  QTest::newRow("larger than the screen")
-      << QRect(0, 0, 2000, 1200) << false << FirstStartPlace();
+  QTest::newRow("larger than the screen") << QRect(0, 0, 2000, 1200) << false << FirstStartPlace();
   QTest::newRow("maximised") << QRect(40, 60, 1000, 700) << true << QRect(40, 60, 1000, 700);
 }
 
