@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchProjects.h"
 
+#include "Figures.h"
 #include "formats/Colors.h"
+#include "formats/SafeFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,4 +87,15 @@ TBenchDirectory::TBenchDirectory() {
 TBenchDirectory::~TBenchDirectory() {
   std::error_code Ignored;
   std::filesystem::remove_all(FPath, Ignored);
+}
+
+TCountedCliRun RunCliCountingLines(const std::string& Arguments) {
+  TBenchDirectory Directory;
+  const std::string Count = Directory.File("lines.txt");
+  const std::string Command = std::string(BRENVOLI_CLI) + " " + Arguments + " | wc -l > " + Count;
+  const TChildRun Run = RunChild({"/bin/sh", "-c", Command});
+  std::string Lines;
+  TFileError Error;
+  ReadWholeFile(Count, Lines, Error);
+  return {Run.Ok, Lines.empty() ? 0 : std::stol(Lines), Run.PeakMiB};
 }

@@ -45,6 +45,16 @@ TProjectDocument MakeWideProject();
 // Writes the project to FileName; throws when it cannot.
 void WriteBenchFile(const TProjectDocument& Project, const std::string& FileName);
 
+// brenvoli-cli with Arguments, its standard output only counted: the lines it wrote and the
+// command's peak memory (the shell waits for the command and the counter, so its peak is the
+// larger of theirs, the command's).
+struct TCountedCliRun {
+  bool Ok = false;
+  long Lines = 0;
+  double PeakMiB = 0;
+};
+TCountedCliRun RunCliCountingLines(const std::string& Arguments);
+
 // A directory of its own under the system's temporary directory, removed with the object.
 class TBenchDirectory {
 public:

@@ -462,12 +462,11 @@ void EnsembleTableBaseline(benchmark::State& State) {
 
 // 100,000 sampled futures over 2019..2100 listed by the command, counted and thrown away: its
 // peak memory, which stays small because the members are computed a year at a time and
-// written as they come. The shell waits for both, so its peak is the larger of theirs.
+// written as they come.
 void EnsembleMemory() {
   constexpr int Members = 100000;
   TBenchDirectory Directory;
   const std::string File = Directory.File("ensemble-large.brenvoli");
-  const std::string Count = Directory.File("lines.txt");
   TProjectDocument Project;
   TEnsemble Ensemble;
   Ensemble.Name = "Futures";
@@ -478,13 +477,8 @@ void EnsembleMemory() {
   Ensemble.Lambda = {-0.6, 1};
   Project.Pressures.SetEnsemble(Ensemble);
   WriteBenchFile(Project, File);
-  const std::string Command =
-      std::string(BRENVOLI_CLI) + " ensemble " + File + " | wc -l > " + Count;
-  const TChildRun Run = RunChild({"/bin/sh", "-c", Command});
-  std::string Lines;
-  TFileError Error;
-  ReadWholeFile(Count, Lines, Error);
-  const long Years = Lines.empty() ? 0 : std::stol(Lines) - 1;
+  const TCountedCliRun Run = RunCliCountingLines("ensemble " + File);
+  const long Years = Run.Lines - 1;
   std::fprintf(stderr, "ensemble memory: %d members over %ld years listed, peak %.1f MiB\n",
                Members, Years, Run.PeakMiB);
   if (Run.Ok && Years == Project.LastYear() - Project.FirstYear() + 1)

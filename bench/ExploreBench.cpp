@@ -189,20 +189,13 @@ void ExploreThreads(benchmark::State& State) {
   Search(State, 2);
 }
 
-// Over a million rows through the command, counted and thrown away: its peak memory. The
-// shell waits for both, so its peak is the larger of theirs, the command's.
+// Over a million rows through the command, counted and thrown away: its peak memory.
 void ExploreMemory() {
   TBenchDirectory Directory;
   const std::string File = Directory.File("explore-large.brenvoli");
-  const std::string Count = Directory.File("rows.txt");
   WriteBenchFile(ExploreProject(18), File);
-  const std::string Command =
-      std::string(BRENVOLI_CLI) + " explore " + File + " --length 5 | wc -l > " + Count;
-  const TChildRun Run = RunChild({"/bin/sh", "-c", Command});
-  std::string Lines;
-  TFileError Error;
-  ReadWholeFile(Count, Lines, Error);
-  const long Rows = Lines.empty() ? 0 : std::stol(Lines) - 1;
+  const TCountedCliRun Run = RunCliCountingLines("explore " + File + " --length 5");
+  const long Rows = Run.Lines - 1;
   std::fprintf(stderr, "explore memory: %ld pathways listed, peak %.1f MiB\n", Rows, Run.PeakMiB);
   if (Run.Ok && Rows > 1'000'000)
     RecordPeakMemory("explore", Run.PeakMiB);
