@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Evaluation, opening and saving, the wide table and the ensemble table, each against a
-// baseline timed in the same run; and the peak memory of listing a large ensemble.
+// Evaluation, opening and saving, the wide table, the ensemble table and robustness over
+// the ensemble, each against a baseline timed in the same run; and the peak memory of
+// listing a large ensemble.
 
 #include "BenchProjects.h"
 #include "Figures.h"
 #include "formats/SafeFile.h"
+#include "measures/Resolution.h"
 #include "results/ResultsTable.h"
+#include "results/Robustness.h"
 #include "scenarios/Ensemble.h"
 
 #include <algorithm>
@@ -485,6 +488,112 @@ void EnsembleMemory() {
     RecordPeakMemory("ensemble table", Run.PeakMiB);
 }
 
+// ---- robustness ----
+
+constexpr int RobustnessAlternatives = 10;
+constexpr int RobustnessMembers = 1000;
+
+// Ten alternatives of the benchmark project, a third of their measures beginning at the
+// tipping point, over a thousand sampled futures around its scenario.
+struct TRobustnessFixture {
+  TProjectDocument Project;
+  TRobustnessFixture() : Project(MakeBenchProject(RobustnessAlternatives, LargeMeasures)) {
+    MakeThirdAdaptive(Project);
+    TEnsemble Ensemble;
+    Ensemble.Name = "Futures";
+    Ensemble.Size = RobustnessMembers;
+    Ensemble.Seed = BenchSeed;
+    Ensemble.Y0 = {600, 800};
+    Ensemble.Y1 = {900, 1400};
+    Ensemble.Lambda = {-0.6, 1};
+    Project.Pressures.SetEnsemble(Ensemble);
+  }
+};
+
+const TRobustnessFixture& RobustnessProject() {
+  static const TRobustnessFixture Fixture;
+  return Fixture;
+}
+
+void Robustness(benchmark::State& State) {
+  const TProjectDocument& Project = RobustnessProject().Project;
+  for (auto _ : State) {
+    const std::vector<TRobustness> Rows = ComputeRobustness(Project);
+    benchmark::DoNotOptimize(Rows.data());
+  }
+}
+
+// The floor for robustness: every alternative-member pair evaluated from flat arrays with the
+// measures' begin years already resolved for its member, the outcome summed from the records,
+// and the same summary of each alternative's outcomes.
+void RobustnessBaseline(benchmark::State& State) {
+  const TProjectDocument& Project = RobustnessProject().Project;
+  const TEnsembleMembers Members = Project.Pressures.EnsembleMembers();
+  const TSampledParameters& Parameters = Members.Parameters();
+  std::vector<TSugenoComplementFunction> Curves(RobustnessMembers, Project.Pressures.Scenario(0));
+  std::vector<TFlatMeasures> Flat;
+  Flat.reserve(static_cast<std::size_t>(RobustnessMembers * RobustnessAlternatives));
+  for (std::size_t M = 0; M < Curves.size(); ++M) {
+    Curves[M].SetY0(Parameters.Y0[M]);
+    Curves[M].SetY1(Parameters.Y1[M]);
+    Curves[M].SetSeriesParam(Parameters.Lambda[M]);
+    for (int A = 0; A < RobustnessAlternatives; ++A)
+      Flat.push_back(
+          Flatten(ResolveMeasureList(Project.Measures.AlternativeMeasureListAtIndex(A), Curves[M],
+                                     Project.FirstYear(), Project.LastYear())));
+  }
+  const double Rate = Project.CaseInfo.DiscountRate();
+  const double PopulationAtRisk = Project.CaseInfo.PopulationRangeValue();
+  const double AssetsAtRisk = Project.CaseInfo.AssetsRangeValue();
+  auto Evaluate = [&] {
+    std::vector<std::vector<TMemberOutcome>> Outcomes(RobustnessAlternatives);
+    std::vector<double> Costs;
+    for (std::size_t M = 0; M < Curves.size(); ++M) {
+      const TEvaluationSource Source{Project.Measures,
+                                     Curves[M],
+                                     Project.PopulationImpact.MyImpactFunction(),
+                                     Project.AssetsImpact.MyImpactFunction(),
+                                     Project.FirstYear(),
+                                     Project.LastYear()};
+      for (std::size_t A = 0; A < RobustnessAlternatives; ++A) {
+        const std::vector<TYearEvaluation> Records =
+            FlatEvaluate(Flat[M * RobustnessAlternatives + A], Source);
+        TMemberOutcome Out;
+        Costs.clear();
+        for (const TYearEvaluation& E : Records) {
+          if (Out.Tipping == HoldsThroughout && E.Excess > 0)
+            Out.Tipping = E.Year;
+          Costs.push_back(E.YearlyCosts);
+          Out.Population += E.PopulationImpact * PopulationAtRisk / 100;
+          Out.Assets += E.AssetsImpact * AssetsAtRisk / 100;
+        }
+        Out.Cost = PresentValue(Costs.data(), Costs.size(), Rate);
+        Outcomes[A].push_back(Out);
+      }
+    }
+    std::vector<TRobustness> Rows;
+    for (const auto& O : Outcomes)
+      Rows.push_back(SummariseOutcomes(O));
+    return Rows;
+  };
+  // A baseline that computed other figures would prove nothing.
+  auto Same = [](const TRobustness& A, const TRobustness& B) {
+    return std::tie(A.Members, A.Holding, A.TippingP10, A.TippingP50, A.TippingP90, A.MeanCost,
+                    A.P90Cost, A.MeanPopulation, A.MeanAssets) ==
+           std::tie(B.Members, B.Holding, B.TippingP10, B.TippingP50, B.TippingP90, B.MeanCost,
+                    B.P90Cost, B.MeanPopulation, B.MeanAssets);
+  };
+  const std::vector<TRobustness> Ours = ComputeRobustness(Project), Flats = Evaluate();
+  if (!std::equal(Ours.begin(), Ours.end(), Flats.begin(), Flats.end(), Same)) {
+    State.SkipWithError("the flat figures differ from ours");
+    return;
+  }
+  for (auto _ : State) {
+    const std::vector<TRobustness> Rows = Evaluate();
+    benchmark::DoNotOptimize(Rows.data());
+  }
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -498,5 +607,6 @@ int main(int Argc, char** Argv) {
        {"opening", Opening, OpeningBaseline, 2},
        {"saving", Saving, SavingBaseline, 2, TClock::Wall},
        {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
-       {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2, TClock::Cpu, 0, 100}});
+       {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2, TClock::Cpu, 0, 100},
+       {"robustness", Robustness, RobustnessBaseline, 1.5, TClock::Cpu, 5}});
 }

@@ -4,6 +4,7 @@
 
 #include "BenchProjects.h"
 #include "Figures.h"
+#include "TabsOpening.h"
 #include "app/MainForm.h"
 #include "curves/CurveChartView.h"
 #include "results/ChartsForm.h"
@@ -242,35 +243,55 @@ void WideSummaryBaseline(benchmark::State& State) {
 
 // ---- many alternatives ----
 
-// Opening the project of many alternatives in the program and showing every tab once.
+// Opening the project of many alternatives in the program and showing every tab once, over
+// repeated openings in one process. One untimed opening goes first: the first opening in a
+// process pays for every page of memory it touches for the first time, which the figure of
+// the first opening below keeps in sight.
 void OpeningManyAlternatives(benchmark::State& State) {
   TForm1& Window = *Windows->Many;
   auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
+  const QString File = QString::fromStdString(Windows->ManyFile);
   QImage Image;
+  if (!OpenAndPaintEveryTab(Window, File, Image)) {
+    State.SkipWithError("cannot open the project");
+    return;
+  }
   for (auto _ : State) {
     State.PauseTiming();
     Tabs->setCurrentIndex(0);
     QCoreApplication::processEvents();
     State.ResumeTiming();
-    if (!Window.ReadProjectFile(QString::fromStdString(Windows->ManyFile))) {
+    if (!OpenAndPaintEveryTab(Window, File, Image)) {
       State.SkipWithError("cannot open the project");
       break;
-    }
-    Window.UpdateDashboardCharts();
-    for (int Tab = 0; Tab < Tabs->count(); ++Tab) {
-      Tabs->setCurrentIndex(Tab);
-      FinishLayout();
-      QWidget* Page = Tabs->widget(Tab);
-      if (Image.size() != Page->size())
-        Image = QImage(Page->size(), QImage::Format_ARGB32_Premultiplied);
-      Page->render(&Image);
     }
   }
   QCoreApplication::processEvents();
 }
 
-// The baseline: one paint of each tab as shown.
-void OpeningManyAlternativesBaseline(benchmark::State& State) {
+// The same opening as the first one in a fresh process of the program's windows, timed by
+// that process itself.
+void FirstOpeningManyAlternatives(benchmark::State& State) {
+  const std::string TimingFile = Windows->Directory.File("first-opening.txt");
+  for (auto _ : State) {
+    std::remove(TimingFile.c_str());
+    const TChildRun Run = RunChild({BRENVOLI_BENCH_OPEN, Windows->ManyFile, "0", TimingFile});
+    double Seconds = 0;
+    std::FILE* Timing = std::fopen(TimingFile.c_str(), "r");
+    const bool Read = Timing && std::fscanf(Timing, "%lf", &Seconds) == 1;
+    if (Timing)
+      std::fclose(Timing);
+    if (!Run.Ok || !Read) {
+      State.SkipWithError("cannot time the first opening");
+      break;
+    }
+    State.SetIterationTime(Seconds);
+  }
+}
+
+// The baseline: one paint of each tab as shown; its CPU time when Manual, for a figure whose
+// own time is reported by hand.
+void PaintEveryTab(benchmark::State& State, bool Manual) {
   TForm1& Window = *Windows->Many;
   auto* Tabs = Window.findChild<QTabWidget*>("PageControl1");
   std::vector<QImage> Images;
@@ -280,15 +301,29 @@ void OpeningManyAlternativesBaseline(benchmark::State& State) {
       QCoreApplication::processEvents();
     Images.emplace_back(Tabs->widget(Tab)->size(), QImage::Format_ARGB32_Premultiplied);
   }
-  for (auto _ : State)
+  for (auto _ : State) {
+    double Seconds = 0;
     for (int Tab = 0; Tab < Tabs->count(); ++Tab) {
       State.PauseTiming();
       Tabs->setCurrentIndex(Tab);
       for (int I = 0; I < 3; ++I)
         QCoreApplication::processEvents();
       State.ResumeTiming();
+      const double Start = ProcessCpuSeconds();
       Tabs->widget(Tab)->render(&Images[static_cast<std::size_t>(Tab)]);
+      Seconds += ProcessCpuSeconds() - Start;
     }
+    if (Manual)
+      State.SetIterationTime(Seconds);
+  }
+}
+
+void OpeningManyAlternativesBaseline(benchmark::State& State) {
+  PaintEveryTab(State, false);
+}
+
+void FirstOpeningManyAlternativesBaseline(benchmark::State& State) {
+  PaintEveryTab(State, true);
 }
 
 // The program's own peak memory with the project open and every tab shown once, in a
@@ -341,5 +376,7 @@ int main(int Argc, char** Argv) {
                      {"summary", Summary, SummaryBaseline, 1},
                      {"wide summary", WideSummary, WideSummaryBaseline, 3, TClock::Cpu, 5, 300},
                      {"many alternatives", OpeningManyAlternatives, OpeningManyAlternativesBaseline,
-                      2, TClock::Cpu, 3, 250}});
+                      3, TClock::Cpu, 3, 250},
+                     {"many alternatives first opening", FirstOpeningManyAlternatives,
+                      FirstOpeningManyAlternativesBaseline, 0, TClock::Manual, 3}});
 }
