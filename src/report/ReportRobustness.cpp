@@ -9,6 +9,7 @@
 #include "scenarios/FanChartView.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace ReportPages {
 
@@ -79,8 +80,9 @@ void TReport::FanChart() {
   for (TPlotLine& Line : ScenarioLines())
     Lines.push_back(std::move(Line));
   FitY(Frame, Lines, false);
-  // Room below the fan too, so that its start shows against a labelled axis.
-  Frame.YMin -= (Frame.YMax - Frame.YMin) * 0.08;
+  // Down to a round value, so that the fan's start shows against a labelled axis.
+  const double Step = NiceStep(Frame.YMax - Frame.YMin, 6);
+  Frame.YMin = std::floor(Frame.YMin / Step) * Step;
   const double Height = 300;
   Need(Height);
   DrawPlot(FPainter, QRectF(Margin, FY, Body.width(), Height - 16), Frame, Lines);

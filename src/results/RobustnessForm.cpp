@@ -42,8 +42,9 @@ const std::vector<std::string>& CommandHeader() {
   return Header;
 }
 
-// Tick years on the axis, labels apart by at least Room pixels.
-std::vector<int> StripTicks(const TTippingStrip& Strip, double Room) {
+// Round years on the axis, their labels well apart in that font.
+std::vector<int> StripTicks(const TTippingStrip& Strip, const QFontMetrics& Metrics) {
+  const double Room = Metrics.horizontalAdvance("0000") + 24;
   const double Span = Strip.LastYear - Strip.FirstYear;
   if (Span <= 0 || Strip.Axis.width() <= 0)
     return {Strip.FirstYear};
@@ -215,7 +216,7 @@ public:
     const double Mid = Strip.Axis.center().y();
     const double Half = std::clamp(Strip.Axis.height() / 2 - 5, 3.0, 7.0);
     Painter->setPen(QPen(GridColor, 1));
-    for (const int Year : StripTicks(Strip, TickRoom(Option)))
+    for (const int Year : StripTicks(Strip, Option.fontMetrics))
       Painter->drawLine(QPointF(Strip.XOfYear(Year), Option.rect.top()),
                         QPointF(Strip.XOfYear(Year), Option.rect.bottom()));
 
@@ -247,11 +248,6 @@ public:
     Painter->restore();
   }
 
-  // Room for a year's label on the axis.
-  static double TickRoom(const QStyleOptionViewItem& Option) {
-    return Option.fontMetrics.horizontalAdvance("0000") + 14;
-  }
-
 private:
   const TRobustnessModel* FModel;
 };
@@ -274,9 +270,11 @@ protected:
         TippingStripIn(QRectF(Rect), FModel->FirstYear(), FModel->LastYear());
     const QFontMetrics Metrics = fontMetrics();
     const double Base = Rect.bottom() - 4;
+    // The rows' grid lines are on these years: spaced in the rows' font.
+    const std::vector<int> Ticks = StripTicks(Strip, parentWidget()->fontMetrics());
     Painter->save();
     Painter->setPen(palette().color(QPalette::Text));
-    for (const int Year : StripTicks(Strip, Metrics.horizontalAdvance("0000") + 14)) {
+    for (const int Year : Ticks) {
       const double X = Strip.XOfYear(Year);
       const QString Text = QString::number(Year);
       const double Width = Metrics.horizontalAdvance(Text);
