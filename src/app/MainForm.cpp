@@ -17,6 +17,7 @@
 #include "project/CaseInfoForm.h"
 #include "results/ChartsForm.h"
 #include "results/Readout.h"
+#include "results/RobustnessForm.h"
 #include "results/SummaryForm.h"
 #include "results/SummaryTableForm.h"
 #include "results/TippingPointsForm.h"
@@ -179,6 +180,12 @@ void TForm1::FormCreate() {
   FEnsembleForm->SetScenario(&Document().Pressures);
   FEnsembleRefresh =
       new TRefreshWhenShown(FEnsembleForm, [this] { FEnsembleForm->ShowEnsemble(); });
+  // Under the fan chart, how every alternative fares over the futures; also waits for the tab.
+  FRobustnessForm = new TRobustnessForm;
+  FEnsembleForm->PlaceUnderChart(FRobustnessForm);
+  FRobustnessForm->SetProject(&Document());
+  FRobustnessRefresh =
+      new TRefreshWhenShown(FEnsembleForm, [this] { FRobustnessForm->UpdateTable(); });
 
   // 5, 6. Impact functions.
   FPopulationImpactForm = new TImpactsForm(PopulationImpactSheet);

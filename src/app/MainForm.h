@@ -23,6 +23,7 @@ class TSummaryForm;
 class TSummaryTableForm;
 class TCaseInfoForm;
 class TEnsembleForm;
+class TRobustnessForm;
 class TImpactsForm;
 class TMeasure;
 class TMeasuresForm;
@@ -65,6 +66,7 @@ public:
   TCaseInfoForm* CaseInfoForm() const { return FCaseInfoForm; }
   TPressuresForm* PressuresForm() const { return FPressuresForm; }
   TEnsembleForm* EnsembleForm() const { return FEnsembleForm; }
+  TRobustnessForm* RobustnessForm() const { return FRobustnessForm; }
   TImpactsForm* PopulationImpactForm() const { return FPopulationImpactForm; }
   TImpactsForm* AssetsImpactForm() const { return FAssetsImpactForm; }
   TMeasuresForm* MeasuresForm() const { return FMeasuresForm; }
@@ -201,6 +203,7 @@ private:
   int FShownAlternative = -1;
   TRefreshWhenShown* FComparisonRefresh = nullptr;
   TRefreshWhenShown* FEnsembleRefresh = nullptr;
+  TRefreshWhenShown* FRobustnessRefresh = nullptr;
   QFileDialog* FReportDialog = nullptr;
   QSettings* FSettings = nullptr;
   // A remembered window is shown as it was left, not maximised as a first start is.
@@ -243,6 +246,7 @@ private:
   TCaseInfoForm* FCaseInfoForm;
   TPressuresForm* FPressuresForm;
   TEnsembleForm* FEnsembleForm;
+  TRobustnessForm* FRobustnessForm;
   TImpactsForm* FPopulationImpactForm;
   TImpactsForm* FAssetsImpactForm;
   TMeasuresForm* FMeasuresForm;

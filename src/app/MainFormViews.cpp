@@ -79,6 +79,8 @@ void TForm1::ProjectChanged(TProjectChanges What) {
     FExploreForm->ProjectChanged();
   if (What & (Case | Scenarios))
     FEnsembleRefresh->Request();
+  if (Content)
+    FRobustnessRefresh->Request();
   if (What & File) {
     UpdateTitle();
     FileChoice::SetProjectFile(FileName());

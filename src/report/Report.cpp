@@ -2,6 +2,7 @@
 #include "Report.h"
 
 #include "ReportPages.h"
+#include "pathways/PathwaysMap.h"
 #include "project/ProjectDocument.h"
 #include "results/ChartsColorForm.h"
 
@@ -27,7 +28,8 @@ namespace ReportPages {
 
 int TReport::Draw(const TReportProgress& Progress) {
   const int Alternatives = FProject.Measures.AlternativesCount();
-  const int Total = 6 + Alternatives;
+  const bool Ensemble = FProject.Pressures.Ensemble().has_value();
+  const int Total = 6 + Alternatives + (Ensemble ? 1 : 0);
   int Done = 0;
   auto Step = [&] {
     ++Done;
@@ -54,7 +56,15 @@ int TReport::Draw(const TReportProgress& Progress) {
   Comparison();
   Step();
   TippingPoints();
-  PathwaysMap();
+  // With an ensemble the map shows its tipping ranges in the section on robustness.
+  TMapOptions Map;
+  SetMapScenarios(FProject, Map);
+  if (Ensemble) {
+    Step();
+    Robustness(Map);
+  } else {
+    PathwaysMap(Map);
+  }
   Step();
   ResultsTable();
   Footer();

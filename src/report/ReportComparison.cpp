@@ -97,9 +97,7 @@ void TReport::TippingPoints() {
   FY += 12;
 }
 
-void TReport::PathwaysMap() {
-  TMapOptions Options;
-  SetMapScenarios(FProject, Options);
+void TReport::PathwaysMap(const TMapOptions& Options) {
   const TPathwaysMap Map = BuildPathwaysMap(FProject, Options);
   TMapStyle Style;
   Style.Width = 720;

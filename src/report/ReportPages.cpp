@@ -52,11 +52,12 @@ QString TickText(double Value, double Step) {
 void FitY(TPlotFrame& Frame, const std::vector<TPlotLine>& Lines, bool FromZero) {
   double Low = FromZero ? 0 : INFINITY, High = FromZero ? 0 : -INFINITY;
   for (const TPlotLine& Line : Lines)
-    for (const QPointF& P : Line.Points)
-      if (std::isfinite(P.y())) {
-        Low = std::min(Low, P.y());
-        High = std::max(High, P.y());
-      }
+    for (const auto* Points : {&Line.Points, &Line.Lower})
+      for (const QPointF& P : *Points)
+        if (std::isfinite(P.y())) {
+          Low = std::min(Low, P.y());
+          High = std::max(High, P.y());
+        }
   if (!std::isfinite(Low) || !std::isfinite(High)) {
     Low = 0;
     High = 1;
@@ -162,6 +163,19 @@ void DrawPlot(QPainter& P, const QRectF& Box, const TPlotFrame& Frame,
   for (const TPlotLine& Line : Lines) {
     if (!Line.Name.isEmpty())
       Legend.emplace_back(Line.Name, Line.Color);
+    if (!Line.Lower.empty()) {
+      QPolygonF Band;
+      auto Add = [&](const QPointF& Point) {
+        if (std::isfinite(Point.x()) && std::isfinite(Point.y()))
+          Band.append(QPointF(XAt(Point.x()), YAt(Point.y())));
+      };
+      std::for_each(Line.Points.begin(), Line.Points.end(), Add);
+      std::for_each(Line.Lower.rbegin(), Line.Lower.rend(), Add);
+      P.setPen(Qt::NoPen);
+      P.setBrush(Line.Color);
+      P.drawPolygon(Band);
+      continue;
+    }
     QPolygonF Part;
     auto Flush = [&] {
       if (Part.size() >= 2 || (Line.Filled && !Part.isEmpty())) {

@@ -22,6 +22,7 @@
 class QPagedPaintDevice;
 class TFunction;
 class TProjectDocument;
+struct TMapOptions;
 
 namespace ReportPages {
 
@@ -56,6 +57,8 @@ struct TPlotLine {
   // A filled shape with a dark edge, as the window draws bars: a white or yellow one stays
   // visible on the page.
   bool Outlined = false;
+  // A band: filled between Points and these, instead of drawn as a line.
+  std::vector<QPointF> Lower = {};
 };
 
 // The edge of bars and of the colour swatches of legends and keys.
@@ -123,13 +126,18 @@ private:
   void Paragraph(const QString& Text);
   void Table(const TTextTable& Cells, const TTableLayout& Layout);
 
+  // Each scenario's pressure in its colour, the current one heavier.
+  std::vector<TPlotLine> ScenarioLines() const;
+
   void TitlePage();
   void PressureDevelopment();
   void TippingPoints();
   void ImpactFunctions();
   void Alternative(int Index);
   void Comparison();
-  void PathwaysMap();
+  void PathwaysMap(const TMapOptions& Options);
+  void Robustness(const TMapOptions& Options);
+  void FanChart();
   void ResultsTable();
 
   QPagedPaintDevice& FDevice;

@@ -44,21 +44,10 @@ void TReport::TitlePage() {
   Table(Facts, Layout);
 }
 
-void TReport::PressureDevelopment() {
-  Heading("Pressure development");
-  const TCaseSettings& Case = FProject.CaseInfo;
+std::vector<TPlotLine> TReport::ScenarioLines() const {
   const TPressureScenario& Pressures = FProject.Pressures;
   const int Count = Pressures.ScenarioCount();
   const int Current = Pressures.CurrentScenarioIndex();
-  const double Height = 300;
-  Need(Height);
-  TPlotFrame Frame;
-  Frame.Title =
-      Count > 1 ? QString("Pressure scenarios") : Q(NameOnOneLine(Pressures.ScenarioName(0)));
-  Frame.XTitle = "Year";
-  Frame.YTitle = Q(Case.PressureLabel()) + " " + Q(Case.PressureUnits());
-  Frame.XMin = FProject.FirstYear();
-  Frame.XMax = FProject.LastYear();
   // Every scenario in its own colour, the current one drawn heavier; a project of one keeps
   // the dashboard's pressure colour.
   std::vector<TPlotLine> Lines;
@@ -68,9 +57,28 @@ void TReport::PressureDevelopment() {
     QString Name = Q(NameOnOneLine(Pressures.ScenarioName(S)));
     if (Count > 1 && S == Current)
       Name += " (current)";
-    Lines.push_back({Name, Color, S == Current ? 2.0 : 1.2,
-                     SamplePressure(Pressures.Pressure(S), Frame.XMin, Frame.XMax)});
+    Lines.push_back(
+        {Name, Color, S == Current ? 2.0 : 1.2,
+         SamplePressure(Pressures.Pressure(S), FProject.FirstYear(), FProject.LastYear())});
   }
+  return Lines;
+}
+
+void TReport::PressureDevelopment() {
+  Heading("Pressure development");
+  const TCaseSettings& Case = FProject.CaseInfo;
+  const TPressureScenario& Pressures = FProject.Pressures;
+  const int Count = Pressures.ScenarioCount();
+  const double Height = 300;
+  Need(Height);
+  TPlotFrame Frame;
+  Frame.Title =
+      Count > 1 ? QString("Pressure scenarios") : Q(NameOnOneLine(Pressures.ScenarioName(0)));
+  Frame.XTitle = "Year";
+  Frame.YTitle = Q(Case.PressureLabel()) + " " + Q(Case.PressureUnits());
+  Frame.XMin = FProject.FirstYear();
+  Frame.XMax = FProject.LastYear();
+  const std::vector<TPlotLine> Lines = ScenarioLines();
   FitY(Frame, Lines);
   Frame.YMin = std::min(Frame.YMin, Pressures.PressureAxisMinValue());
   DrawPlot(FPainter, QRectF(Margin, FY, Body.width(), Height - 16), Frame, Lines);

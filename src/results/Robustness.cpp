@@ -121,7 +121,8 @@ std::string TippingText(std::int32_t Year) {
 }
 
 std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument& Project,
-                                                          const std::vector<TRobustness>& Rows) {
+                                                          const std::vector<TRobustness>& Rows,
+                                                          char DecimalSeparator) {
   std::vector<std::vector<std::string>> Table;
   Table.push_back({"Alternative", "Holds [%]", "Tipping P10", "Tipping P50", "Tipping P90",
                    "Mean cost", "P90 cost", "Mean population impact", "Mean assets impact"});
@@ -129,10 +130,12 @@ std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument
     const TRobustness& R = Rows[A];
     const double Holds = R.Members > 0 ? 100.0 * R.Holding / R.Members : 0;
     Table.push_back({Project.Measures.AlternativeName(static_cast<int>(A)),
-                     std::string(FixedChars(Holds, 1).View()), TippingText(R.TippingP10),
-                     TippingText(R.TippingP50), TippingText(R.TippingP90), FormatFloat2(R.MeanCost),
-                     FormatFloat2(R.P90Cost), FormatFloat2(R.MeanPopulation),
-                     FormatFloat2(R.MeanAssets)});
+                     std::string(FixedChars(Holds, 1, DecimalSeparator).View()),
+                     TippingText(R.TippingP10), TippingText(R.TippingP50),
+                     TippingText(R.TippingP90), FormatFloat2(R.MeanCost, DecimalSeparator),
+                     FormatFloat2(R.P90Cost, DecimalSeparator),
+                     FormatFloat2(R.MeanPopulation, DecimalSeparator),
+                     FormatFloat2(R.MeanAssets, DecimalSeparator)});
   }
   return Table;
 }

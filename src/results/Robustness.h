@@ -58,8 +58,9 @@ TRobustness SummariseOutcomes(const std::vector<TMemberOutcome>& Outcomes);
 std::vector<TRobustness> ComputeRobustness(const TProjectDocument& Project,
                                            const std::atomic<bool>* Cancel = nullptr);
 
-// The table as text: a header, then one row per alternative.
+// The table as text: a header, then one row per alternative; figures with that separator.
 std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument& Project,
-                                                          const std::vector<TRobustness>& Rows);
+                                                          const std::vector<TRobustness>& Rows,
+                                                          char DecimalSeparator = '.');
 // A tipping percentile as the table writes it: the year, or "holds".
 std::string TippingText(std::int32_t Year);

@@ -84,3 +84,10 @@ std::vector<std::vector<std::string>> TippingTextTable(const TTippingTable& Tabl
   }
   return Text;
 }
+
+double RoundYearStep(double Span, int MaxTicks) {
+  for (const double Step : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 500.0, 1000.0})
+    if (Span / Step <= MaxTicks)
+      return Step;
+  return 1000;
+}

@@ -27,3 +27,7 @@ TTippingTable BuildTippingTable(const TProjectDocument& Project);
 // The table as text: "Alternative", then each scenario's name; one row per alternative
 // with the tipping year or "holds".
 std::vector<std::vector<std::string>> TippingTextTable(const TTippingTable& Table);
+
+// A round step of years for a scale: 1, 2, 5, 10, 20, 25, 50, 100, 200, 500 or 1000, the
+// smallest that takes at most MaxTicks steps over Span (1000 beyond).
+double RoundYearStep(double Span, int MaxTicks);

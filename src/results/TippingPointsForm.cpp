@@ -67,14 +67,6 @@ namespace {
 constexpr int GroupGap = 12;
 constexpr int TopMargin = 6;
 
-// Round years for the scale: every 1, 2, 5, 10, 20, ... years, about ten ticks.
-double TickInterval(double Span) {
-  for (const double Step : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 500.0, 1000.0})
-    if (Span / Step <= 10)
-      return Step;
-  return 1000;
-}
-
 } // namespace
 
 // ---- TTippingChart ----
@@ -140,7 +132,7 @@ void TTippingChart::paintEvent(QPaintEvent* Event) {
     return;
   const QRect Dirty = Event->rect();
   const double Span = FTable->LastYear - FTable->FirstYear;
-  const double Interval = TickInterval(Span);
+  const double Interval = RoundYearStep(Span, 10);
   // The grid on round years.
   Painter.setPen(QPen(QColor(225, 225, 225), 1));
   for (double Y = std::ceil(FTable->FirstYear / Interval) * Interval; Y <= FTable->LastYear;
@@ -217,7 +209,7 @@ void TTippingScale::paintEvent(QPaintEvent*) {
 
   // The year scale, lined up with the bars below (the chart may be offset by its frame).
   const int Offset = FChart->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-  const double Interval = TickInterval(FTable->LastYear - FTable->FirstYear);
+  const double Interval = RoundYearStep(FTable->LastYear - FTable->FirstYear, 10);
   const int Base = height() - 4;
   Painter.setPen(QColor(128, 128, 128));
   Painter.drawLine(QPointF(Offset + FChart->XOfYear(FTable->FirstYear), Base),

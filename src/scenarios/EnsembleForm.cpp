@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,17 +80,29 @@ TEnsembleForm::TEnsembleForm(QWidget* Parent) : QWidget(Parent) {
   EnsembleReadout->setObjectName("EnsembleReadout");
   EnsembleReadout->setContentsMargins(8, 2, 8, 4);
   EnsembleReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* ChartSide = new QVBoxLayout;
-  ChartSide->setContentsMargins(0, 0, 0, 0);
-  ChartSide->setSpacing(0);
-  ChartSide->addWidget(FChart, 1);
-  ChartSide->addWidget(EnsembleReadout);
+  auto* ChartSide = new QWidget(this);
+  auto* ChartLayout = new QVBoxLayout(ChartSide);
+  ChartLayout->setContentsMargins(0, 0, 0, 0);
+  ChartLayout->setSpacing(0);
+  ChartLayout->addWidget(FChart, 1);
+  ChartLayout->addWidget(EnsembleReadout);
+  FChartSplitter = new QSplitter(Qt::Vertical, this);
+  FChartSplitter->setObjectName("EnsembleChartSplitter");
+  FChartSplitter->setChildrenCollapsible(false);
+  FChartSplitter->addWidget(ChartSide);
 
   auto* Layout = new QHBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
   Layout->addWidget(Panel);
-  Layout->addLayout(ChartSide, 1);
+  Layout->addWidget(FChartSplitter, 1);
+}
+
+void TEnsembleForm::PlaceUnderChart(QWidget* View) {
+  FChartSplitter->addWidget(View);
+  // The view takes the room it asks for; the chart takes what the window gains.
+  FChartSplitter->setStretchFactor(0, 1);
+  FChartSplitter->setStretchFactor(FChartSplitter->indexOf(View), 0);
 }
 
 TEnsembleForm::~TEnsembleForm() {

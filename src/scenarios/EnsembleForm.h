@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QStackedWidget;
 class TFanBandsWorker;
 class TFanChartView;
@@ -43,6 +44,9 @@ public:
   void ShowEnsemble();
   // A blank label hides the axis title.
   void SetPressureLabel(const QString& Label);
+
+  // Shows a view of the ensemble's results under the fan chart; the form never sees into it.
+  void PlaceUnderChart(QWidget* View);
 
   TFanChartView* FanChart() const { return FChart; }
   // Whether the bands shown are not yet those of the ensemble.
@@ -105,6 +109,7 @@ private:
   std::vector<TNumberEdit*> FBoundEdits;
   QPushButton* ImportTableButton;
   QPushButton* RemoveEnsembleButton;
+  QSplitter* FChartSplitter;
   TFanChartView* FChart;
   QLabel* EnsembleReadout;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 #include <utility>
 
 TFanBandsJob FanBandsJobOf(const TPressureScenario& Scenarios) {
@@ -55,61 +54,16 @@ std::string FanBandReadout(const TFanBand& Band, char DecimalSeparator, std::str
 
 TFanBandsWorker::TFanBandsWorker(TDone Done) : FDone(std::move(Done)) {}
 
-TFanBandsWorker::~TFanBandsWorker() {
-  {
-    std::lock_guard Lock(FMutex);
-    FQuit = true;
-    // The running job sees a newer number and stops.
-    FNewest.store(0);
-  }
-  FWake.notify_all();
-  if (FThread.joinable())
-    FThread.join();
-}
-
 std::uint64_t TFanBandsWorker::Submit(std::shared_ptr<const TFanBandsJob> Job) {
-  std::uint64_t Number;
-  {
-    std::lock_guard Lock(FMutex);
-    Number = ++FSubmitted;
-    FPending = std::move(Job);
-    FNewest.store(Number);
-  }
-  if (!FThread.joinable()) {
-    try {
-      FThread = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      std::shared_ptr<const TFanBandsJob> Now;
-      {
-        std::lock_guard Lock(FMutex);
-        Now = std::move(FPending);
-      }
-      Compute(Number, *Now);
-      return Number;
-    }
-  }
-  FWake.notify_one();
-  return Number;
+  return FThread.Submit(
+      [this, Job = std::move(Job)](std::uint64_t Number, const std::atomic<bool>& Stop) {
+        Compute(Number, *Job, Stop);
+      });
 }
 
-void TFanBandsWorker::Run() {
-  for (;;) {
-    std::shared_ptr<const TFanBandsJob> Job;
-    std::uint64_t Number;
-    {
-      std::unique_lock Lock(FMutex);
-      FWake.wait(Lock, [this] { return FQuit || FPending; });
-      if (FQuit)
-        return;
-      Job = std::move(FPending);
-      Number = FSubmitted;
-    }
-    Compute(Number, *Job);
-  }
-}
-
-void TFanBandsWorker::Compute(std::uint64_t Number, const TFanBandsJob& Job) {
-  auto Overtaken = [this, Number] { return FNewest.load() != Number; };
+void TFanBandsWorker::Compute(std::uint64_t Number, const TFanBandsJob& Job,
+                              const std::atomic<bool>& Stop) {
+  auto Overtaken = [&Stop] { return Stop.load(); };
   std::optional<std::vector<TFanBand>> Bands;
   std::string Failure;
   try {

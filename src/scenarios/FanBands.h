@@ -3,17 +3,15 @@
 
 #include "Ensemble.h"
 #include "PressureScenario.h"
+#include "formats/NewestJobThread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // What the fan chart's bands are computed from: the ensemble (its name left out, as it moves
@@ -51,25 +49,15 @@ public:
   using TDone = std::function<void(std::uint64_t Number, std::vector<TFanBand> Bands,
                                    const std::string& Failure)>;
   explicit TFanBandsWorker(TDone Done);
-  // Stops the job that runs and waits for the thread.
-  ~TFanBandsWorker();
-  TFanBandsWorker(const TFanBandsWorker&) = delete;
-  TFanBandsWorker& operator=(const TFanBandsWorker&) = delete;
 
   // Hands over a job; its number, from 1 on, is the greatest so far. Where no thread can be
   // started, the job is computed at once.
   std::uint64_t Submit(std::shared_ptr<const TFanBandsJob> Job);
 
 private:
-  void Run();
-  void Compute(std::uint64_t Number, const TFanBandsJob& Job);
+  void Compute(std::uint64_t Number, const TFanBandsJob& Job, const std::atomic<bool>& Stop);
 
   TDone FDone;
-  std::mutex FMutex;
-  std::condition_variable FWake;
-  std::shared_ptr<const TFanBandsJob> FPending;
-  std::uint64_t FSubmitted = 0;
-  bool FQuit = false;
-  std::atomic<std::uint64_t> FNewest{0};
-  std::thread FThread;
+  // Last: its thread stops before what it reports through goes.
+  TNewestJobThread FThread;
 };

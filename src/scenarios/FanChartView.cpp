@@ -21,7 +21,8 @@
 namespace {
 
 const QColor FanColor(31, 119, 180);
-const QColor MedianColor(16, 64, 112);
+
+} // namespace
 
 // The fan's colour over white: opaque, so that the legend shows each band as the chart does.
 QColor FanShade(double Share) {
@@ -31,7 +32,9 @@ QColor FanShade(double Share) {
   return QColor(Mix(FanColor.red()), Mix(FanColor.green()), Mix(FanColor.blue()));
 }
 
-} // namespace
+QColor FanMedianColor() {
+  return QColor(16, 64, 112);
+}
 
 TFanChartView::TFanChartView(QWidget* Parent)
     : QChartView(new QChart, Parent), FChart(chart()), FBottomAxis(new QValueAxis),
@@ -43,12 +46,11 @@ TFanChartView::TFanChartView(QWidget* Parent)
   FBottomAxis->setLabelFormat("%.0f");
   FChart->legend()->setAlignment(Qt::AlignBottom);
   // Lightest first, so that each narrower band lies on the wider one.
-  FRange = AddArea("Least to greatest", 0.18);
-  FOuter = AddArea("10 to 90 %", 0.4);
-  FInner = AddArea("25 to 75 %", 0.65);
+  for (const TFanArea& Area : FanAreas)
+    FAreas.push_back(AddArea(Area));
   FMedian = new QLineSeries(this);
   FMedian->setName("Median");
-  FMedian->setPen(QPen(MedianColor, 2));
+  FMedian->setPen(QPen(FanMedianColor(), 2));
   FChart->addSeries(FMedian);
   FMedian->attachAxis(FBottomAxis);
   FMedian->attachAxis(FLeftAxis);
@@ -68,11 +70,11 @@ TFanChartView::TFanChartView(QWidget* Parent)
   FitLeftAxis();
 }
 
-QAreaSeries* TFanChartView::AddArea(const QString& Name, double Share) {
+QAreaSeries* TFanChartView::AddArea(const TFanArea& Shade) {
   auto* Area = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
   Area->setParent(this);
-  Area->setName(Name);
-  Area->setBrush(FanShade(Share));
+  Area->setName(Shade.Name);
+  Area->setBrush(FanShade(Shade.Share));
   Area->setPen(Qt::NoPen);
   FChart->addSeries(Area);
   Area->attachAxis(FBottomAxis);
@@ -96,29 +98,22 @@ void TFanChartView::SetTitle(const QString& Title) {
 
 void TFanChartView::ShowBands(std::vector<TFanBand> Bands) {
   FBands = std::move(Bands);
-  QList<QPointF> Min, P10, P25, P50, P75, P90, Max;
-  for (const TFanBand& B : FBands) {
-    const double Year = B.Year;
-    Min.append({Year, B.Min});
-    P10.append({Year, B.P10});
-    P25.append({Year, B.P25});
-    P50.append({Year, B.P50});
-    P75.append({Year, B.P75});
-    P90.append({Year, B.P90});
-    Max.append({Year, B.Max});
+  auto Line = [this](double TFanBand::*Value) {
+    QList<QPointF> Points;
+    Points.reserve(static_cast<qsizetype>(FBands.size()));
+    for (const TFanBand& B : FBands)
+      Points.append({static_cast<double>(B.Year), B.*Value});
+    return Points;
+  };
+  for (std::size_t A = 0; A < std::size(FanAreas); ++A) {
+    ReplaceFinite(FAreas[A]->upperSeries(), Line(FanAreas[A].Upper));
+    ReplaceFinite(FAreas[A]->lowerSeries(), Line(FanAreas[A].Lower));
   }
-  ReplaceFinite(FRange->upperSeries(), Max);
-  ReplaceFinite(FRange->lowerSeries(), Min);
-  ReplaceFinite(FOuter->upperSeries(), P90);
-  ReplaceFinite(FOuter->lowerSeries(), P10);
-  ReplaceFinite(FInner->upperSeries(), P75);
-  ReplaceFinite(FInner->lowerSeries(), P25);
-  ReplaceFinite(FMedian, P50);
+  ReplaceFinite(FMedian, Line(&TFanBand::P50));
   // The fan's entries in the legend only while there is a fan.
-  for (QAbstractSeries* Series :
-       {static_cast<QAbstractSeries*>(FRange), static_cast<QAbstractSeries*>(FOuter),
-        static_cast<QAbstractSeries*>(FInner), static_cast<QAbstractSeries*>(FMedian)})
-    Series->setVisible(!FBands.empty());
+  for (QAreaSeries* Area : FAreas)
+    Area->setVisible(!FBands.empty());
+  FMedian->setVisible(!FBands.empty());
   FitLeftAxis();
   // A readout under the mouse shows the new values of its year.
   if (FHoverYear)

@@ -5,6 +5,7 @@
 #include "formats/Colors.h"
 
 #include <QChartView>
+#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -22,6 +23,21 @@ struct TFanScenarioLine {
   TColor Color;
   QList<QPointF> Points;
 };
+
+// The fan's shaded bands, widest first, as the chart and the report draw them: each between
+// two of a year's values, a share of the fan's colour over white.
+struct TFanArea {
+  const char* Name;
+  double Share;
+  double TFanBand::*Upper;
+  double TFanBand::*Lower;
+};
+inline constexpr TFanArea FanAreas[] = {{"Least to greatest", 0.18, &TFanBand::Max, &TFanBand::Min},
+                                        {"10 to 90 %", 0.4, &TFanBand::P90, &TFanBand::P10},
+                                        {"25 to 75 %", 0.65, &TFanBand::P75, &TFanBand::P25}};
+QColor FanShade(double Share);
+// The median's line.
+QColor FanMedianColor();
 
 // The fan chart of an ensemble: per year the range from least to greatest lightly shaded, the
 // bands between the 10th and 90th and between the 25th and 75th percentiles, the median as a
@@ -43,9 +59,9 @@ public:
   // The band of the year under a pixel of the view; none outside the plot or without bands.
   const TFanBand* BandAt(QPoint Pixel) const;
 
-  QAreaSeries* RangeArea() const { return FRange; }
-  QAreaSeries* OuterBandArea() const { return FOuter; }
-  QAreaSeries* InnerBandArea() const { return FInner; }
+  QAreaSeries* RangeArea() const { return FAreas[0]; }
+  QAreaSeries* OuterBandArea() const { return FAreas[1]; }
+  QAreaSeries* InnerBandArea() const { return FAreas[2]; }
   QLineSeries* MedianLine() const { return FMedian; }
   const std::vector<QLineSeries*>& ScenarioLines() const { return FScenarioLines; }
   QValueAxis* BottomAxis() const { return FBottomAxis; }
@@ -61,7 +77,7 @@ protected:
   void drawForeground(QPainter* Painter, const QRectF& Rect) override;
 
 private:
-  QAreaSeries* AddArea(const QString& Name, double Share);
+  QAreaSeries* AddArea(const TFanArea& Area);
   void FitLeftAxis();
   void Hover(const TFanBand* Band);
   const TFanBand* BandOfYear(double Year) const;
@@ -71,9 +87,8 @@ private:
   QChart* FChart;
   QValueAxis* FBottomAxis;
   QValueAxis* FLeftAxis;
-  QAreaSeries* FRange;
-  QAreaSeries* FOuter;
-  QAreaSeries* FInner;
+  // In the order of FanAreas.
+  std::vector<QAreaSeries*> FAreas;
   QLineSeries* FMedian;
   std::vector<QLineSeries*> FScenarioLines;
   std::vector<TFanBand> FBands;

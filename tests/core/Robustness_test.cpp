@@ -70,6 +70,10 @@ TEST(RobustnessTextTest, WritesHoldsWithOneDecimalAndFiguresWithTwo) {
   const std::vector<std::string> Row = {"Alternative 0", "66.7",       "2031", "holds", "holds",
                                         "0.12",          "1234567.89", "2.50", "0.00"};
   EXPECT_EQ(Table[1], Row);
+  // The window's separator replaces the point of every figure, and nothing else.
+  const std::vector<std::string> Comma = {"Alternative 0", "66,7",       "2031", "holds", "holds",
+                                          "0,12",          "1234567,89", "2,50", "0,00"};
+  EXPECT_EQ(RobustnessTextTable(Project, {R}, ',')[1], Comma);
 }
 
 // 2020..2060; a static alternative and an adaptive one whose raisings begin at the tipping

@@ -4,6 +4,7 @@
 #include "project/ProjectDocument.h"
 #include "report/Report.h"
 #include "report/ReportPages.h"
+#include "results/Robustness.h"
 #include "widgets/FileChoice.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ private slots:
   void HeadlessRefusals();
   void ReportCommandWritesThePdf();
   void PrinterGetsTheSamePages();
+  void RobustnessOnlyWithAnEnsemble();
   void LightBarsAndSwatchesKeepAnEdge();
   void DialogsStartInTheProjectsFolderElseTheLastOne();
 };
@@ -236,6 +238,58 @@ void TReportTest::PrinterGetsTheSamePages() {
   QCOMPARE(Progress, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   for (int Page = 1; Page <= Pages; ++Page)
     QCOMPARE(PdfText(ToPrinter, Page).simplified(), PdfText(ToFile, Page).simplified());
+}
+
+// With an ensemble a section after the tipping points holds the fan chart, the robustness
+// table and the map with its tipping ranges; a project without one has none of it.
+void TReportTest::RobustnessOnlyWithAnEnsemble() {
+  QTemporaryDir Dir;
+  for (const bool WithEnsemble : {false, true}) {
+    const QString Name = WithEnsemble ? "river-ensemble" : "river";
+    TFileError Error;
+    const auto Project = ReadProjectFile(
+        TProjectDocument(), (BRENVOLI_EXAMPLES_DIR "/" + Name + ".brenvoli").toStdString(), Error);
+    QVERIFY(Project);
+    TReportInfo Info;
+    Info.FileName = Name + ".brenvoli";
+    const QString Out = Dir.filePath(Name + ".pdf");
+    QFile File(Out);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(ReportPdf(*Project, Info));
+    File.close();
+    const QString Text = PdfText(Out);
+    QCOMPARE(Text.count("Adaptation pathways map"), 1);
+    if (!WithEnsemble) {
+      for (const char* Absent : {"Robustness over", "futures", "Tipping P10", "tipping range"})
+        QVERIFY2(!Text.contains(Absent), Absent);
+      continue;
+    }
+    // Its own page, the fan chart named as on the tab, the map after the table.
+    int Page = 1;
+    while (Page <= PdfPages(Out) && !PdfText(Out, Page).contains("Robustness over 500 futures"))
+      ++Page;
+    const QString Section = PdfText(Out, Page);
+    QVERIFY(Section.trimmed().startsWith("Robustness over 500 futures"));
+    QVERIFY(PdfText(Out, Page - 1).contains("Tipping points"));
+    for (const char* Expected : {"Discharge futures: 500 futures", "10 to 90 %", "Median",
+                                 "High discharge", "tipping range over 500 futures (P10"})
+      QVERIFY2(Section.contains(Expected), Expected);
+    // Each alternative's figures in one line, as the command writes them, above the map.
+    const auto Rows = RobustnessTextTable(*Project, ComputeRobustness(*Project));
+    const QStringList Lines = Section.split('\n');
+    const auto Map = std::find_if(Lines.begin(), Lines.end(), [](const QString& Line) {
+      return Line.contains("Adaptation pathways map");
+    });
+    for (std::size_t R = 1; R < Rows.size(); ++R) {
+      QStringList Cells;
+      for (const std::string& Cell : Rows[R])
+        Cells << QRegularExpression::escape(QString::fromStdString(Cell));
+      const QRegularExpression Row(Cells.join("\\s+"));
+      QVERIFY2(std::any_of(Lines.begin(), Map,
+                           [&](const QString& Line) { return Row.match(Line).hasMatch(); }),
+               qPrintable(Cells.join(' ')));
+    }
+  }
 }
 
 // White and yellow bars, as the fifth and later alternatives may be, show on the white page:
