@@ -1,18 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search walks the tree of sequences: a node's per-year sums under each scenario are
-// those of its parent plus its own candidate, added last (measures/YearSums.h), so every
-// figure is the one the evaluation of the whole pathway gives. Rows are listed by length, so
-// each length is one walk down to that depth; the shallower levels it walks again are a
-// small part of the deepest.
+// The search walks the tree of sequences: a node's per-year sums under each future are those
+// of its parent plus its own candidate, added last (measures/YearSums.h), so every figure is
+// the one the evaluation of the whole pathway gives. Rows are listed by length, so each length
+// is one walk down to that depth; the shallower levels it walks again are a small part of the
+// deepest.
+//
+// The walk is cut into units of work. A unit's rows are made whole on the thread that walks
+// it: numbered within the unit, written as text, and weighed against each other for the front.
+// The calling thread only hands units on in their order, adding the rows before them to the
+// numbers and offering each unit's front to the whole one: a front of the listing is the
+// front of the units' fronts, in listing order.
 
 #include "Explorer.h"
 #include "measures/YearSums.h"
+#include "results/Evaluation.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,17 +36,19 @@ struct TUnit {
   double Leaves = 1; // sequences it holds before pruning
 };
 
-// At most this many sequences per unit: small enough to share the work out evenly and to
-// keep the rows waiting for their turn few.
-constexpr double UnitLeaves = 512;
+// At most this many sequence-futures per unit (sequences times the futures each is judged
+// under): small enough to share the work out evenly and to keep the rows waiting for their
+// turn few, large enough that handing a unit on costs little beside its work.
+constexpr double UnitWork = 4096;
 
 // The units of every length in listing order.
 class TUnitCursor {
 public:
-  TUnitCursor(std::size_t Candidates, int MaxLength)
+  TUnitCursor(std::size_t Candidates, int MaxLength, double MaxLeaves)
       : FCount(static_cast<int>(Candidates)),
         FMaxLevel(std::min<int>(
-            MaxLength, static_cast<int>(std::min<std::size_t>(Candidates, MaxPathwayLength)))) {
+            MaxLength, static_cast<int>(std::min<std::size_t>(Candidates, MaxPathwayLength)))),
+        FMaxLeaves(MaxLeaves) {
     StartLevel(0);
   }
 
@@ -65,10 +76,10 @@ private:
     FLevel = Level;
     if (Level > FMaxLevel)
       return;
-    // The shortest prefix that leaves at most UnitLeaves sequences to a unit.
+    // The shortest prefix that leaves at most FMaxLeaves sequences to a unit.
     int P = Level;
     double Leaves = 1;
-    while (P > 0 && Leaves * (FCount - (P - 1)) <= UnitLeaves) {
+    while (P > 0 && Leaves * (FCount - (P - 1)) <= FMaxLeaves) {
       --P;
       Leaves *= FCount - P;
     }
@@ -108,13 +119,27 @@ private:
 
   int FCount;
   int FMaxLevel;
+  double FMaxLeaves;
   int FLevel = 0;
   TUnit FUnit;
 };
 
-enum TArray { Capacity, Hazard, Operation, Investment, Cumulative, ArrayCount };
+// The sums of a node by year. Under the scenarios a node needs the first five; over the
+// ensemble also the reduction of sensitivity and the running impacts.
+enum TArray {
+  Capacity,
+  Hazard,
+  Operation,
+  Investment,
+  Cumulative,
+  Sensitivity,
+  Population,
+  Assets,
+  ArrayCount
+};
+constexpr int ScenarioArrays = Sensitivity;
 
-// One scenario's sums of a pathway by year, where it tips, and how many candidates it built.
+// One future's sums of a pathway by year, where it tips, and how many candidates it built.
 struct TNode {
   const double* Arrays[ArrayCount] = {};
   std::int32_t Tipping = PathwayHolds;
@@ -128,34 +153,55 @@ public:
       : FSpace(Space), FYears(Space.LastYear >= Space.FirstYear
                                   ? static_cast<std::size_t>(Space.LastYear - Space.FirstYear) + 1
                                   : 0),
-        FScenarios(Space.Pressures.size()) {
-    FRoot.assign(ArrayCount * FYears, 0.0);
+        FFutures(Space.Pressures.size()), FArrays(Space.OverEnsemble ? ArrayCount : ScenarioArrays),
+        FPopulationImpact(Space.PopulationImpact ? &*Space.PopulationImpact : nullptr),
+        FAssetsImpact(Space.AssetsImpact ? &*Space.AssetsImpact : nullptr),
+        FPopulationNone(ImpactAtRisk(0, Space.PopulationAtRisk)),
+        FAssetsNone(ImpactAtRisk(0, Space.AssetsAtRisk)),
+        // A sum starts from +0 and never becomes -0, so adding a zero leaves it as it is.
+        FNoneVanish(FPopulationNone == 0 && FAssetsNone == 0) {
+    FRoot.assign((Sensitivity + 1) * FYears, 0.0);
     double* C = &FRoot[Capacity * FYears];
     double* H = &FRoot[Hazard * FYears];
     double* Op = &FRoot[Operation * FYears];
     double* Inv = &FRoot[Investment * FYears];
     double* Cum = &FRoot[Cumulative * FYears];
+    double* RS = &FRoot[Sensitivity * FYears];
     for (const TMeasure& M : Space.StartSet)
       for (std::size_t I = 0; I < FYears; ++I) {
         const long long Year = Space.FirstYear + static_cast<long long>(I);
-        if (CountsIn(M, Year))
+        if (CountsIn(M, Year)) {
           AddCounted(M, C[I], H[I], Op[I]);
+          AddSensitivity(M, RS[I]);
+        }
         if (InvestsIn(M, Year))
           AddInvestment(M, Inv[I]);
       }
     RunCosts(Op, Inv, Cum, 0, FYears, Factors());
-    FRootNodes.resize(FScenarios);
-    for (std::size_t S = 0; S < FScenarios; ++S) {
+    FRootNodes.resize(FFutures);
+    if (Space.OverEnsemble)
+      FRootImpacts.assign(FFutures * 2 * FYears, 0.0);
+    for (std::size_t S = 0; S < FFutures; ++S) {
       TNode& Node = FRootNodes[S];
-      for (int A = 0; A < ArrayCount; ++A)
+      for (int A = 0; A <= Sensitivity; ++A)
         Node.Arrays[A] = &FRoot[static_cast<std::size_t>(A) * FYears];
       Node.Tipping = FirstExcessYear(S, C, H, 0.0, 0.0, 0);
+      if (!Space.OverEnsemble)
+        continue;
+      double* Pop = &FRootImpacts[S * 2 * FYears];
+      double* Ass = Pop + FYears;
+      RunImpacts(S, C, H, RS, Pop, Ass, 0);
+      Node.Arrays[Population] = Pop;
+      Node.Arrays[Assets] = Ass;
     }
   }
 
   const TExploreSpace& Space() const { return FSpace; }
+  bool OverEnsemble() const { return FSpace.OverEnsemble; }
   std::size_t Years() const { return FYears; }
-  std::size_t Scenarios() const { return FScenarios; }
+  std::size_t Futures() const { return FFutures; }
+  // How many arrays a node of this search holds.
+  int Arrays() const { return FArrays; }
   const TNode& Root(std::size_t S) const { return FRootNodes[S]; }
   const double* Factors() const {
     return FSpace.DiscountFactors.empty() ? nullptr : FSpace.DiscountFactors.data();
@@ -173,43 +219,133 @@ public:
                       : PathwayHolds;
   }
 
-  // The year index a candidate begins in under a scenario where its parent tips.
+  // The year index a candidate begins in under a future where its parent tips.
   std::size_t BeginIndex(const TMeasure& Candidate, std::int32_t ParentTipping) const {
     const std::int64_t Lead = std::max<std::int32_t>(Candidate.MeasureLeadTime(), 0);
     const std::int64_t Begin = std::max<std::int64_t>(FSpace.FirstYear, ParentTipping - Lead);
     return static_cast<std::size_t>(Begin - FSpace.FirstYear);
   }
 
+  // The running impacts in people-years and money-years from index From on, going on from
+  // index From - 1, of the sums given.
+  void RunImpacts(std::size_t S, const double* C, const double* H, const double* RS, double* Pop,
+                  double* Ass, std::size_t From) const {
+    const double* P = FSpace.Pressures[S].data();
+    double SumP = From > 0 ? Pop[From - 1] : 0, SumA = From > 0 ? Ass[From - 1] : 0;
+    for (std::size_t I = From; I < FYears; ++I) {
+      AddImpacts(ExcessBeyondCapacity(P[I], H[I], C[I]), RS[I], SumP, SumA);
+      Pop[I] = SumP;
+      Ass[I] = SumA;
+    }
+  }
+
+  // What one member makes of the parent's pathway with Last added (none: the parent's own),
+  // as EvaluateOutcome makes it of the pathway as an alternative.
+  TMemberOutcome Outcome(std::size_t S, const TNode& Parent, const TMeasure* Last) const {
+    TMemberOutcome O;
+    if (FYears == 0)
+      return O;
+    if (!Last || Parent.Tipping == PathwayHolds) { // nothing more begins
+      O.Tipping = Parent.Tipping;
+      O.Cost = Parent.Arrays[Cumulative][FYears - 1];
+      O.Population = Parent.Arrays[Population][FYears - 1];
+      O.Assets = Parent.Arrays[Assets][FYears - 1];
+      return O;
+    }
+    const std::size_t B = BeginIndex(*Last, Parent.Tipping);
+    const double AddC = Last->MeasureCopingCapacity();
+    const double AddH = Last->MeasureDecreaseHazard();
+    const double AddRS = Last->MeasureReductionSensitivity();
+    const double* C = Parent.Arrays[Capacity];
+    const double* H = Parent.Arrays[Hazard];
+    const double* RS = Parent.Arrays[Sensitivity];
+    O.Tipping = FirstExcessYear(S, C, H, AddC, AddH, B);
+    O.Cost = LastRunningCostWith(*Last, Parent.Arrays[Operation], Parent.Arrays[Investment],
+                                 Parent.Arrays[Cumulative], B, FYears, Factors());
+    double SumP = B > 0 ? Parent.Arrays[Population][B - 1] : 0;
+    double SumA = B > 0 ? Parent.Arrays[Assets][B - 1] : 0;
+    // Before the year it tips in the pathway copes: no impacts.
+    const std::size_t From =
+        O.Tipping == PathwayHolds ? FYears : static_cast<std::size_t>(O.Tipping - FSpace.FirstYear);
+    if (!FNoneVanish)
+      for (std::size_t I = B; I < From; ++I)
+        AddImpacts(0, 0, SumP, SumA);
+    const double* P = FSpace.Pressures[S].data();
+    for (std::size_t I = From; I < FYears; ++I)
+      AddImpacts(ExcessBeyondCapacity(P[I], H[I] + AddH, C[I] + AddC), RS[I] + AddRS, SumP, SumA);
+    O.Population = SumP;
+    O.Assets = SumA;
+    return O;
+  }
+
 private:
+  // The gated impacts of a year with this excess, added as EvaluateOutcome adds them: the
+  // percentages at risk where the excess is above 0, else 0 at risk.
+  void AddImpacts(double Excess, double ReductionSensitivity, double& SumP, double& SumA) const {
+    if (Excess > 0) {
+      SumP += ImpactAtRisk(ImpactPercentage(FPopulationImpact, Excess, ReductionSensitivity),
+                           FSpace.PopulationAtRisk);
+      SumA += ImpactAtRisk(ImpactPercentage(FAssetsImpact, Excess, ReductionSensitivity),
+                           FSpace.AssetsAtRisk);
+    } else if (!FNoneVanish) {
+      SumP += FPopulationNone;
+      SumA += FAssetsNone;
+    }
+  }
+
   const TExploreSpace& FSpace;
   std::size_t FYears;
-  std::size_t FScenarios;
+  std::size_t FFutures;
+  int FArrays;
+  const TFunction* FPopulationImpact;
+  const TFunction* FAssetsImpact;
+  double FPopulationNone;
+  double FAssetsNone;
+  bool FNoneVanish;
   std::vector<double> FRoot;
+  // Over the ensemble, each member's running impacts of the start set.
+  std::vector<double> FRootImpacts;
   std::vector<TNode> FRootNodes;
+};
+
+// A unit's rows made whole: kept, written as text, or weighed for the front, as the output
+// asks.
+struct TUnitRows {
+  std::vector<TPathwayRow> Rows;
+  std::size_t Count = 0;
+  std::string Text;
+  TPathwayFront Front;
+  double Leaves = 0;
 };
 
 // One thread's walk: the nodes along the current path and their sums.
 class TWalker {
 public:
-  explicit TWalker(const TSearchData& Data)
-      : FData(Data), FNodes(MaxPathwayLength + 1, std::vector<TNode>(Data.Scenarios())),
+  TWalker(const TSearchData& Data, const TExploreOutput& Output)
+      : FData(Data), FOutput(Output), FKeep(static_cast<bool>(Output.OnRows)),
+        FText(Output.AppendText && Output.OnText), FFront(Output.Front != nullptr),
+        FNodes(MaxPathwayLength + 1, std::vector<TNode>(Data.Futures())),
         FBuffers(MaxPathwayLength + 1) {
-    for (std::size_t S = 0; S < Data.Scenarios(); ++S)
+    for (std::size_t S = 0; S < Data.Futures(); ++S)
       FNodes[0][S] = Data.Root(S);
   }
 
-  // The unit's rows in listing order, in place of what Rows held; false when cancelled.
-  // The rows already there are written over: a row's figures keep their room, and a search
-  // whose rows are handed back allocates nothing per row.
-  bool Run(const TUnit& Unit, const std::atomic<bool>* Cancel, std::vector<TPathwayRow>& Rows) {
+  // The unit's rows in listing order, in place of what Out held; false when cancelled. Kept
+  // rows are written over: a row's figures keep their room, and a search whose rows are handed
+  // back allocates nothing per row.
+  bool Run(const TUnit& Unit, const std::atomic<bool>* Cancel, TUnitRows& Out) {
     FUnit = &Unit;
     FCancel = Cancel;
-    FRows = &Rows;
-    FCount = 0;
+    FOut = &Out;
+    Out.Count = 0;
+    Out.Text.clear();
+    Out.Front.Clear();
+    Out.Leaves = Unit.Leaves;
     FUsed.assign(FData.Space().Candidates.size(), 0);
     FSequence = Unit.Prefix;
     const bool Complete = Walk(0);
-    Rows.resize(FCount);
+    if (FKeep)
+      Out.Rows.resize(Out.Count);
     return Complete;
   }
 
@@ -241,10 +377,12 @@ private:
       EmitRow(Depth, FNodes[static_cast<std::size_t>(Depth)], nullptr);
       return true;
     }
-    // Sequences whose last candidate begins under no scenario are left out, with their
+    // Sequences whose last candidate begins under no future are left out, with their
     // extensions.
     if (!TipsSomewhere(Depth))
       return true;
+    if (Depth + 1 == FUnit->Level && FData.OverEnsemble())
+      return EmitMemberRows(Depth);
     return ForEachCandidate(Depth, [&](std::int32_t K) {
       if (Cancelled())
         return false;
@@ -272,9 +410,12 @@ private:
     FValid = D + 1;
     const TMeasure& M = FData.Space().Candidates[static_cast<std::size_t>(K)];
     const std::size_t Years = FData.Years();
+    const auto Arrays = static_cast<std::size_t>(FData.Arrays());
     auto& Buffer = FBuffers[D + 1];
-    Buffer.resize(FData.Scenarios() * ArrayCount * Years);
-    for (std::size_t S = 0; S < FData.Scenarios(); ++S) {
+    // Not filled: a future whose node is its parent's never touches its room.
+    if (!Buffer)
+      Buffer.reset(new double[FData.Futures() * Arrays * Years]);
+    for (std::size_t S = 0; S < FData.Futures(); ++S) {
       const TNode& Parent = FNodes[D][S];
       TNode& Child = FNodes[D + 1][S];
       if (Parent.Tipping == PathwayHolds) { // the candidate does not begin
@@ -282,9 +423,9 @@ private:
         continue;
       }
       const std::size_t B = FData.BeginIndex(M, Parent.Tipping);
-      double* Own[ArrayCount];
-      for (int A = 0; A < ArrayCount; ++A) {
-        Own[A] = &Buffer[(S * ArrayCount + static_cast<std::size_t>(A)) * Years];
+      double* Own[ArrayCount] = {};
+      for (std::size_t A = 0; A < Arrays; ++A) {
+        Own[A] = &Buffer[(S * Arrays + A) * Years];
         std::copy(Parent.Arrays[A], Parent.Arrays[A] + Years, Own[A]);
         Child.Arrays[A] = Own[A];
       }
@@ -296,17 +437,47 @@ private:
       // Before its begin the pathway copes as its parent did, which tips no earlier.
       Child.Tipping = FData.FirstExcessYear(S, Own[Capacity], Own[Hazard], 0.0, 0.0, B);
       Child.Built = Parent.Built + 1;
+      if (Arrays > Sensitivity) {
+        for (std::size_t I = B; I < Years; ++I)
+          AddSensitivity(M, Own[Sensitivity][I]);
+        FData.RunImpacts(S, Own[Capacity], Own[Hazard], Own[Sensitivity], Own[Population],
+                         Own[Assets], B);
+      }
     }
+  }
+
+  TPathwayRow& StartRow(int Length) {
+    std::vector<TPathwayRow>& Rows = FOut->Rows;
+    TPathwayRow& Row = !FKeep                      ? FScratch
+                       : FOut->Count < Rows.size() ? Rows[FOut->Count]
+                                                   : Rows.emplace_back();
+    Row.Length = Length;
+    std::copy(FSequence.begin(), FSequence.begin() + Length, Row.Sequence.begin());
+    std::fill(Row.Sequence.begin() + Length, Row.Sequence.end(), 0);
+    return Row;
+  }
+
+  // Numbered within the unit, written and weighed.
+  void FinishRow(TPathwayRow& Row) {
+    Row.Number = FOut->Count++;
+    if (FFront)
+      FOut->Front.Offer(Row);
+    if (FText)
+      FOutput.AppendText(Row, FOut->Text);
   }
 
   // The row of the path of Length: the parents' nodes, and the last candidate added on the
   // fly (none for the start set alone).
   void EmitRow(int Length, const std::vector<TNode>& Parents, const TMeasure* Last) {
-    TPathwayRow& Row = FCount < FRows->size() ? (*FRows)[FCount] : FRows->emplace_back();
-    ++FCount;
-    Row.Length = Length;
-    std::copy(FSequence.begin(), FSequence.begin() + Length, Row.Sequence.begin());
-    std::fill(Row.Sequence.begin() + Length, Row.Sequence.end(), 0);
+    TPathwayRow& Row = StartRow(Length);
+    if (FData.OverEnsemble()) {
+      FOutcomes.resize(Parents.size());
+      for (std::size_t S = 0; S < Parents.size(); ++S)
+        FOutcomes[S] = FData.Outcome(S, Parents[S], Last);
+      Row.Robustness = SummariseOutcomes(FOutcomes, FSummary);
+      FinishRow(Row);
+      return;
+    }
     Row.Figures.resize(Parents.size());
     const std::size_t Years = FData.Years();
     for (std::size_t S = 0; S < Parents.size(); ++S) {
@@ -333,74 +504,128 @@ private:
       if (F.Cost > Row.HighestCost)
         Row.HighestCost = F.Cost;
     }
+    FinishRow(Row);
+  }
+
+  // Over the ensemble, the rows of every candidate after the path at Depth. Member by member
+  // over the candidates, so that a member's sums are read once for all of them.
+  bool EmitMemberRows(int Depth) {
+    FChildren.clear();
+    ForEachCandidate(Depth, [&](std::int32_t K) {
+      FChildren.push_back(K);
+      return true;
+    });
+    const std::vector<TNode>& Parents = FNodes[static_cast<std::size_t>(Depth)];
+    const std::size_t N = Parents.size();
+    const auto& Candidates = FData.Space().Candidates;
+    FOutcomes.resize(FChildren.size() * N);
+    for (std::size_t S = 0; S < N; ++S) {
+      if (S % 64 == 0 && Cancelled())
+        return false;
+      for (std::size_t J = 0; J < FChildren.size(); ++J)
+        FOutcomes[J * N + S] =
+            FData.Outcome(S, Parents[S], &Candidates[static_cast<std::size_t>(FChildren[J])]);
+    }
+    for (std::size_t J = 0; J < FChildren.size(); ++J) {
+      FSequence[static_cast<std::size_t>(Depth)] = FChildren[J];
+      TPathwayRow& Row = StartRow(Depth + 1);
+      Row.Robustness =
+          SummariseOutcomes(std::span<const TMemberOutcome>(FOutcomes.data() + J * N, N), FSummary);
+      FinishRow(Row);
+    }
+    return true;
   }
 
   const TSearchData& FData;
+  const TExploreOutput& FOutput;
+  const bool FKeep;
+  const bool FText;
+  const bool FFront;
   std::vector<std::vector<TNode>> FNodes;
-  std::vector<std::vector<double>> FBuffers;
+  std::vector<std::unique_ptr<double[]>> FBuffers;
   std::array<std::int32_t, MaxPathwayLength> FPath{};
   std::size_t FValid = 0;
   const TUnit* FUnit = nullptr;
   const std::atomic<bool>* FCancel = nullptr;
-  std::vector<TPathwayRow>* FRows = nullptr;
-  std::size_t FCount = 0;
+  TUnitRows* FOut = nullptr;
+  TPathwayRow FScratch;
   std::vector<char> FUsed;
   std::array<std::int32_t, MaxPathwayLength> FSequence{};
+  // Over the ensemble: the candidates after a path, each one's outcome under each member, and
+  // the room their figures are worked out in.
+  std::vector<std::int32_t> FChildren;
+  std::vector<TMemberOutcome> FOutcomes;
+  TSummaryScratch FSummary;
 };
 
-// Numbers the rows of a finished unit, offers them to the front and hands them on.
+// Hands the units on in their order: the rows' numbers go on from the units before, and each
+// unit's front is offered to the whole one.
 class TEmitter {
 public:
-  TEmitter(const TExploreOptions& Options,
-           const std::function<void(std::vector<TPathwayRow>&)>& OnRows, TPathwayFront& Front,
-           double Total)
-      : FOptions(Options), FOnRows(OnRows), FFront(Front), FTotal(Total) {}
+  TEmitter(const TExploreOptions& Options, const TExploreOutput& Output, double Total)
+      : FOptions(Options), FOutput(Output), FTotal(Total) {}
 
-  void Emit(std::vector<TPathwayRow>& Rows, double Leaves) {
-    for (TPathwayRow& Row : Rows) {
-      Row.Number = FNumber++;
-      FFront.Offer(Row);
+  void Emit(TUnitRows& Unit) {
+    if (FOutput.OnRows && Unit.Count > 0) {
+      for (TPathwayRow& Row : Unit.Rows)
+        Row.Number += FNumber;
+      FOutput.OnRows(Unit.Rows);
     }
-    if (!Rows.empty() && FOnRows)
-      FOnRows(Rows);
-    FDone += Leaves;
+    if (FOutput.AppendText && FOutput.OnText && !Unit.Text.empty())
+      FOutput.OnText(Unit.Text);
+    if (FOutput.Front)
+      for (const TPathwayRow& Kept : Unit.Front.Rows()) {
+        FRow = Kept;
+        FRow.Number += FNumber;
+        FOutput.Front->Offer(FRow);
+      }
+    FNumber += Unit.Count;
+    FDone += Unit.Leaves;
     if (FOptions.OnProgress)
       FOptions.OnProgress(FTotal > 0 ? std::min(1.0, FDone / FTotal) : 1.0);
   }
 
 private:
   const TExploreOptions& FOptions;
-  const std::function<void(std::vector<TPathwayRow>&)>& FOnRows;
-  TPathwayFront& FFront;
+  const TExploreOutput& FOutput;
   double FTotal;
   double FDone = 0;
   std::uint64_t FNumber = 0;
+  TPathwayRow FRow;
 };
 
 bool Cancelled(const TExploreOptions& Options) {
   return Options.Cancel && Options.Cancel->load(std::memory_order_relaxed);
 }
 
+TUnitRows NewUnitRows(const TExploreOutput& Output) {
+  TUnitRows Rows;
+  if (Output.Front)
+    Rows.Front = TPathwayFront(Output.Front->Objectives());
+  return Rows;
+}
+
 bool ExploreAlone(const TSearchData& Data, TUnitCursor& Units, const TExploreOptions& Options,
-                  TEmitter& Emitter) {
-  TWalker Walker(Data);
-  std::vector<TPathwayRow> Rows;
+                  const TExploreOutput& Output, TEmitter& Emitter) {
+  TWalker Walker(Data, Output);
+  TUnitRows Rows = NewUnitRows(Output);
   while (const auto Unit = Units.Next()) {
     if (!Walker.Run(*Unit, Options.Cancel, Rows) || Cancelled(Options))
       return false;
-    Emitter.Emit(Rows, Unit->Leaves);
+    Emitter.Emit(Rows);
   }
   return true;
 }
 
 // Workers take units in listing order and file their rows by the unit's ticket; the calling
-// thread hands them on ticket by ticket. Workers run at most Window tickets ahead, which
-// bounds the rows waiting.
+// thread hands them on ticket by ticket, and walks units itself while the next is not ready.
+// Workers run at most Window tickets ahead, which bounds the rows waiting. A thread is woken
+// only when it waits for what another made.
 class TSharedSearch {
 public:
   TSharedSearch(const TSearchData& Data, TUnitCursor& Units, const TExploreOptions& Options,
-                TEmitter& Emitter)
-      : FData(Data), FUnits(Units), FOptions(Options), FEmitter(Emitter),
+                const TExploreOutput& Output, TEmitter& Emitter)
+      : FData(Data), FUnits(Units), FOptions(Options), FOutput(Output), FEmitter(Emitter),
         FWindow(static_cast<std::size_t>(Options.Threads) * 4), FSlots(FWindow) {}
 
   bool Run() {
@@ -423,7 +648,7 @@ public:
       std::lock_guard Lock(FMutex);
       FStop = true;
     }
-    FChanged.notify_all();
+    FRoom.notify_all();
     for (std::thread& Worker : Workers)
       Worker.join();
     if (FFailure)
@@ -434,8 +659,7 @@ public:
 private:
   struct TSlot {
     bool Ready = false;
-    double Leaves = 0;
-    std::vector<TPathwayRow> Rows;
+    TUnitRows Rows;
   };
 
   void StartWorker(std::vector<std::thread>& Workers) {
@@ -448,14 +672,14 @@ private:
     }
   }
 
-  // Hands on the next unit's rows when they are ready, else computes a unit of its own.
+  // Hands on the next unit's rows when they are ready, else walks a unit of its own.
   bool WorkAndEmitInOrder() {
-    TWalker Walker(FData);
+    TWalker Walker(FData, FOutput);
     for (;;) {
       TSlot Slot;
       TUnit Unit;
       std::size_t Ticket = 0;
-      bool Emit = false;
+      bool Emit = false, WakeWorkers = false;
       {
         std::unique_lock Lock(FMutex);
         for (;;) {
@@ -467,102 +691,119 @@ private:
             Next = TSlot();
             ++FEmitted;
             Emit = true;
+            WakeWorkers = FWorkersWaiting > 0;
             break;
           }
           if (FExhausted && FEmitted == FTaken)
             return true;
-          if (TakeUnit(Unit, Ticket))
+          if (TakeUnit(Unit, Ticket, Slot.Rows))
             break;
-          FChanged.wait_for(Lock, std::chrono::milliseconds(5));
+          FEmitterWaiting = true;
+          FReady.wait_for(Lock, std::chrono::milliseconds(5));
+          FEmitterWaiting = false;
         }
       }
       if (Emit) {
-        FChanged.notify_all();
-        FEmitter.Emit(Slot.Rows, Slot.Leaves);
+        if (WakeWorkers)
+          FRoom.notify_all();
+        FEmitter.Emit(Slot.Rows);
         // Back to the workers: rows freed on this thread, which another allocated, would
         // have the two take turns at the allocator.
         std::lock_guard Lock(FMutex);
         FSpare.push_back(std::move(Slot.Rows));
-      } else if (!RunUnit(Walker, Unit, Ticket)) {
+      } else if (!RunUnit(Walker, Unit, Ticket, Slot.Rows)) {
         return false;
       }
     }
   }
 
-  // Under the lock: the next unit and its ticket, unless the window is full or none is left.
-  bool TakeUnit(TUnit& Unit, std::size_t& Ticket) {
+  // Under the lock: the next unit, its ticket and rows to write over, unless the window is
+  // full or none is left.
+  bool TakeUnit(TUnit& Unit, std::size_t& Ticket, TUnitRows& Rows) {
     if (FExhausted || FTaken >= FEmitted + FWindow)
       return false;
     const auto Next = FUnits.Next();
     if (!Next) {
       FExhausted = true;
-      FChanged.notify_all();
+      if (FEmitterWaiting)
+        FReady.notify_one();
       return false;
     }
     Unit = *Next;
     Ticket = FTaken++;
+    if (!FSpare.empty()) {
+      Rows = std::move(FSpare.back());
+      FSpare.pop_back();
+    } else {
+      Rows = NewUnitRows(FOutput);
+    }
     return true;
   }
 
-  bool RunUnit(TWalker& Walker, const TUnit& Unit, std::size_t Ticket) {
-    std::vector<TPathwayRow> Rows;
-    {
-      std::lock_guard Lock(FMutex);
-      if (!FSpare.empty()) {
-        Rows = std::move(FSpare.back());
-        FSpare.pop_back();
-      }
-    }
+  bool RunUnit(TWalker& Walker, const TUnit& Unit, std::size_t Ticket, TUnitRows& Rows) {
     if (!Walker.Run(Unit, FOptions.Cancel, Rows))
       return false;
+    bool WakeEmitter = false;
     {
       std::lock_guard Lock(FMutex);
       TSlot& Slot = FSlots[Ticket % FWindow];
       Slot.Ready = true;
-      Slot.Leaves = Unit.Leaves;
       Slot.Rows = std::move(Rows);
+      WakeEmitter = FEmitterWaiting && Ticket == FEmitted;
     }
-    FChanged.notify_all();
+    if (WakeEmitter)
+      FReady.notify_one();
     return true;
   }
 
   void Work() {
     try {
-      TWalker Walker(FData);
+      TWalker Walker(FData, FOutput);
       for (;;) {
         TUnit Unit;
         std::size_t Ticket = 0;
+        TUnitRows Rows;
         {
           std::unique_lock Lock(FMutex);
-          while (!FStop && !FExhausted && !TakeUnit(Unit, Ticket)) {
+          while (!FStop && !FExhausted && !TakeUnit(Unit, Ticket, Rows)) {
             if (Cancelled(FOptions))
               return;
-            FChanged.wait_for(Lock, std::chrono::milliseconds(5));
+            ++FWorkersWaiting;
+            FRoom.wait_for(Lock, std::chrono::milliseconds(5));
+            --FWorkersWaiting;
           }
           if (FStop || FExhausted)
             return;
         }
-        if (!RunUnit(Walker, Unit, Ticket))
+        if (!RunUnit(Walker, Unit, Ticket, Rows))
           return;
       }
     } catch (...) {
-      std::lock_guard Lock(FMutex);
-      FFailure = std::current_exception();
-      FStop = true;
-      FChanged.notify_all();
+      {
+        std::lock_guard Lock(FMutex);
+        FFailure = std::current_exception();
+        FStop = true;
+      }
+      FReady.notify_all();
+      FRoom.notify_all();
     }
   }
 
   const TSearchData& FData;
   TUnitCursor& FUnits;
   const TExploreOptions& FOptions;
+  const TExploreOutput& FOutput;
   TEmitter& FEmitter;
   const std::size_t FWindow;
   std::mutex FMutex;
-  std::condition_variable FChanged;
+  // The calling thread waits here for the next unit's rows, the workers for room.
+  std::condition_variable FReady;
+  std::condition_variable FRoom;
+  bool FEmitterWaiting = false;
+  int FWorkersWaiting = 0;
   std::vector<TSlot> FSlots;
   // Rows handed on, for the next units to write over.
-  std::vector<std::vector<TPathwayRow>> FSpare;
+  std::vector<TUnitRows> FSpare;
   std::size_t FTaken = 0;
   std::size_t FEmitted = 0;
   bool FExhausted = false;
@@ -573,15 +814,29 @@ private:
 } // namespace
 
 bool ExplorePathways(const TExploreSpace& Space, const TExploreOptions& Options,
+                     const TExploreOutput& Output) {
+  if (Space.OverEnsemble && !ValidObjectives(Options.Objectives))
+    throw std::invalid_argument("a front over the ensemble weighs 2 to 4 distinct objectives");
+  if (Output.Front)
+    *Output.Front = TPathwayFront(Space.OverEnsemble ? Options.Objectives : TObjectives{});
+  const TSearchData Data(Space);
+  TUnitCursor Units(Space.Candidates.size(), Options.MaxLength,
+                    std::max(1.0, UnitWork / static_cast<double>(std::max<std::size_t>(
+                                                 1, Space.Pressures.size()))));
+  TEmitter Emitter(Options, Output, Units.TotalLeaves());
+  const bool Complete = Options.Threads <= 1
+                            ? ExploreAlone(Data, Units, Options, Output, Emitter)
+                            : TSharedSearch(Data, Units, Options, Output, Emitter).Run();
+  if (!Complete && Output.Front)
+    Output.Front->Clear();
+  return Complete;
+}
+
+bool ExplorePathways(const TExploreSpace& Space, const TExploreOptions& Options,
                      const std::function<void(std::vector<TPathwayRow>&)>& OnRows,
                      TPathwayFront& Front) {
-  Front.Clear();
-  const TSearchData Data(Space);
-  TUnitCursor Units(Space.Candidates.size(), Options.MaxLength);
-  TEmitter Emitter(Options, OnRows, Front, Units.TotalLeaves());
-  const bool Complete = Options.Threads <= 1 ? ExploreAlone(Data, Units, Options, Emitter)
-                                             : TSharedSearch(Data, Units, Options, Emitter).Run();
-  if (!Complete)
-    Front.Clear();
-  return Complete;
+  TExploreOutput Output;
+  Output.OnRows = OnRows;
+  Output.Front = &Front;
+  return ExplorePathways(Space, Options, Output);
 }
