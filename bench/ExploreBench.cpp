@@ -103,6 +103,49 @@ TProjectDocument EnsembleProject(int Candidates, int Members, TRange Y1) {
   return Project;
 }
 
+// Every pathway the search lists, as its measures: those of the space, and copies of them to
+// resolve.
+template <class TVisit>
+void ForEachPathway(const TExploreSpace& Space, int MaxLength, TVisit Visit) {
+  TExploreOptions Options;
+  Options.MaxLength = MaxLength;
+  TPathwayFront Front;
+  ExplorePathways(
+      Space, Options,
+      [&](std::vector<TPathwayRow>& Listed) {
+        for (const TPathwayRow& Row : Listed) {
+          std::vector<const TMeasure*> Measures;
+          for (const TMeasure& M : Space.StartSet)
+            Measures.push_back(&M);
+          for (int I = 0; I < Row.Length; ++I)
+            Measures.push_back(&Space.Candidates[static_cast<std::size_t>(
+                Row.Sequence[static_cast<std::size_t>(I)])]);
+          TMeasureList List;
+          for (const TMeasure* M : Measures)
+            List.push_back(std::make_unique<TMeasure>(*M));
+          Visit(std::move(Measures), List);
+        }
+      },
+      Front);
+}
+
+// The search, its rows counted and thrown away.
+void TimeSearch(benchmark::State& State, const TExploreSpace& Space, int MaxLength, int Threads,
+                std::size_t Rows) {
+  TExploreOptions Options;
+  Options.MaxLength = MaxLength;
+  Options.Threads = Threads;
+  for (auto _ : State) {
+    std::size_t Listed = 0;
+    TPathwayFront Front;
+    ExplorePathways(
+        Space, Options, [&](std::vector<TPathwayRow>& Batch) { Listed += Batch.size(); }, Front);
+    if (Listed != Rows)
+      State.SkipWithError("the search listed another number of pathways");
+    benchmark::DoNotOptimize(Front.Rows().data());
+  }
+}
+
 struct TExploreFixture {
   TExploreSpace Space;
   std::size_t Rows = 0;
@@ -117,31 +160,14 @@ struct TExploreFixture {
   TExploreFixture() {
     const TProjectDocument Project = ExploreProject(ExploreCandidates);
     Space = BuildExploreSpace(Project, 0, ExploreLeadTime);
-    TExploreOptions Options;
-    Options.MaxLength = ExploreLength;
-    TPathwayFront Front;
-    ExplorePathways(
-        Space, Options,
-        [&](std::vector<TPathwayRow>& Listed) {
-          for (const TPathwayRow& Row : Listed) {
-            TFixed& F = Pathways.emplace_back();
-            TMeasureList List;
-            for (const TMeasure& M : Space.StartSet) {
-              F.Measures.push_back(&M);
-              List.push_back(std::make_unique<TMeasure>(M));
-            }
-            for (int I = 0; I < Row.Length; ++I) {
-              const TMeasure& M = Space.Candidates[static_cast<std::size_t>(
-                  Row.Sequence[static_cast<std::size_t>(I)])];
-              F.Measures.push_back(&M);
-              List.push_back(std::make_unique<TMeasure>(M));
-            }
-            for (int S = 0; S < ExploreScenarios; ++S)
-              F.Begins.push_back(ResolveBeginYears(List, Project.Pressures.Scenario(S),
-                                                   Space.FirstYear, Space.LastYear));
-          }
-        },
-        Front);
+    ForEachPathway(Space, ExploreLength,
+                   [&](std::vector<const TMeasure*> Measures, const TMeasureList& List) {
+                     TFixed& F = Pathways.emplace_back();
+                     F.Measures = std::move(Measures);
+                     for (int S = 0; S < ExploreScenarios; ++S)
+                       F.Begins.push_back(ResolveBeginYears(List, Project.Pressures.Scenario(S),
+                                                            Space.FirstYear, Space.LastYear));
+                   });
     Rows = Pathways.size();
   }
 };
@@ -152,19 +178,7 @@ TExploreFixture& Fixture() {
 }
 
 void Search(benchmark::State& State, int Threads) {
-  TExploreFixture& F = Fixture();
-  TExploreOptions Options;
-  Options.MaxLength = ExploreLength;
-  Options.Threads = Threads;
-  for (auto _ : State) {
-    std::size_t Rows = 0;
-    TPathwayFront Front;
-    ExplorePathways(
-        F.Space, Options, [&](std::vector<TPathwayRow>& Listed) { Rows += Listed.size(); }, Front);
-    if (Rows != F.Rows)
-      State.SkipWithError("the search listed another number of pathways");
-    benchmark::DoNotOptimize(Front.Rows().data());
-  }
+  TimeSearch(State, Fixture().Space, ExploreLength, Threads, Fixture().Rows);
 }
 
 void Explore(benchmark::State& State) {
@@ -300,32 +314,16 @@ struct TEnsembleFixture {
       Curves[M].SetY1(Drawn.Y1[M]);
       Curves[M].SetSeriesParam(Drawn.Lambda[M]);
     }
-    TExploreOptions Options;
-    Options.MaxLength = EnsembleLength;
-    TPathwayFront Front;
-    ExplorePathways(
-        Space, Options,
-        [&](std::vector<TPathwayRow>& Listed) {
-          for (const TPathwayRow& Row : Listed) {
-            TFixed& F = Pathways.emplace_back();
-            TMeasureList List;
-            for (const TMeasure& M : Space.StartSet) {
-              F.Measures.push_back(&M);
-              List.push_back(std::make_unique<TMeasure>(M));
-            }
-            for (int I = 0; I < Row.Length; ++I) {
-              const TMeasure& M = Space.Candidates[static_cast<std::size_t>(
-                  Row.Sequence[static_cast<std::size_t>(I)])];
-              F.Measures.push_back(&M);
-              List.push_back(std::make_unique<TMeasure>(M));
-            }
-            for (const TSugenoComplementFunction& Curve : Curves) {
-              const auto Begins = ResolveBeginYears(List, Curve, Space.FirstYear, Space.LastYear);
-              F.Begins.insert(F.Begins.end(), Begins.begin(), Begins.end());
-            }
-          }
-        },
-        Front);
+    ForEachPathway(Space, EnsembleLength,
+                   [&](std::vector<const TMeasure*> Measures, const TMeasureList& List) {
+                     TFixed& F = Pathways.emplace_back();
+                     F.Measures = std::move(Measures);
+                     for (const TSugenoComplementFunction& Curve : Curves) {
+                       const auto Begins =
+                           ResolveBeginYears(List, Curve, Space.FirstYear, Space.LastYear);
+                       F.Begins.insert(F.Begins.end(), Begins.begin(), Begins.end());
+                     }
+                   });
     Rows = Pathways.size();
   }
 };
@@ -336,19 +334,7 @@ TEnsembleFixture& Ensemble() {
 }
 
 void SearchEnsemble(benchmark::State& State, int Threads) {
-  TEnsembleFixture& F = Ensemble();
-  TExploreOptions Options;
-  Options.MaxLength = EnsembleLength;
-  Options.Threads = Threads;
-  for (auto _ : State) {
-    std::size_t Rows = 0;
-    TPathwayFront Front;
-    ExplorePathways(
-        F.Space, Options, [&](std::vector<TPathwayRow>& Listed) { Rows += Listed.size(); }, Front);
-    if (Rows != F.Rows)
-      State.SkipWithError("the search listed another number of pathways");
-    benchmark::DoNotOptimize(Front.Rows().data());
-  }
+  TimeSearch(State, Ensemble().Space, EnsembleLength, Threads, Ensemble().Rows);
 }
 
 void ExploreEnsemble(benchmark::State& State) {

@@ -301,11 +301,8 @@ TEST(ExploreThreads, TheOutputIsTheSameForAnyNumberOfThreads) {
   }
 }
 
-TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
-  // Over 10^8 pathways: minutes of work.
-  const TProjectDocument Project = UnevenProject(11, 4, 4);
-  TExploreSpace Space = BuildExploreSpace(Project, 0, 0);
-  ASSERT_GE(CountPathwaysAtMost(Space.Candidates.size(), 8), 100'000'000u);
+// Cancels a long search in the background on one and two threads, soon after it began.
+void ExpectCancelStopsAtOnceAndLeavesNothing(const TExploreSpace& Space) {
   for (const int Threads : {1, 2}) {
     TExploreOptions Options;
     Options.MaxLength = 8;
@@ -325,6 +322,14 @@ TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
     EXPECT_TRUE(Run.TakeRows().empty());
     EXPECT_TRUE(Run.Front().empty());
   }
+}
+
+TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
+  // Over 10^8 pathways: minutes of work.
+  const TProjectDocument Project = UnevenProject(11, 4, 4);
+  TExploreSpace Space = BuildExploreSpace(Project, 0, 0);
+  ASSERT_GE(CountPathwaysAtMost(Space.Candidates.size(), 8), 100'000'000u);
+  ExpectCancelStopsAtOnceAndLeavesNothing(Space);
 }
 
 TEST(ExploreThreads, ARunInTheBackgroundGivesTheSameRowsAndFront) {
@@ -573,22 +578,7 @@ TEST(ExploreThreads, TextAndFrontAreTheSameForAnyNumberOfThreads) {
 TEST(ExploreEnsembleRun, ACancelledRunOverTheEnsembleLeavesNoRow) {
   const TProjectDocument Project = EnsembleProject(11, TFutures::Sampled);
   const TExploreSpace Space = BuildExploreSpace(Project, 0, 0, TExploreJudge::Ensemble);
-  for (const int Threads : {1, 2}) {
-    TExploreOptions Options;
-    Options.MaxLength = 8;
-    Options.Threads = Threads;
-    TExploreRun Run(Space, Options);
-    const auto Begun = std::chrono::steady_clock::now();
-    while (Run.Progress() == 0 &&
-           std::chrono::steady_clock::now() - Begun < std::chrono::seconds(20))
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_FALSE(Run.Finished());
-    Run.Cancel();
-    EXPECT_TRUE(Run.Finished());
-    EXPECT_FALSE(Run.Completed());
-    EXPECT_TRUE(Run.TakeRows().empty());
-    EXPECT_TRUE(Run.Front().empty());
-  }
+  ExpectCancelStopsAtOnceAndLeavesNothing(Space);
   // Run to its end, the same rows and front as the search on the calling thread.
   TExploreOptions Options;
   Options.MaxLength = 2;
