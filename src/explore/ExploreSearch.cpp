@@ -25,6 +25,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -124,26 +125,52 @@ private:
   TUnit FUnit;
 };
 
-// The sums of a node by year. Under the scenarios a node needs the first five; over the
-// ensemble also the reduction of sensitivity and the running impacts.
-enum TArray {
-  Capacity,
-  Hazard,
-  Operation,
-  Investment,
-  Cumulative,
-  Sensitivity,
-  Population,
-  Assets,
-  ArrayCount
-};
+// The sums of a pathway by year, one array after another in a block. Under the scenarios a
+// node needs the first five; over the ensemble also the reduction of sensitivity.
+enum TArray { Capacity, Hazard, Operation, Investment, Cumulative, Sensitivity, ArrayCount };
 constexpr int ScenarioArrays = Sensitivity;
 
-// One future's sums of a pathway by year, where it tips, and how many candidates it built.
+// One future's node of a pathway: its sums, where it tips, and how many candidates it built.
+// Sums depend on the years the candidates begin in only, so futures in which they begin alike
+// share them.
 struct TNode {
-  const double* Arrays[ArrayCount] = {};
+  const double* Sums = nullptr;
   std::int32_t Tipping = PathwayHolds;
   std::int32_t Built = 0;
+};
+
+// A block of sums and a year the next candidate begins in: what the sums after it, and the
+// cost of a pathway ending in it, follow from.
+struct TSumsAndBegin {
+  const double* Sums;
+  std::size_t Begin;
+  bool operator==(const TSumsAndBegin&) const = default;
+};
+struct TSumsAndBeginHash {
+  std::size_t operator()(const TSumsAndBegin& Key) const {
+    return std::hash<const double*>()(Key.Sums) ^ (Key.Begin * 0x9E3779B97F4A7C15u);
+  }
+};
+
+// Blocks of sums that stay where they are until the pool is reset.
+class TBlockPool {
+public:
+  explicit TBlockPool(std::size_t BlockSize) : FBlockSize(BlockSize) {}
+  double* Next() {
+    const std::size_t Chunk = FUsed / ChunkBlocks, At = FUsed % ChunkBlocks;
+    if (Chunk == FChunks.size())
+      // Not filled: a page is touched when a block on it is written.
+      FChunks.emplace_back(new double[ChunkBlocks * FBlockSize]);
+    ++FUsed;
+    return FChunks[Chunk].get() + At * FBlockSize;
+  }
+  void Reset() { FUsed = 0; }
+
+private:
+  static constexpr std::size_t ChunkBlocks = 16;
+  std::size_t FBlockSize;
+  std::size_t FUsed = 0;
+  std::vector<std::unique_ptr<double[]>> FChunks;
 };
 
 // The start set's sums and the values the walk needs, shared read-only by every worker.
@@ -160,12 +187,11 @@ public:
         FAssetsNone(ImpactAtRisk(0, Space.AssetsAtRisk)),
         // A sum starts from +0 and never becomes -0, so adding a zero leaves it as it is.
         FNoneVanish(FPopulationNone == 0 && FAssetsNone == 0) {
-    FRoot.assign((Sensitivity + 1) * FYears, 0.0);
+    FRoot.assign(ArrayCount * FYears, 0.0);
     double* C = &FRoot[Capacity * FYears];
     double* H = &FRoot[Hazard * FYears];
     double* Op = &FRoot[Operation * FYears];
     double* Inv = &FRoot[Investment * FYears];
-    double* Cum = &FRoot[Cumulative * FYears];
     double* RS = &FRoot[Sensitivity * FYears];
     for (const TMeasure& M : Space.StartSet)
       for (std::size_t I = 0; I < FYears; ++I) {
@@ -177,22 +203,11 @@ public:
         if (InvestsIn(M, Year))
           AddInvestment(M, Inv[I]);
       }
-    RunCosts(Op, Inv, Cum, 0, FYears, Factors());
+    RunCosts(Op, Inv, &FRoot[Cumulative * FYears], 0, FYears, Factors());
     FRootNodes.resize(FFutures);
-    if (Space.OverEnsemble)
-      FRootImpacts.assign(FFutures * 2 * FYears, 0.0);
     for (std::size_t S = 0; S < FFutures; ++S) {
-      TNode& Node = FRootNodes[S];
-      for (int A = 0; A <= Sensitivity; ++A)
-        Node.Arrays[A] = &FRoot[static_cast<std::size_t>(A) * FYears];
-      Node.Tipping = FirstExcessYear(S, C, H, 0.0, 0.0, 0);
-      if (!Space.OverEnsemble)
-        continue;
-      double* Pop = &FRootImpacts[S * 2 * FYears];
-      double* Ass = Pop + FYears;
-      RunImpacts(S, C, H, RS, Pop, Ass, 0);
-      Node.Arrays[Population] = Pop;
-      Node.Arrays[Assets] = Ass;
+      FRootNodes[S].Sums = FRoot.data();
+      FRootNodes[S].Tipping = FirstExcessYear(S, C, H, 0.0, 0.0, 0);
     }
   }
 
@@ -200,11 +215,14 @@ public:
   bool OverEnsemble() const { return FSpace.OverEnsemble; }
   std::size_t Years() const { return FYears; }
   std::size_t Futures() const { return FFutures; }
-  // How many arrays a node of this search holds.
-  int Arrays() const { return FArrays; }
+  // The doubles of a block of sums.
+  std::size_t BlockSize() const { return static_cast<std::size_t>(FArrays) * FYears; }
   const TNode& Root(std::size_t S) const { return FRootNodes[S]; }
   const double* Factors() const {
     return FSpace.DiscountFactors.empty() ? nullptr : FSpace.DiscountFactors.data();
+  }
+  const double* Array(const double* Sums, TArray A) const {
+    return Sums + static_cast<std::size_t>(A) * FYears;
   }
 
   // The first year from index From on in which the sums plus a candidate's capacity and
@@ -226,73 +244,70 @@ public:
     return static_cast<std::size_t>(Begin - FSpace.FirstYear);
   }
 
-  // The running impacts in people-years and money-years from index From on, going on from
-  // index From - 1, of the sums given.
-  void RunImpacts(std::size_t S, const double* C, const double* H, const double* RS, double* Pop,
-                  double* Ass, std::size_t From) const {
-    const double* P = FSpace.Pressures[S].data();
-    double SumP = From > 0 ? Pop[From - 1] : 0, SumA = From > 0 ? Ass[From - 1] : 0;
-    for (std::size_t I = From; I < FYears; ++I) {
-      AddImpacts(ExcessBeyondCapacity(P[I], H[I], C[I]), RS[I], SumP, SumA);
-      Pop[I] = SumP;
-      Ass[I] = SumA;
+  // The sums of Parent with candidate M added last from index B on, into Own.
+  void SumsWith(const double* Parent, const TMeasure& M, std::size_t B, double* Own) const {
+    std::copy(Parent, Parent + BlockSize(), Own);
+    double* C = Own + Capacity * FYears;
+    double* H = Own + Hazard * FYears;
+    double* Op = Own + Operation * FYears;
+    // A candidate is active and ends in the last year: it counts in every year from B on.
+    for (std::size_t I = B; I < FYears; ++I)
+      AddCounted(M, C[I], H[I], Op[I]);
+    if (FArrays > Sensitivity) {
+      double* RS = Own + Sensitivity * FYears;
+      for (std::size_t I = B; I < FYears; ++I)
+        AddSensitivity(M, RS[I]);
     }
+    AddInvestment(M, Own[Investment * FYears + B]);
+    RunCosts(Op, Own + Investment * FYears, Own + Cumulative * FYears, B, FYears, Factors());
   }
 
-  // What one member makes of the parent's pathway with Last added (none: the parent's own),
-  // as EvaluateOutcome makes it of the pathway as an alternative.
-  TMemberOutcome Outcome(std::size_t S, const TNode& Parent, const TMeasure* Last) const {
-    TMemberOutcome O;
-    if (FYears == 0)
-      return O;
-    if (!Last || Parent.Tipping == PathwayHolds) { // nothing more begins
-      O.Tipping = Parent.Tipping;
-      O.Cost = Parent.Arrays[Cumulative][FYears - 1];
-      O.Population = Parent.Arrays[Population][FYears - 1];
-      O.Assets = Parent.Arrays[Assets][FYears - 1];
-      return O;
-    }
-    const std::size_t B = BeginIndex(*Last, Parent.Tipping);
-    const double AddC = Last->MeasureCopingCapacity();
-    const double AddH = Last->MeasureDecreaseHazard();
-    const double AddRS = Last->MeasureReductionSensitivity();
-    const double* C = Parent.Arrays[Capacity];
-    const double* H = Parent.Arrays[Hazard];
-    const double* RS = Parent.Arrays[Sensitivity];
-    O.Tipping = FirstExcessYear(S, C, H, AddC, AddH, B);
-    O.Cost = LastRunningCostWith(*Last, Parent.Arrays[Operation], Parent.Arrays[Investment],
-                                 Parent.Arrays[Cumulative], B, FYears, Factors());
-    double SumP = B > 0 ? Parent.Arrays[Population][B - 1] : 0;
-    double SumA = B > 0 ? Parent.Arrays[Assets][B - 1] : 0;
-    // Before the year it tips in the pathway copes: no impacts.
+  // The cost in the last year of the pathway of Sums with Last added from index B on.
+  double CostWith(const double* Sums, const TMeasure& Last, std::size_t B) const {
+    return LastRunningCostWith(Last, Array(Sums, Operation), Array(Sums, Investment),
+                               Array(Sums, Cumulative), B, FYears, Factors());
+  }
+
+  // What one member makes of the pathway of Sums with Last added from index B on (none: the
+  // pathway alone), which first has an excess in Tipping: the gated impacts in people-years
+  // and money-years, summed in year order as EvaluateOutcome sums them. Before Tipping the
+  // pathway copes, and each year adds 0 at risk.
+  void Impacts(std::size_t S, const double* Sums, const TMeasure* Last, std::int32_t Tipping,
+               double& Population, double& Assets) const {
     const std::size_t From =
-        O.Tipping == PathwayHolds ? FYears : static_cast<std::size_t>(O.Tipping - FSpace.FirstYear);
+        Tipping == PathwayHolds ? FYears : static_cast<std::size_t>(Tipping - FSpace.FirstYear);
+    double SumP = 0, SumA = 0;
     if (!FNoneVanish)
-      for (std::size_t I = B; I < From; ++I)
-        AddImpacts(0, 0, SumP, SumA);
+      for (std::size_t I = 0; I < From; ++I) {
+        SumP += FPopulationNone;
+        SumA += FAssetsNone;
+      }
+    const double AddC = Last ? Last->MeasureCopingCapacity() : 0.0;
+    const double AddH = Last ? Last->MeasureDecreaseHazard() : 0.0;
+    const double AddRS = Last ? Last->MeasureReductionSensitivity() : 0.0;
+    const double* C = Array(Sums, Capacity);
+    const double* H = Array(Sums, Hazard);
+    const double* RS = Array(Sums, Sensitivity);
     const double* P = FSpace.Pressures[S].data();
-    for (std::size_t I = From; I < FYears; ++I)
-      AddImpacts(ExcessBeyondCapacity(P[I], H[I] + AddH, C[I] + AddC), RS[I] + AddRS, SumP, SumA);
-    O.Population = SumP;
-    O.Assets = SumA;
-    return O;
+    for (std::size_t I = From; I < FYears; ++I) {
+      // Last began before the pathway tips: it counts in every year from there.
+      const double Excess = ExcessBeyondCapacity(P[I], H[I] + AddH, C[I] + AddC);
+      if (Excess > 0) {
+        const double Sensitivity = RS[I] + AddRS;
+        SumP += ImpactAtRisk(ImpactPercentage(FPopulationImpact, Excess, Sensitivity),
+                             FSpace.PopulationAtRisk);
+        SumA +=
+            ImpactAtRisk(ImpactPercentage(FAssetsImpact, Excess, Sensitivity), FSpace.AssetsAtRisk);
+      } else if (!FNoneVanish) {
+        SumP += FPopulationNone;
+        SumA += FAssetsNone;
+      }
+    }
+    Population = SumP;
+    Assets = SumA;
   }
 
 private:
-  // The gated impacts of a year with this excess, added as EvaluateOutcome adds them: the
-  // percentages at risk where the excess is above 0, else 0 at risk.
-  void AddImpacts(double Excess, double ReductionSensitivity, double& SumP, double& SumA) const {
-    if (Excess > 0) {
-      SumP += ImpactAtRisk(ImpactPercentage(FPopulationImpact, Excess, ReductionSensitivity),
-                           FSpace.PopulationAtRisk);
-      SumA += ImpactAtRisk(ImpactPercentage(FAssetsImpact, Excess, ReductionSensitivity),
-                           FSpace.AssetsAtRisk);
-    } else if (!FNoneVanish) {
-      SumP += FPopulationNone;
-      SumA += FAssetsNone;
-    }
-  }
-
   const TExploreSpace& FSpace;
   std::size_t FYears;
   std::size_t FFutures;
@@ -303,8 +318,6 @@ private:
   double FAssetsNone;
   bool FNoneVanish;
   std::vector<double> FRoot;
-  // Over the ensemble, each member's running impacts of the start set.
-  std::vector<double> FRootImpacts;
   std::vector<TNode> FRootNodes;
 };
 
@@ -324,10 +337,11 @@ public:
   TWalker(const TSearchData& Data, const TExploreOutput& Output)
       : FData(Data), FOutput(Output), FKeep(static_cast<bool>(Output.OnRows)),
         FText(Output.AppendText && Output.OnText), FFront(Output.Front != nullptr),
-        FNodes(MaxPathwayLength + 1, std::vector<TNode>(Data.Futures())),
-        FBuffers(MaxPathwayLength + 1) {
+        FNodes(MaxPathwayLength + 1, std::vector<TNode>(Data.Futures())) {
     for (std::size_t S = 0; S < Data.Futures(); ++S)
       FNodes[0][S] = Data.Root(S);
+    for (int D = 0; D <= MaxPathwayLength; ++D)
+      FPools.emplace_back(Data.BlockSize());
   }
 
   // The unit's rows in listing order, in place of what Out held; false when cancelled. Kept
@@ -373,25 +387,19 @@ private:
   }
 
   bool Walk(int Depth) {
-    if (Depth == FUnit->Level) { // only the start set alone
-      EmitRow(Depth, FNodes[static_cast<std::size_t>(Depth)], nullptr);
-      return true;
-    }
+    if (Depth == FUnit->Level) // only the start set alone
+      return EmitRow(Depth, FNodes[static_cast<std::size_t>(Depth)], nullptr);
     // Sequences whose last candidate begins under no future are left out, with their
     // extensions.
     if (!TipsSomewhere(Depth))
       return true;
-    if (Depth + 1 == FUnit->Level && FData.OverEnsemble())
-      return EmitMemberRows(Depth);
     return ForEachCandidate(Depth, [&](std::int32_t K) {
       if (Cancelled())
         return false;
       FSequence[static_cast<std::size_t>(Depth)] = K;
-      if (Depth + 1 == FUnit->Level) {
-        EmitRow(Depth + 1, FNodes[static_cast<std::size_t>(Depth)],
-                &FData.Space().Candidates[static_cast<std::size_t>(K)]);
-        return true;
-      }
+      if (Depth + 1 == FUnit->Level)
+        return EmitRow(Depth + 1, FNodes[static_cast<std::size_t>(Depth)],
+                       &FData.Space().Candidates[static_cast<std::size_t>(K)]);
       Extend(Depth, K);
       FUsed[static_cast<std::size_t>(K)] = 1;
       const bool Going = Walk(Depth + 1);
@@ -409,12 +417,11 @@ private:
     FPath[D] = K;
     FValid = D + 1;
     const TMeasure& M = FData.Space().Candidates[static_cast<std::size_t>(K)];
-    const std::size_t Years = FData.Years();
-    const auto Arrays = static_cast<std::size_t>(FData.Arrays());
-    auto& Buffer = FBuffers[D + 1];
-    // Not filled: a future whose node is its parent's never touches its room.
-    if (!Buffer)
-      Buffer.reset(new double[FData.Futures() * Arrays * Years]);
+    TBlockPool& Pool = FPools[D + 1];
+    Pool.Reset();
+    // Over the ensemble many members begin the candidate alike.
+    const bool Share = FData.OverEnsemble();
+    FShared.clear();
     for (std::size_t S = 0; S < FData.Futures(); ++S) {
       const TNode& Parent = FNodes[D][S];
       TNode& Child = FNodes[D + 1][S];
@@ -423,26 +430,17 @@ private:
         continue;
       }
       const std::size_t B = FData.BeginIndex(M, Parent.Tipping);
-      double* Own[ArrayCount] = {};
-      for (std::size_t A = 0; A < Arrays; ++A) {
-        Own[A] = &Buffer[(S * Arrays + A) * Years];
-        std::copy(Parent.Arrays[A], Parent.Arrays[A] + Years, Own[A]);
-        Child.Arrays[A] = Own[A];
+      const double*& Sums = Share ? FShared[{Parent.Sums, B}] : Child.Sums;
+      if (!Share || !Sums) {
+        double* Own = Pool.Next();
+        FData.SumsWith(Parent.Sums, M, B, Own);
+        Sums = Own;
       }
-      // A candidate is active and ends in the last year: it counts in every year from B on.
-      for (std::size_t I = B; I < Years; ++I)
-        AddCounted(M, Own[Capacity][I], Own[Hazard][I], Own[Operation][I]);
-      AddInvestment(M, Own[Investment][B]);
-      RunCosts(Own[Operation], Own[Investment], Own[Cumulative], B, Years, FData.Factors());
+      Child.Sums = Sums;
       // Before its begin the pathway copes as its parent did, which tips no earlier.
-      Child.Tipping = FData.FirstExcessYear(S, Own[Capacity], Own[Hazard], 0.0, 0.0, B);
+      Child.Tipping = FData.FirstExcessYear(S, FData.Array(Sums, Capacity),
+                                            FData.Array(Sums, Hazard), 0.0, 0.0, B);
       Child.Built = Parent.Built + 1;
-      if (Arrays > Sensitivity) {
-        for (std::size_t I = B; I < Years; ++I)
-          AddSensitivity(M, Own[Sensitivity][I]);
-        FData.RunImpacts(S, Own[Capacity], Own[Hazard], Own[Sensitivity], Own[Population],
-                         Own[Assets], B);
-      }
     }
   }
 
@@ -467,17 +465,11 @@ private:
   }
 
   // The row of the path of Length: the parents' nodes, and the last candidate added on the
-  // fly (none for the start set alone).
-  void EmitRow(int Length, const std::vector<TNode>& Parents, const TMeasure* Last) {
+  // fly (none for the start set alone). False when cancelled.
+  bool EmitRow(int Length, const std::vector<TNode>& Parents, const TMeasure* Last) {
+    if (FData.OverEnsemble())
+      return EmitMemberRow(Length, Parents, Last);
     TPathwayRow& Row = StartRow(Length);
-    if (FData.OverEnsemble()) {
-      FOutcomes.resize(Parents.size());
-      for (std::size_t S = 0; S < Parents.size(); ++S)
-        FOutcomes[S] = FData.Outcome(S, Parents[S], Last);
-      Row.Robustness = SummariseOutcomes(FOutcomes, FSummary);
-      FinishRow(Row);
-      return;
-    }
     Row.Figures.resize(Parents.size());
     const std::size_t Years = FData.Years();
     for (std::size_t S = 0; S < Parents.size(); ++S) {
@@ -486,16 +478,15 @@ private:
       if (!Last || Parent.Tipping == PathwayHolds) {
         F.Tipping = Parent.Tipping;
         F.Built = Parent.Built;
-        F.Cost = Years > 0 ? Parent.Arrays[Cumulative][Years - 1] : 0;
+        F.Cost = Years > 0 ? FData.Array(Parent.Sums, Cumulative)[Years - 1] : 0;
         continue;
       }
       const std::size_t B = FData.BeginIndex(*Last, Parent.Tipping);
-      F.Tipping =
-          FData.FirstExcessYear(S, Parent.Arrays[Capacity], Parent.Arrays[Hazard],
-                                Last->MeasureCopingCapacity(), Last->MeasureDecreaseHazard(), B);
+      F.Tipping = FData.FirstExcessYear(
+          S, FData.Array(Parent.Sums, Capacity), FData.Array(Parent.Sums, Hazard),
+          Last->MeasureCopingCapacity(), Last->MeasureDecreaseHazard(), B);
       F.Built = Parent.Built + 1;
-      F.Cost = LastRunningCostWith(*Last, Parent.Arrays[Operation], Parent.Arrays[Investment],
-                                   Parent.Arrays[Cumulative], B, Years, FData.Factors());
+      F.Cost = FData.CostWith(Parent.Sums, *Last, B);
     }
     Row.WorstTipping = Row.Figures.empty() ? PathwayHolds : Row.Figures[0].Tipping;
     Row.HighestCost = Row.Figures.empty() ? 0 : Row.Figures[0].Cost;
@@ -505,34 +496,44 @@ private:
         Row.HighestCost = F.Cost;
     }
     FinishRow(Row);
+    return true;
   }
 
-  // Over the ensemble, the rows of every candidate after the path at Depth. Member by member
-  // over the candidates, so that a member's sums are read once for all of them.
-  bool EmitMemberRows(int Depth) {
-    FChildren.clear();
-    ForEachCandidate(Depth, [&](std::int32_t K) {
-      FChildren.push_back(K);
-      return true;
-    });
-    const std::vector<TNode>& Parents = FNodes[static_cast<std::size_t>(Depth)];
-    const std::size_t N = Parents.size();
-    const auto& Candidates = FData.Space().Candidates;
-    FOutcomes.resize(FChildren.size() * N);
-    for (std::size_t S = 0; S < N; ++S) {
-      if (S % 64 == 0 && Cancelled())
+  // Over the ensemble: what each member makes of the pathway, as EvaluateOutcome makes it of
+  // the pathway as an alternative, and the figures over them.
+  bool EmitMemberRow(int Length, const std::vector<TNode>& Parents, const TMeasure* Last) {
+    const std::size_t Years = FData.Years();
+    FOutcomes.resize(Parents.size());
+    // The cost follows from the sums and the begin year alone, which many members share.
+    FCosts.clear();
+    for (std::size_t S = 0; S < Parents.size(); ++S) {
+      if (S % 256 == 255 && Cancelled())
         return false;
-      for (std::size_t J = 0; J < FChildren.size(); ++J)
-        FOutcomes[J * N + S] =
-            FData.Outcome(S, Parents[S], &Candidates[static_cast<std::size_t>(FChildren[J])]);
+      const TNode& Parent = Parents[S];
+      TMemberOutcome& O = FOutcomes[S];
+      O = TMemberOutcome();
+      if (Years == 0)
+        continue;
+      const TMeasure* Added = Parent.Tipping == PathwayHolds ? nullptr : Last;
+      if (!Added) { // nothing more begins
+        O.Tipping = Parent.Tipping;
+        O.Cost = FData.Array(Parent.Sums, Cumulative)[Years - 1];
+        FData.Impacts(S, Parent.Sums, nullptr, O.Tipping, O.Population, O.Assets);
+        continue;
+      }
+      const std::size_t B = FData.BeginIndex(*Added, Parent.Tipping);
+      O.Tipping = FData.FirstExcessYear(
+          S, FData.Array(Parent.Sums, Capacity), FData.Array(Parent.Sums, Hazard),
+          Added->MeasureCopingCapacity(), Added->MeasureDecreaseHazard(), B);
+      const auto [Cached, New] = FCosts.try_emplace({Parent.Sums, B}, 0.0);
+      if (New)
+        Cached->second = FData.CostWith(Parent.Sums, *Added, B);
+      O.Cost = Cached->second;
+      FData.Impacts(S, Parent.Sums, Added, O.Tipping, O.Population, O.Assets);
     }
-    for (std::size_t J = 0; J < FChildren.size(); ++J) {
-      FSequence[static_cast<std::size_t>(Depth)] = FChildren[J];
-      TPathwayRow& Row = StartRow(Depth + 1);
-      Row.Robustness =
-          SummariseOutcomes(std::span<const TMemberOutcome>(FOutcomes.data() + J * N, N), FSummary);
-      FinishRow(Row);
-    }
+    TPathwayRow& Row = StartRow(Length);
+    Row.Robustness = SummariseOutcomes(FOutcomes, FSummary);
+    FinishRow(Row);
     return true;
   }
 
@@ -542,7 +543,9 @@ private:
   const bool FText;
   const bool FFront;
   std::vector<std::vector<TNode>> FNodes;
-  std::vector<std::unique_ptr<double[]>> FBuffers;
+  // The sums of each depth's nodes.
+  std::vector<TBlockPool> FPools;
+  std::unordered_map<TSumsAndBegin, const double*, TSumsAndBeginHash> FShared;
   std::array<std::int32_t, MaxPathwayLength> FPath{};
   std::size_t FValid = 0;
   const TUnit* FUnit = nullptr;
@@ -551,10 +554,10 @@ private:
   TPathwayRow FScratch;
   std::vector<char> FUsed;
   std::array<std::int32_t, MaxPathwayLength> FSequence{};
-  // Over the ensemble: the candidates after a path, each one's outcome under each member, and
-  // the room their figures are worked out in.
-  std::vector<std::int32_t> FChildren;
+  // Over the ensemble: each member's outcome of a row, the costs of the row by sums and begin
+  // year, and the room the figures are worked out in.
   std::vector<TMemberOutcome> FOutcomes;
+  std::unordered_map<TSumsAndBegin, double, TSumsAndBeginHash> FCosts;
   TSummaryScratch FSummary;
 };
 

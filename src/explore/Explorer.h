@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +100,8 @@ struct TPathwayRow {
 
 // ---- objectives over the ensemble ----
 
-// The figures a front over the ensemble may weigh, in the order of their columns.
+// The figures a front over the ensemble may weigh, in the order of their columns
+// (RobustnessHeader).
 enum class TObjective {
   Holds,      // better when higher: the members in which the pathway holds
   TippingP10, // better when later; holds is later than every year
