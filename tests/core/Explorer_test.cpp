@@ -469,6 +469,13 @@ TProjectDocument EnsembleProject(unsigned Seed, TFutures Futures) {
   for (int Alt = 0; Alt < A.AlternativesCount(); ++Alt)
     for (const auto& M : A.AlternativeMeasureListAtIndex(Alt))
       M->SetMeasureReductionSensitivity(Unit(Random) * 7.3);
+  // A start set that copes for a while, so that the futures tip, and begin the candidates, in
+  // years of their own.
+  TMeasure& Start = *A.AlternativeMeasureListAtIndex(0)[0];
+  Start.SetMeasureTrigger(TMeasureTrigger::Year);
+  Start.SetMeasureActive(true);
+  Start.SetMeasureEndYear(2100);
+  Start.SetMeasureCopingCapacity(95.5);
   Project.CaseInfo.SetPopulationRangeValue(12345.6);
   Project.CaseInfo.SetAssetsRangeValue(98765.4);
   Project.CaseInfo.SetDiscountRate(2.5);
@@ -477,7 +484,7 @@ TProjectDocument EnsembleProject(unsigned Seed, TFutures Futures) {
   if (Futures == TFutures::Sampled) {
     Ensemble.Size = 23;
     Ensemble.Seed = Seed;
-    Ensemble.Y0 = {80, 120};
+    Ensemble.Y0 = {30, 80};
     Ensemble.Y1 = {200, 450};
     Ensemble.Lambda = {-0.5, 1.5};
   } else {
@@ -491,7 +498,7 @@ TProjectDocument EnsembleProject(unsigned Seed, TFutures Futures) {
       const double Rise = 0.5 + Unit(Random) * 2.5;
       for (int Year = 2015; Year <= 2110; Year += Step) {
         Points.Years.push_back(Year);
-        Points.Values.push_back(90 + (Year - 2015) * Rise + Unit(Random) * 10);
+        Points.Values.push_back(40 + (Year - 2015) * Rise + Unit(Random) * 20);
       }
     }
     Ensemble.Members = TTableMembers::FromSeries(Names, Series);
