@@ -38,7 +38,7 @@ constexpr const char* Usage =
     "       brenvoli-cli robustness IN.brenvoli\n"
     "       brenvoli-cli map IN.brenvoli OUT.svg [--captions short|code|long] [--scenario K]\n"
     "       brenvoli-cli explore IN.brenvoli [--start K] [--length N] [--lead-time D] [--front]"
-    " [--threads T]\n"
+    " [--threads T] [--ensemble [--objectives LIST]]\n"
     "       brenvoli-cli add-scenario IN.brenvoli NAME VALUES.csv OUT.brenvoli\n"
     "       brenvoli-cli add-ensemble IN.brenvoli TABLE.csv OUT.brenvoli [--name NAME]\n"
     "       brenvoli-cli add-ensemble IN.brenvoli --base K --size N --seed S [--y0 MIN:MAX]"
@@ -48,6 +48,9 @@ constexpr const char* Usage =
 
 // --help adds to the usage what the tool is, its two options and its exit codes.
 constexpr const char* Help =
+    "explore --ensemble judges each pathway over the ensemble's members instead of the named\n"
+    "scenarios; with --front, --objectives names the 2 to 4 figures the front weighs, of holds,\n"
+    "p10, p50, p90, meancost, p90cost, meanpop and meanassets (default holds,p10,meancost).\n"
     "-h, --help     show this help\n"
     "-v, --version  show the version\n"
     "Exit codes: 0 done, 1 a file or table refused, no ensemble to list, or a file not written,\n"
@@ -140,30 +143,44 @@ private:
   bool FWritten = true;
 };
 
-// Every pathway of candidate measures after alternative K's start set, CSV on stdout.
+// Whether the opened project has an ensemble; says so on standard error when it has none.
+bool HasEnsemble(const TProjectDocument& Project, const std::string& FileName) {
+  if (Project.Pressures.Ensemble())
+    return true;
+  std::cerr << "brenvoli-cli: " << FileName << " has no ensemble of futures\n";
+  return false;
+}
+
+// Every pathway of candidate measures after alternative K's start set, CSV on stdout: judged
+// under the named scenarios, or with --ensemble over the ensemble's members.
 int ExploreCommand(const std::vector<std::string>& Args) {
   std::vector<std::string> Files;
   std::string StartText = "0";
   int Length = 3, LeadTime = 0, Threads = ProcessorCount();
-  bool FrontOnly = false;
+  bool FrontOnly = false, OverEnsemble = false;
+  std::optional<std::string> ObjectivesText;
   for (std::size_t I = 1; I < Args.size(); ++I) {
     const std::string& Arg = Args[I];
-    if (Arg == "--front") {
-      FrontOnly = true;
+    if (Arg == "--front" || Arg == "--ensemble") {
+      (Arg == "--front" ? FrontOnly : OverEnsemble) = true;
       continue;
     }
     if (Arg.rfind("--", 0) == 0 && Arg != "--start" && Arg != "--length" && Arg != "--lead-time" &&
-        Arg != "--threads")
+        Arg != "--threads" && Arg != "--objectives")
       return UsageError("unknown option '" + Arg + "'");
     if (Arg.rfind("--", 0) != 0) {
       Files.push_back(Arg);
       continue;
     }
     if (I + 1 >= Args.size())
-      return UsageError(Arg + " needs a number");
+      return UsageError(Arg + (Arg == "--objectives" ? " needs a list" : " needs a number"));
     const std::string& Text = Args[++I];
     if (Arg == "--start") {
       StartText = Text;
+      continue;
+    }
+    if (Arg == "--objectives") {
+      ObjectivesText = Text;
       continue;
     }
     const auto Value = WholeArgument(Text);
@@ -182,6 +199,18 @@ int ExploreCommand(const std::vector<std::string>& Args) {
   const auto Start = WholeArgument(StartText);
   if (!Start)
     return UsageError("the start alternative '" + StartText + "' is not a whole number");
+  TExploreOptions Options;
+  Options.MaxLength = Length;
+  Options.Threads = Threads;
+  if (ObjectivesText) {
+    if (!OverEnsemble)
+      return UsageError("--objectives weighs the figures over the ensemble: add --ensemble");
+    std::string Problem;
+    const auto Objectives = ParseObjectives(*ObjectivesText, Problem);
+    if (!Objectives)
+      return UsageError(Problem);
+    Options.Objectives = *Objectives;
+  }
   TFileError Error;
   const std::optional<TProjectDocument> Project = Open(Files[0], Error);
   if (!Project)
@@ -190,27 +219,31 @@ int ExploreCommand(const std::vector<std::string>& Args) {
   if (*Start < 0 || *Start >= Count)
     return UsageError("the start alternative '" + StartText + "' is not one of the file's " +
                       "alternatives 0.." + std::to_string(Count - 1));
+  if (OverEnsemble && !HasEnsemble(*Project, Files[0]))
+    return 1;
 
-  const TExploreSpace Space = BuildExploreSpace(*Project, *Start, LeadTime);
+  const TExploreSpace Space =
+      BuildExploreSpace(*Project, *Start, LeadTime,
+                        OverEnsemble ? TExploreJudge::Ensemble : TExploreJudge::Scenarios);
   TStdoutLines Out;
   Out.Text() = ExploreCsvLine(ExploreHeader(Space));
-  TExploreOptions Options;
-  Options.MaxLength = Length;
-  Options.Threads = Threads;
   TPathwayFront Front;
-  ExplorePathways(
-      Space, Options,
-      [&](std::vector<TPathwayRow>& Rows) {
-        if (FrontOnly)
-          return;
-        for (const TPathwayRow& Row : Rows)
-          Out.Text() += ExploreCsvLine(ExploreRowTexts(Space, Row));
-        Out.Flush();
-      },
-      Front);
-  if (FrontOnly)
-    for (const TPathwayRow& Row : Front.Rows())
-      Out.Text() += ExploreCsvLine(ExploreRowTexts(Space, Row));
+  TExploreOutput Output;
+  if (FrontOnly) {
+    Output.Front = &Front;
+  } else {
+    // Each row is written by the thread that found it.
+    Output.AppendText = [&Space](const TPathwayRow& Row, std::string& Text) {
+      AppendExploreCsvLine(Space, Row, Text);
+    };
+    Output.OnText = [&Out](std::string& Text) {
+      Out.Text() += Text;
+      Out.Flush();
+    };
+  }
+  ExplorePathways(Space, Options, Output);
+  for (const TPathwayRow& Row : Front.Rows())
+    AppendExploreCsvLine(Space, Row, Out.Text());
   return Out.Finish();
 }
 
@@ -552,10 +585,8 @@ int RunCommand(std::vector<std::string> Args) {
     const std::optional<TProjectDocument> Project = Open(Args[1], Error);
     if (!Project)
       return Failure(Error);
-    if (!Project->Pressures.Ensemble()) {
-      std::cerr << "brenvoli-cli: " << Args[1] << " has no ensemble of futures\n";
+    if (!HasEnsemble(*Project, Args[1]))
       return 1;
-    }
     const std::string Lines = CsvLines(RobustnessTextTable(*Project, ComputeRobustness(*Project)));
     std::fwrite(Lines.data(), 1, Lines.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -23,7 +23,8 @@ public:
   bool Finished() const { return FFinished.load(); }
   // Whether it ran to its end; the front is then complete.
   bool Completed() const { return FCompleted.load(); }
-  // Only once Completed.
+  // Only once Completed: under the scenarios on the highest cost and the worst tipping year,
+  // over the ensemble on the options' objectives.
   const std::vector<TPathwayRow>& Front() const { return FFront.Rows(); }
   // Stops the search and waits for it; what it found is dropped.
   void Cancel();

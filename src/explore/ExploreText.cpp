@@ -6,6 +6,11 @@
 
 std::vector<std::string> ExploreHeader(const TExploreSpace& Space) {
   std::vector<std::string> Header{"Pathway", "Measures"};
+  if (Space.OverEnsemble) {
+    for (std::string& Column : RobustnessHeader())
+      Header.push_back(std::move(Column));
+    return Header;
+  }
   for (const std::string& Name : Space.ScenarioNames) {
     Header.push_back(Name + ": tipping");
     Header.push_back(Name + ": cost");
@@ -16,8 +21,9 @@ std::vector<std::string> ExploreHeader(const TExploreSpace& Space) {
   return Header;
 }
 
-std::string PathwayText(const TExploreSpace& Space, const TPathwayRow& Row) {
-  std::string Text;
+namespace {
+
+void AppendPathwayText(const TExploreSpace& Space, const TPathwayRow& Row, std::string& Text) {
   for (std::size_t I = 0; I < Space.StartSet.size(); ++I) {
     if (I > 0)
       Text += " + ";
@@ -29,23 +35,57 @@ std::string PathwayText(const TExploreSpace& Space, const TPathwayRow& Row) {
     Text += Space.Candidates[static_cast<std::size_t>(Row.Sequence[static_cast<std::size_t>(I)])]
                 .MeasureCaption();
   }
+}
+
+// Each field of the row's line in turn, as text. The one home of what a row shows, for the
+// table's cells and the command's lines alike.
+template <class TVisit>
+void VisitRowTexts(const TExploreSpace& Space, const TPathwayRow& Row, TVisit&& Visit) {
+  std::string Pathway;
+  AppendPathwayText(Space, Row, Pathway);
+  Visit(std::string_view(Pathway));
+  Visit(std::string_view(std::to_string(Row.Length)));
+  if (Space.OverEnsemble) {
+    for (const std::string& Text : RobustnessTexts(Row.Robustness))
+      Visit(std::string_view(Text));
+    return;
+  }
+  for (const TPathwayFigures& F : Row.Figures) {
+    Visit(std::string_view(TippingText(F.Tipping)));
+    Visit(FixedChars(F.Cost, 2).View());
+    Visit(std::string_view(std::to_string(F.Built)));
+  }
+  Visit(std::string_view(TippingText(Row.WorstTipping)));
+  Visit(FixedChars(Row.HighestCost, 2).View());
+}
+
+} // namespace
+
+std::string PathwayText(const TExploreSpace& Space, const TPathwayRow& Row) {
+  std::string Text;
+  AppendPathwayText(Space, Row, Text);
   return Text;
 }
 
 std::vector<std::string> ExploreRowTexts(const TExploreSpace& Space, const TPathwayRow& Row) {
-  std::vector<std::string> Fields{PathwayText(Space, Row), std::to_string(Row.Length)};
-  for (const TPathwayFigures& F : Row.Figures) {
-    Fields.push_back(TippingText(F.Tipping));
-    Fields.push_back(FormatFloat2(F.Cost));
-    Fields.push_back(std::to_string(F.Built));
-  }
-  Fields.push_back(TippingText(Row.WorstTipping));
-  Fields.push_back(FormatFloat2(Row.HighestCost));
+  std::vector<std::string> Fields;
+  VisitRowTexts(Space, Row, [&](std::string_view Text) { Fields.emplace_back(Text); });
   return Fields;
 }
 
 std::string ExploreCsvLine(std::vector<std::string> Fields) {
   return CsvLines(TTextTable{std::move(Fields)});
+}
+
+void AppendExploreCsvLine(const TExploreSpace& Space, const TPathwayRow& Row, std::string& Out) {
+  bool First = true;
+  VisitRowTexts(Space, Row, [&](std::string_view Text) {
+    if (!First)
+      Out += ',';
+    First = false;
+    AppendCsvField(Text, Out);
+  });
+  Out += "\r\n";
 }
 
 bool SaveExploreTable(const TExploreSpace& Space, const std::vector<TPathwayRow>& Rows,
@@ -55,7 +95,7 @@ bool SaveExploreTable(const TExploreSpace& Space, const std::vector<TPathwayRow>
     return false;
   std::string Out = ExploreCsvLine(ExploreHeader(Space));
   for (const TPathwayRow& Row : Rows) {
-    Out += ExploreCsvLine(ExploreRowTexts(Space, Row));
+    AppendExploreCsvLine(Space, Row, Out);
     if (Out.size() > (std::size_t{1} << 16)) {
       Writer.Write(Out);
       Out.clear();

@@ -57,6 +57,10 @@ inline void AddCounted(const TMeasure& M, double& Capacity, double& DecreaseHaza
   AddCoping(M, Capacity, DecreaseHazard);
   Operational += M.MeasureOperationCosts();
 }
+// Its reduction of sensitivity: what lessens the impacts of a year that does not cope.
+inline void AddSensitivity(const TMeasure& M, double& ReductionSensitivity) {
+  ReductionSensitivity += M.MeasureReductionSensitivity();
+}
 // Its investment, in the year InvestsIn holds.
 inline void AddInvestment(const TMeasure& M, double& Investment) {
   Investment += M.MeasureInvestmentCosts();

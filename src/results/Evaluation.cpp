@@ -3,12 +3,6 @@
 
 namespace {
 
-double Impact(const TFunction* Function, double Excess, double ReductionSensitivity) {
-  const double Percentage = Function ? Function->CalculateYValue(Excess) : 0;
-  const double P = Percentage - ReductionSensitivity;
-  return P >= 0 ? P : 0;
-}
-
 // Every step but the cumulative costs. Measures: the alternative's as the source takes them.
 TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, const TMeasureList& Measures,
                                   int Year, TImpactRule Rule) {
@@ -30,8 +24,9 @@ TYearEvaluation EvaluateYearAlone(const TEvaluationSource& Source, const TMeasur
   E.Excess = Excess > 0 ? Excess : 0;
 
   if (Rule == TImpactRule::Ungated || E.Excess > 0) {
-    E.PopulationImpact = Impact(Source.PopulationImpact, E.Excess, E.ReductionSensitivity);
-    E.AssetsImpact = Impact(Source.AssetsImpact, E.Excess, E.ReductionSensitivity);
+    E.PopulationImpact =
+        ImpactPercentage(Source.PopulationImpact, E.Excess, E.ReductionSensitivity);
+    E.AssetsImpact = ImpactPercentage(Source.AssetsImpact, E.Excess, E.ReductionSensitivity);
   }
   return E;
 }

@@ -27,6 +27,15 @@ struct TYearEvaluation {
 // Ungated: impacts whatever the excess (comparison by year, dashboard readout).
 enum class TImpactRule { Gated, Ungated };
 
+// A year's impact in percent: the function's percentage at the excess less the reduction of
+// sensitivity, never below 0; 0 without a function.
+inline double ImpactPercentage(const TFunction* Function, double Excess,
+                               double ReductionSensitivity) {
+  const double Percentage = Function ? Function->CalculateYValue(Excess) : 0;
+  const double P = Percentage - ReductionSensitivity;
+  return P >= 0 ? P : 0;
+}
+
 TYearEvaluation EvaluateYear(const TEvaluationSource& Source, int Alternative, int Year,
                              TImpactRule Rule);
 // FirstYear .. LastYear in ascending order; empty when LastYear < FirstYear.

@@ -34,23 +34,28 @@ TMemberOutcome EvaluateOutcome(const TProjectDocument& Project, int Alternative,
     if (Out.Tipping == HoldsThroughout && E.Excess > 0)
       Out.Tipping = E.Year;
     Costs.push_back(E.YearlyCosts);
-    Out.Population += E.PopulationImpact * PopulationAtRisk / 100;
-    Out.Assets += E.AssetsImpact * AssetsAtRisk / 100;
+    Out.Population += ImpactAtRisk(E.PopulationImpact, PopulationAtRisk);
+    Out.Assets += ImpactAtRisk(E.AssetsImpact, AssetsAtRisk);
   }
   Out.Cost = PresentValue(Costs.data(), Costs.size(), Project.CaseInfo.DiscountRate());
   return Out;
 }
 
 TRobustness SummariseOutcomes(const std::vector<TMemberOutcome>& Outcomes) {
+  TSummaryScratch Scratch;
+  return SummariseOutcomes(Outcomes, Scratch);
+}
+
+TRobustness SummariseOutcomes(std::span<const TMemberOutcome> Outcomes, TSummaryScratch& Scratch) {
   TRobustness R;
   R.Members = static_cast<int>(Outcomes.size());
   if (Outcomes.empty())
     return R;
   const std::size_t N = Outcomes.size();
-  std::vector<std::int32_t> Tippings;
-  std::vector<double> Costs;
-  Tippings.reserve(N);
-  Costs.reserve(N);
+  std::vector<std::int32_t>& Tippings = Scratch.Tippings;
+  std::vector<double>& Costs = Scratch.Costs;
+  Tippings.clear();
+  Costs.clear();
   double CostSum = 0, PopulationSum = 0, AssetsSum = 0;
   for (const TMemberOutcome& O : Outcomes) {
     R.Holding += O.Tipping == HoldsThroughout ? 1 : 0;
@@ -68,12 +73,15 @@ TRobustness SummariseOutcomes(const std::vector<TMemberOutcome>& Outcomes) {
   const std::array<std::size_t, 3> Ranks = {NearestRank(10, N), NearestRank(50, N),
                                             NearestRank(90, N)};
   std::array<std::int32_t, 3> Years{};
-  std::vector<std::int32_t> TippingScratch(N);
-  SelectRanks<std::int32_t>(Tippings, TippingScratch, Ranks, Years);
+  Scratch.TippingScratch.resize(N);
+  SelectRanks<std::int32_t>(Tippings, Scratch.TippingScratch, Ranks, Years);
   R.TippingP10 = Years[0];
   R.TippingP50 = Years[1];
   R.TippingP90 = Years[2];
-  R.P90Cost = NearestRankPercentile<double>(Costs, 90);
+  Scratch.CostScratch.resize(N);
+  const std::size_t CostRank = NearestRank(90, N);
+  SelectRanks<double>(Costs, Scratch.CostScratch, std::span<const std::size_t>(&CostRank, 1),
+                      std::span<double>(&R.P90Cost, 1));
   return R;
 }
 
@@ -120,22 +128,41 @@ std::string TippingText(std::int32_t Year) {
   return Year == HoldsThroughout ? std::string("holds") : std::to_string(Year);
 }
 
+std::vector<std::string> RobustnessHeader() {
+  return {"Holds [%]",
+          "Tipping P10",
+          "Tipping P50",
+          "Tipping P90",
+          "Mean cost",
+          "P90 cost",
+          "Mean population impact",
+          "Mean assets impact"};
+}
+
+std::vector<std::string> RobustnessTexts(const TRobustness& R, char DecimalSeparator) {
+  const double Holds = R.Members > 0 ? 100.0 * R.Holding / R.Members : 0;
+  return {std::string(FixedChars(Holds, 1, DecimalSeparator).View()),
+          TippingText(R.TippingP10),
+          TippingText(R.TippingP50),
+          TippingText(R.TippingP90),
+          FormatFloat2(R.MeanCost, DecimalSeparator),
+          FormatFloat2(R.P90Cost, DecimalSeparator),
+          FormatFloat2(R.MeanPopulation, DecimalSeparator),
+          FormatFloat2(R.MeanAssets, DecimalSeparator)};
+}
+
 std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument& Project,
                                                           const std::vector<TRobustness>& Rows,
                                                           char DecimalSeparator) {
   std::vector<std::vector<std::string>> Table;
-  Table.push_back({"Alternative", "Holds [%]", "Tipping P10", "Tipping P50", "Tipping P90",
-                   "Mean cost", "P90 cost", "Mean population impact", "Mean assets impact"});
+  std::vector<std::string>& Header = Table.emplace_back(std::vector<std::string>{"Alternative"});
+  for (std::string& Column : RobustnessHeader())
+    Header.push_back(std::move(Column));
   for (std::size_t A = 0; A < Rows.size(); ++A) {
-    const TRobustness& R = Rows[A];
-    const double Holds = R.Members > 0 ? 100.0 * R.Holding / R.Members : 0;
-    Table.push_back({Project.Measures.AlternativeName(static_cast<int>(A)),
-                     std::string(FixedChars(Holds, 1, DecimalSeparator).View()),
-                     TippingText(R.TippingP10), TippingText(R.TippingP50),
-                     TippingText(R.TippingP90), FormatFloat2(R.MeanCost, DecimalSeparator),
-                     FormatFloat2(R.P90Cost, DecimalSeparator),
-                     FormatFloat2(R.MeanPopulation, DecimalSeparator),
-                     FormatFloat2(R.MeanAssets, DecimalSeparator)});
+    std::vector<std::string>& Line = Table.emplace_back(
+        std::vector<std::string>{Project.Measures.AlternativeName(static_cast<int>(A))});
+    for (std::string& Text : RobustnessTexts(Rows[A], DecimalSeparator))
+      Line.push_back(std::move(Text));
   }
   return Table;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,17 @@ struct TRobustness {
   double P90Cost = 0;
   double MeanPopulation = 0;
   double MeanAssets = 0;
+  bool operator==(const TRobustness&) const = default;
 };
 
 // The present value of Count yearly costs from the first year: each multiplied by
 // (1 + Rate / 100)^-(years after the first), or by 1 at a rate of 0, summed in order from 0.
 double PresentValue(const double* YearlyCosts, std::size_t Count, double Rate);
+
+// The people (or money) a percentage of those at risk stands for: multiplied, then divided by 100.
+inline double ImpactAtRisk(double Percentage, double AtRisk) {
+  return Percentage * AtRisk / 100;
+}
 
 // The outcome of the alternative under one pressure, its tipping measures resolved for it.
 TMemberOutcome EvaluateOutcome(const TProjectDocument& Project, int Alternative,
@@ -52,12 +59,23 @@ TMemberOutcome EvaluateOutcome(const TProjectDocument& Project, int Alternative,
 
 // The figures of outcomes in member order.
 TRobustness SummariseOutcomes(const std::vector<TMemberOutcome>& Outcomes);
+// The room the figures are worked out in, kept by a caller that summarises many times.
+struct TSummaryScratch {
+  std::vector<std::int32_t> Tippings, TippingScratch;
+  std::vector<double> Costs, CostScratch;
+};
+TRobustness SummariseOutcomes(std::span<const TMemberOutcome> Outcomes, TSummaryScratch& Scratch);
 
 // Every alternative over the project's ensemble, in order; the project must have one. Stops
 // early, with what it has, when Cancel is set.
 std::vector<TRobustness> ComputeRobustness(const TProjectDocument& Project,
                                            const std::atomic<bool>* Cancel = nullptr);
 
+// The columns of the figures, as the table heads them after the alternative's name.
+std::vector<std::string> RobustnessHeader();
+// One alternative's figures as the table writes them, in the header's order, with that
+// decimal separator.
+std::vector<std::string> RobustnessTexts(const TRobustness& Row, char DecimalSeparator = '.');
 // The table as text: a header, then one row per alternative; figures with that separator.
 std::vector<std::vector<std::string>> RobustnessTextTable(const TProjectDocument& Project,
                                                           const std::vector<TRobustness>& Rows,

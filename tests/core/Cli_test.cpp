@@ -801,15 +801,14 @@ TEST_F(CliTest, RiverEnsembleExampleHoldsAProjectionAndFiveHundredFutures) {
   EXPECT_EQ(Listed.Out.rfind("Year,Future 1,Future 2,", 0), 0u);
 }
 
-TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
+namespace {
+
+// river.brenvoli with 25 futures sampled around its scenario.
+std::optional<TProjectDocument> RiverWithEnsemble() {
   TFileError Error;
   std::optional<TProjectDocument> Project = ReadProjectFile(TProjectDocument(), River, Error);
-  ASSERT_TRUE(Project);
-  const TRun Without = RunCli("robustness " + River, Err);
-  EXPECT_EQ(Without.ExitCode, 1);
-  EXPECT_EQ(Without.Out, "");
-  EXPECT_NE(Slurp(Err).find("no ensemble"), std::string::npos);
-
+  if (!Project)
+    return Project;
   TEnsemble Ensemble;
   Ensemble.Size = 25;
   Ensemble.Seed = 3;
@@ -818,6 +817,20 @@ TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
   Ensemble.Y1 = {Base.Y1() * 0.8, Base.Y1() * 1.3};
   Ensemble.Lambda = {Base.SeriesParam(), Base.SeriesParam()};
   Project->Pressures.SetEnsemble(Ensemble);
+  return Project;
+}
+
+} // namespace
+
+TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
+  TFileError Error;
+  std::optional<TProjectDocument> Project = RiverWithEnsemble();
+  ASSERT_TRUE(Project);
+  const TRun Without = RunCli("robustness " + River, Err);
+  EXPECT_EQ(Without.ExitCode, 1);
+  EXPECT_EQ(Without.Out, "");
+  EXPECT_NE(Slurp(Err).find("no ensemble"), std::string::npos);
+
   ASSERT_TRUE(WriteProjectFile(*Project, Path("e.brenvoli"), Error));
   const TRun With = RunCli("robustness " + Path("e.brenvoli"), Err);
   EXPECT_EQ(With.ExitCode, 0);
@@ -846,5 +859,121 @@ TEST_F(CliTest, RobustnessWritesTheTableOfTheEnsembleOrRefusesAProjectWithout) {
     const TRun Usage = RunCli(Wrong, Err);
     EXPECT_EQ(Usage.ExitCode, 2) << Wrong;
     EXPECT_EQ(Usage.Out, "") << Wrong;
+  }
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> Out;
+  for (std::size_t From = 0; From < Text.size();) {
+    const std::size_t End = Text.find("\r\n", From);
+    Out.push_back(Text.substr(From, End - From));
+    From = End == std::string::npos ? Text.size() : End + 2;
+  }
+  return Out;
+}
+
+} // namespace
+
+// Each row over the ensemble is the robustness table's line of the pathway added as an
+// alternative; the output is the same on any number of threads, and --front keeps the rows no
+// row dominates on the objectives chosen.
+TEST_F(CliTest, ExploreOverTheEnsembleWritesEachPathwaysRobustness) {
+  std::optional<TProjectDocument> Project = RiverWithEnsemble();
+  ASSERT_TRUE(Project);
+  TFileError Error;
+  ASSERT_TRUE(WriteProjectFile(*Project, Path("e.brenvoli"), Error));
+  const std::string Call = "explore " + Path("e.brenvoli") + " --ensemble --length 2";
+  const TRun Listed = RunCli(Call, Err);
+  ASSERT_EQ(Listed.ExitCode, 0) << Slurp(Err);
+  EXPECT_EQ(Slurp(Err), "");
+  const std::vector<std::string> Explored = Lines(Listed.Out);
+  EXPECT_EQ(Explored[0], "Pathway,Measures,Holds [%],Tipping P10,Tipping P50,Tipping P90,"
+                         "Mean cost,P90 cost,Mean population impact,Mean assets impact");
+
+  // Every pathway added to the project as an alternative, then the robustness table.
+  const TExploreSpace Space = BuildExploreSpace(*Project, 0, 0, TExploreJudge::Ensemble);
+  std::vector<TPathwayRow> Rows;
+  TPathwayFront Unused;
+  TExploreOptions Options;
+  Options.MaxLength = 2;
+  ExplorePathways(
+      Space, Options,
+      [&](std::vector<TPathwayRow>& Batch) { Rows.insert(Rows.end(), Batch.begin(), Batch.end()); },
+      Unused);
+  ASSERT_EQ(Explored.size(), Rows.size() + 1);
+  ASSERT_GT(Rows.size(), 20u);
+  TProjectDocument Added = *Project;
+  std::vector<int> Alternatives;
+  for (const TPathwayRow& Row : Rows)
+    Alternatives.push_back(AddPathwayAlternative(Added.Measures, Space, Row));
+  ASSERT_TRUE(WriteProjectFile(Added, Path("added.brenvoli"), Error));
+  const TRun Robustness = RunCli("robustness " + Path("added.brenvoli"), Err);
+  ASSERT_EQ(Robustness.ExitCode, 0);
+  const std::vector<std::string> Table = Lines(Robustness.Out);
+  for (std::size_t I = 0; I < Rows.size(); ++I) {
+    const std::string Name = CsvField(PathwayText(Space, Rows[I]));
+    const std::string& Line = Table[static_cast<std::size_t>(Alternatives[I]) + 1];
+    ASSERT_EQ(Line.rfind(Name + ",", 0), 0u) << Line;
+    const std::string Prefix = Name + "," + std::to_string(Rows[I].Length) + ",";
+    ASSERT_EQ(Explored[I + 1].rfind(Prefix, 0), 0u) << Explored[I + 1];
+    EXPECT_EQ(Explored[I + 1].substr(Prefix.size()), Line.substr(Name.size() + 1));
+  }
+
+  // The front on three objectives, as the core makes it.
+  Options.Objectives = {TObjective::MeanPopulation, TObjective::P90Cost, TObjective::TippingP10};
+  TPathwayFront Front;
+  ExplorePathways(
+      Space, Options, [](std::vector<TPathwayRow>&) {}, Front);
+  std::string Fronted = Explored[0] + "\r\n";
+  for (const TPathwayRow& Row : Front.Rows())
+    Fronted += ExploreCsvLine(ExploreRowTexts(Space, Row));
+  ASSERT_GT(Front.Rows().size(), 1u);
+  ASSERT_LT(Front.Rows().size(), Rows.size());
+  for (const std::string Threads : {" --threads 1", " --threads 2", " --threads 7"}) {
+    SCOPED_TRACE(Threads);
+    EXPECT_EQ(RunCli(Call + Threads, Err).Out, Listed.Out);
+    // Without --front the objectives change nothing.
+    EXPECT_EQ(RunCli(Call + Threads + " --objectives p50,meanassets", Err).Out, Listed.Out);
+    const TRun Best = RunCli(Call + Threads + " --front --objectives meanpop,p90cost,p10", Err);
+    EXPECT_EQ(Best.ExitCode, 0);
+    EXPECT_EQ(Best.Out, Fronted);
+  }
+}
+
+TEST_F(CliTest, ExploreOverTheEnsembleRefusesWrongCallsAndAProjectWithoutOne) {
+  std::optional<TProjectDocument> Project = RiverWithEnsemble();
+  ASSERT_TRUE(Project);
+  TFileError Error;
+  ASSERT_TRUE(WriteProjectFile(*Project, Path("e.brenvoli"), Error));
+  const std::string Calls[] = {
+      "explore RIVER --objectives holds,p10",       // without --ensemble
+      "explore ENS --front --objectives holds,p10", // the same on a project with one
+      "explore ENS --ensemble --objectives",        // no list
+      "explore ENS --ensemble --objectives holds",  // fewer than 2
+      "explore ENS --ensemble --objectives holds,p10,p50,p90,meancost", // more than 4
+      "explore ENS --ensemble --objectives holds,p10,holds",            // repeated
+      "explore ENS --ensemble --objectives holds,P10",                  // unknown: upper case
+      "explore ENS --ensemble --objectives holds,cost",                 // unknown
+      "explore ENS --ensemble --objectives 'holds, p10'",               // a space
+      "explore ENS --ensemble --objectives holds,,p10",                 // an empty name
+      "explore ENS --ensemble --objectives ''",                         // nothing
+      "explore ENS --ensemble=yes",
+  };
+  for (const std::string& Call : Calls) {
+    SCOPED_TRACE(Call);
+    const TRun Result = RunCli(Expand(Call, {{"RIVER", River}, {"ENS", Path("e.brenvoli")}}), Err);
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_NE(Slurp(Err).find("usage:"), std::string::npos);
+  }
+  for (const std::string Options :
+       {" --ensemble", " --ensemble --front --objectives p90,meanpop"}) {
+    SCOPED_TRACE(Options);
+    const TRun Without = RunCli("explore " + River + Options, Err);
+    EXPECT_EQ(Without.ExitCode, 1);
+    EXPECT_EQ(Without.Out, "");
+    EXPECT_EQ(Slurp(Err), "brenvoli-cli: " + River + " has no ensemble of futures\n");
   }
 }

@@ -8,6 +8,7 @@
 #include "results/Tipping.h"
 
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -300,11 +301,8 @@ TEST(ExploreThreads, TheOutputIsTheSameForAnyNumberOfThreads) {
   }
 }
 
-TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
-  // Over 10^8 pathways: minutes of work.
-  const TProjectDocument Project = UnevenProject(11, 4, 4);
-  TExploreSpace Space = BuildExploreSpace(Project, 0, 0);
-  ASSERT_GE(CountPathwaysAtMost(Space.Candidates.size(), 8), 100'000'000u);
+// Cancels a long search in the background on one and two threads, soon after it began.
+void ExpectCancelStopsAtOnceAndLeavesNothing(const TExploreSpace& Space) {
   for (const int Threads : {1, 2}) {
     TExploreOptions Options;
     Options.MaxLength = 8;
@@ -324,6 +322,14 @@ TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
     EXPECT_TRUE(Run.TakeRows().empty());
     EXPECT_TRUE(Run.Front().empty());
   }
+}
+
+TEST(ExploreThreads, ACancelledRunStopsAtOnceAndLeavesNothing) {
+  // Over 10^8 pathways: minutes of work.
+  const TProjectDocument Project = UnevenProject(11, 4, 4);
+  TExploreSpace Space = BuildExploreSpace(Project, 0, 0);
+  ASSERT_GE(CountPathwaysAtMost(Space.Candidates.size(), 8), 100'000'000u);
+  ExpectCancelStopsAtOnceAndLeavesNothing(Space);
 }
 
 TEST(ExploreThreads, ARunInTheBackgroundGivesTheSameRowsAndFront) {
@@ -372,3 +378,241 @@ TEST(ExploreFigures, DiscountedCostsAreThePresentValueOfThePathwayAddedAsAnAlter
     EXPECT_EQ(Row.HighestCost, Highest);
   }
 }
+
+// ---- over the ensemble ----
+
+namespace {
+
+TPathwayRow FiguresRow(int Holding, std::int32_t P10, double MeanCost) {
+  TPathwayRow Row;
+  Row.Robustness.Members = 10;
+  Row.Robustness.Holding = Holding;
+  Row.Robustness.TippingP10 = P10;
+  Row.Robustness.MeanCost = MeanCost;
+  return Row;
+}
+
+// On holds, P10 and mean cost, worked by hand.
+TEST(ExploreEnsembleFront, DominanceWeighsTheChosenObjectivesOnTheirExactValues) {
+  const TPathwayRow A = FiguresRow(8, 2050, 100);
+  const TPathwayRow Tie = FiguresRow(8, 2050, 100);
+  const TPathwayRow EarlierP10 = FiguresRow(8, 2049, 100);
+  const TPathwayRow HoldsMore = FiguresRow(9, 2040, 90);
+  const TPathwayRow P10Holds = FiguresRow(7, PathwayHolds, 100);
+  const TPathwayRow Worse = FiguresRow(7, 2040, 100.004);
+  // Writes "100.00" as A does, yet costs more.
+  const TPathwayRow Dearer = FiguresRow(8, 2050, std::nextafter(100.0, 200.0));
+  const struct {
+    const char* Case;
+    const TPathwayRow &X, &Y;
+    bool Dominates;
+  } Cases[] = {
+      {"a tie dominates neither way", A, Tie, false},
+      {"an earlier P10 alone", A, EarlierP10, true},
+      {"the earlier one does not dominate back", EarlierP10, A, false},
+      {"better holds, earlier P10", HoldsMore, A, false},
+      {"later P10, fewer holds", A, HoldsMore, false},
+      {"holds is later than every year", P10Holds, A, false},
+      {"and A holds in more members", A, P10Holds, false},
+      {"no worse in any, better in all", HoldsMore, Worse, true},
+      {"the exact cost, not its text", A, Dearer, true},
+  };
+  const TObjectives Objectives = {TObjective::Holds, TObjective::TippingP10, TObjective::MeanCost};
+  for (const auto& C : Cases)
+    EXPECT_EQ(Dominates(C.X, C.Y, Objectives), C.Dominates) << C.Case;
+
+  TPathwayFront Front(Objectives);
+  const TPathwayRow* Offered[] = {&A, &Tie, &EarlierP10, &HoldsMore, &P10Holds, &Worse, &Dearer};
+  for (std::size_t I = 0; I < std::size(Offered); ++I) {
+    TPathwayRow Row = *Offered[I];
+    Row.Number = I;
+    Front.Offer(Row);
+  }
+  std::vector<std::uint64_t> Kept;
+  for (const TPathwayRow& Row : Front.Rows())
+    Kept.push_back(Row.Number);
+  EXPECT_EQ(Kept, (std::vector<std::uint64_t>{0, 1, 3, 4})); // the tie stays with A
+
+  // Cost alone against P90: the earlier P10 no longer counts.
+  EXPECT_FALSE(Dominates(A, EarlierP10, {TObjective::TippingP90, TObjective::MeanCost}));
+}
+
+TEST(ExploreEnsembleFront, ObjectivesAreReadByTheirNamesInTheOrderGiven) {
+  std::string Problem;
+  const struct {
+    const char* Text;
+    TObjectives Objectives;
+  } Accepted[] = {
+      {"holds,p10,meancost", DefaultObjectives},
+      {"meanassets,meanpop", {TObjective::MeanAssets, TObjective::MeanPopulation}},
+      {"p90cost,p50,p90,holds",
+       {TObjective::P90Cost, TObjective::TippingP50, TObjective::TippingP90, TObjective::Holds}},
+  };
+  for (const auto& C : Accepted)
+    EXPECT_EQ(ParseObjectives(C.Text, Problem), C.Objectives) << C.Text;
+  for (int O = 0; O < ObjectiveCount; ++O) {
+    const std::string Name(ObjectiveName(static_cast<TObjective>(O)));
+    EXPECT_EQ(ParseObjectives(Name + ",holds", Problem).has_value(), O != 0) << Name;
+  }
+}
+
+// An uneven project whose measures lessen the sensitivity, with people and assets at risk, a
+// discount rate and an ensemble of futures: sampled around its first scenario, or a table
+// whose members share their years or have their own.
+enum class TFutures { Sampled, SharedYears, OwnYears };
+
+TProjectDocument EnsembleProject(unsigned Seed, TFutures Futures) {
+  TProjectDocument Project = UnevenProject(Seed, 2, 4);
+  std::mt19937 Random(Seed);
+  std::uniform_real_distribution<double> Unit(0, 1);
+  TAlternatives& A = Project.Measures;
+  for (int Alt = 0; Alt < A.AlternativesCount(); ++Alt)
+    for (const auto& M : A.AlternativeMeasureListAtIndex(Alt))
+      M->SetMeasureReductionSensitivity(Unit(Random) * 7.3);
+  // A start set that copes for a while, so that the futures tip, and begin the candidates, in
+  // years of their own.
+  TMeasure& Start = *A.AlternativeMeasureListAtIndex(0)[0];
+  Start.SetMeasureTrigger(TMeasureTrigger::Year);
+  Start.SetMeasureActive(true);
+  Start.SetMeasureEndYear(2100);
+  Start.SetMeasureCopingCapacity(95.5);
+  Project.CaseInfo.SetPopulationRangeValue(12345.6);
+  Project.CaseInfo.SetAssetsRangeValue(98765.4);
+  Project.CaseInfo.SetDiscountRate(2.5);
+  TEnsemble Ensemble;
+  Ensemble.Name = "Futures";
+  if (Futures == TFutures::Sampled) {
+    Ensemble.Size = 23;
+    Ensemble.Seed = Seed;
+    Ensemble.Y0 = {30, 80};
+    Ensemble.Y1 = {200, 450};
+    Ensemble.Lambda = {-0.5, 1.5};
+  } else {
+    Ensemble.Kind = TEnsembleKind::Table;
+    std::vector<std::string> Names;
+    std::vector<TSeriesPoints> Series;
+    for (int M = 0; M < 17; ++M) {
+      Names.push_back("m" + std::to_string(M));
+      TSeriesPoints& Points = Series.emplace_back();
+      const int Step = Futures == TFutures::SharedYears ? 9 : 7 + M % 5;
+      const double Rise = 0.5 + Unit(Random) * 2.5;
+      for (int Year = 2015; Year <= 2110; Year += Step) {
+        Points.Years.push_back(Year);
+        Points.Values.push_back(40 + (Year - 2015) * Rise + Unit(Random) * 20);
+      }
+    }
+    Ensemble.Members = TTableMembers::FromSeries(Names, Series);
+  }
+  Project.Pressures.SetEnsemble(Ensemble);
+  return Project;
+}
+
+// Every listed row is the robustness table's row of the pathway added as an alternative: the
+// same figures to the bit, written the same.
+TEST(ExploreEnsembleFigures, EqualTheRobustnessOfThePathwayAddedAsAnAlternative) {
+  for (const TFutures Futures : {TFutures::Sampled, TFutures::SharedYears, TFutures::OwnYears}) {
+    SCOPED_TRACE(static_cast<int>(Futures));
+    const TProjectDocument Project = EnsembleProject(3, Futures);
+    const TExploreSpace Space = BuildExploreSpace(Project, 0, 3, TExploreJudge::Ensemble);
+    ASSERT_TRUE(Space.OverEnsemble);
+    const TExplored Result = Explore(Space, 3);
+    ASSERT_GT(Result.Listed.size(), 100u);
+    TProjectDocument Added = Project;
+    std::vector<int> Alternatives;
+    for (const TPathwayRow& Row : Result.Listed)
+      Alternatives.push_back(AddPathwayAlternative(Added.Measures, Space, Row));
+    const std::vector<TRobustness> Figures = ComputeRobustness(Added);
+    const auto Table = RobustnessTextTable(Added, Figures);
+    int Holding = 0, Tipping = 0;
+    for (std::size_t I = 0; I < Result.Listed.size(); ++I) {
+      const TPathwayRow& Row = Result.Listed[I];
+      const auto A = static_cast<std::size_t>(Alternatives[I]);
+      ASSERT_EQ(Row.Robustness, Figures[A]) << PathwayText(Space, Row);
+      const std::vector<std::string> Texts = ExploreRowTexts(Space, Row);
+      EXPECT_EQ(std::vector<std::string>(Texts.begin() + 2, Texts.end()),
+                std::vector<std::string>(Table[A + 1].begin() + 1, Table[A + 1].end()));
+      Holding += Row.Robustness.Holding > 0;
+      Tipping += Row.Robustness.Holding < Row.Robustness.Members;
+    }
+    // The futures tell the pathways apart: some hold somewhere, some tip somewhere.
+    EXPECT_GT(Holding, 0);
+    EXPECT_GT(Tipping, 0);
+    EXPECT_EQ(ExploreHeader(Space)[2], "Holds [%]");
+  }
+}
+
+// The rows as text, written on the threads that found them, and the front come out the same
+// for any number of threads, under the scenarios and over the ensemble.
+TEST(ExploreThreads, TextAndFrontAreTheSameForAnyNumberOfThreads) {
+  const TProjectDocument Project = EnsembleProject(7, TFutures::Sampled);
+  for (const TExploreJudge Judge : {TExploreJudge::Scenarios, TExploreJudge::Ensemble}) {
+    const TExploreSpace Space = BuildExploreSpace(Project, 0, 2, Judge);
+    std::string Expected;
+    const TExplored Rows = Explore(Space, 4);
+    for (const std::string& Line : Rows.Rows)
+      Expected += Line;
+    for (const int Threads : {1, 2, 7}) {
+      SCOPED_TRACE(Threads);
+      TExploreOptions Options;
+      Options.MaxLength = 4;
+      Options.Threads = Threads;
+      Options.Objectives = {TObjective::MeanPopulation, TObjective::TippingP50,
+                            TObjective::P90Cost};
+      std::string Text;
+      TPathwayFront Front;
+      TExploreOutput Output;
+      Output.AppendText = [&](const TPathwayRow& Row, std::string& Out) {
+        AppendExploreCsvLine(Space, Row, Out);
+      };
+      Output.OnText = [&](std::string& Batch) { Text += Batch; };
+      Output.Front = &Front;
+      ASSERT_TRUE(ExplorePathways(Space, Options, Output));
+      EXPECT_EQ(Text, Expected);
+      // The front of every row, offered one by one in listing order.
+      TPathwayFront Whole(Judge == TExploreJudge::Ensemble ? Options.Objectives : TObjectives{});
+      for (const TPathwayRow& Row : Rows.Listed)
+        Whole.Offer(Row);
+      ASSERT_EQ(Front.Rows().size(), Whole.Rows().size());
+      for (std::size_t I = 0; I < Front.Rows().size(); ++I) {
+        EXPECT_EQ(Front.Rows()[I].Number, Whole.Rows()[I].Number);
+        EXPECT_EQ(Front.Rows()[I].Robustness, Whole.Rows()[I].Robustness);
+      }
+      EXPECT_GT(Front.Rows().size(), 1u);
+    }
+  }
+}
+
+TEST(ExploreEnsembleRun, ACancelledRunOverTheEnsembleLeavesNoRow) {
+  const TProjectDocument Project = EnsembleProject(11, TFutures::Sampled);
+  const TExploreSpace Space = BuildExploreSpace(Project, 0, 0, TExploreJudge::Ensemble);
+  ExpectCancelStopsAtOnceAndLeavesNothing(Space);
+  // Run to its end, the same rows and front as the search on the calling thread.
+  TExploreOptions Options;
+  Options.MaxLength = 2;
+  Options.Threads = 2;
+  Options.Objectives = {TObjective::Holds, TObjective::MeanAssets};
+  TExploreRun Run(Space, Options);
+  while (!Run.Finished())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Run.Completed());
+  TPathwayFront Front;
+  ExplorePathways(
+      Space, Options, [](std::vector<TPathwayRow>&) {}, Front);
+  ASSERT_EQ(Run.Front().size(), Front.Rows().size());
+  for (std::size_t I = 0; I < Front.Rows().size(); ++I)
+    EXPECT_EQ(Run.Front()[I].Number, Front.Rows()[I].Number);
+  EXPECT_FALSE(Run.TakeRows().empty());
+}
+
+// Over the ensemble without one there are no futures: the start set alone, which holds in none.
+TEST(ExploreEnsembleFigures, AProjectWithoutAnEnsembleHasNoFuturesToJudgeBy) {
+  TProjectDocument Project = UnevenProject(2, 2, 3);
+  const TExploreSpace Space = BuildExploreSpace(Project, 0, 0, TExploreJudge::Ensemble);
+  EXPECT_TRUE(Space.Pressures.empty());
+  EXPECT_TRUE(Space.ScenarioNames.empty());
+  const TExplored Result = Explore(Space, 3);
+  ASSERT_EQ(Result.Listed.size(), 1u);
+  EXPECT_EQ(Result.Listed[0].Robustness.Members, 0);
+}
+
+} // namespace
