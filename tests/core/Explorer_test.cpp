@@ -7,8 +7,10 @@
 #include "results/Robustness.h"
 #include "results/Tipping.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -538,6 +540,64 @@ TEST(ExploreEnsembleFigures, EqualTheRobustnessOfThePathwayAddedAsAnAlternative)
     EXPECT_GT(Holding, 0);
     EXPECT_GT(Tipping, 0);
     EXPECT_EQ(ExploreHeader(Space)[2], "Holds [%]");
+  }
+}
+
+// Over the ensemble a pathway is listed when each of its candidates, taken after those before
+// it, begins under at least one future; the search goes no further past one that begins under
+// none. Checked against every sequence of distinct candidates, each resolved member by member.
+TEST(ExploreEnsembleSearch, StopsAtACandidateThatBeginsUnderNoFuture) {
+  for (const TFutures Futures : {TFutures::Sampled, TFutures::OwnYears}) {
+    SCOPED_TRACE(static_cast<int>(Futures));
+    TProjectDocument Project = EnsembleProject(5, Futures);
+    // Copes with every future: nothing taken after it begins.
+    AddMeasure(Project.Measures, 1, {"levee", 2040, 2100, 1e6});
+    const TExploreSpace Space = BuildExploreSpace(Project, 0, 4, TExploreJudge::Ensemble);
+    std::vector<int> Years;
+    for (int Year = Space.FirstYear; Year <= Space.LastYear; ++Year)
+      Years.push_back(Year);
+    const auto Candidates = static_cast<std::int32_t>(Space.Candidates.size());
+    // Whether the last candidate of Row begins under some member.
+    auto Begins = [&](const TPathwayRow& Row) {
+      TAlternatives Alternatives = Project.Measures;
+      const int A = AddPathwayAlternative(Alternatives, Space, Row);
+      const TMeasureList& List = Alternatives.AlternativeMeasureListAtIndex(A);
+      const std::size_t Last = Space.StartSet.size() + static_cast<std::size_t>(Row.Length) - 1;
+      for (const std::vector<double>& Pressure : Space.Pressures) {
+        const TScenarioPressure Member(TSeriesView{Years, Pressure.data(), 1});
+        if (ResolveBeginYears(List, Member, Space.FirstYear, Space.LastYear)[Last] != NeverBegins)
+          return true;
+      }
+      return false;
+    };
+    std::vector<std::vector<std::int32_t>> Expected;
+    int Pruned = 0;
+    std::function<void(TPathwayRow)> Walk = [&](TPathwayRow Row) {
+      Expected.emplace_back(Row.Sequence.begin(), Row.Sequence.begin() + Row.Length);
+      if (Row.Length == 3)
+        return;
+      for (std::int32_t C = 0; C < Candidates; ++C) {
+        if (std::find(Row.Sequence.begin(), Row.Sequence.begin() + Row.Length, C) !=
+            Row.Sequence.begin() + Row.Length)
+          continue;
+        TPathwayRow Next = Row;
+        Next.Sequence[static_cast<std::size_t>(Next.Length++)] = C;
+        if (Begins(Next))
+          Walk(Next);
+        else
+          ++Pruned;
+      }
+    };
+    Walk(TPathwayRow{});
+    std::vector<std::vector<std::int32_t>> Listed;
+    for (const TPathwayRow& Row : Explore(Space, 3).Listed)
+      Listed.emplace_back(Row.Sequence.begin(), Row.Sequence.begin() + Row.Length);
+    std::sort(Expected.begin(), Expected.end());
+    std::sort(Listed.begin(), Listed.end());
+    EXPECT_EQ(Listed, Expected);
+    // Some candidates begin under no future, and some pathways go on past others.
+    EXPECT_GT(Pruned, 0);
+    EXPECT_GT(Expected.size(), static_cast<std::size_t>(1 + Candidates));
   }
 }
 
