@@ -91,6 +91,8 @@ std::vector<TParallelAxis> ParallelAxes() {
     TParallelAxis& Axis = Axes.emplace_back();
     Axis.Title = ObjectiveTitle(Objective);
     Axis.HigherIsBetter = HigherIsBetter(Objective);
+    if (Objective == TObjective::Holds)
+      Axis.Label = [](double Share) { return QString::number(Share, 'g', 3); };
     if (IsTipping(Objective)) {
       Axis.WholeNumbers = true;
       Axis.Beyond = static_cast<double>(HoldsThroughout);
