@@ -41,6 +41,10 @@ TExploreChart::TExploreChart(QWidget* Parent) : QWidget(Parent) {
   QPalette P = palette();
   P.setColor(QPalette::Window, Qt::white);
   setPalette(P);
+  SetScenarioAxes();
+}
+
+void TExploreChart::SetScenarioAxes() {
   SetAxes({"Highest cost", [](const TPathwayRow& Row) { return Row.HighestCost; }, false},
           {"Worst tipping year",
            [](const TPathwayRow& Row) { return static_cast<double>(Row.WorstTipping); }, true},

@@ -26,6 +26,8 @@ public:
   // The figures across and up; JoinFront draws the front as a line in order across, which
   // only reads when the front weighs these two figures alone.
   void SetAxes(TExploreChartAxis X, TExploreChartAxis Y, bool JoinFront);
+  // The highest cost across and the worst tipping year up, as under the named scenarios.
+  void SetScenarioAxes();
   const TExploreChartAxis& XAxis() const { return FX.Axis; }
   const TExploreChartAxis& YAxis() const { return FY.Axis; }
   // The rows shown and the front among them (indices into Rows, in listing order); the rows

@@ -619,11 +619,7 @@ void TExploreForm::FillAxisChoices() {
 
 void TExploreForm::ShowChartAxes() {
   if (!FSpace.OverEnsemble) {
-    FChart->SetAxes({"Highest cost", [](const TPathwayRow& Row) { return Row.HighestCost; }, false},
-                    {"Worst tipping year",
-                     [](const TPathwayRow& Row) { return static_cast<double>(Row.WorstTipping); },
-                     true},
-                    true);
+    FChart->SetScenarioAxes();
     return;
   }
   auto Axis = [](const QComboBox* Choice) {
