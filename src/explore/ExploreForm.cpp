@@ -7,12 +7,15 @@
 #include "ExploreText.h"
 #include "formats/NumberText.h"
 #include "widgets/FileChoice.h"
+#include "widgets/ParallelCoordinatesView.h"
 #include "widgets/RefreshWhenShown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,7 +55,56 @@ bool SameMeasures(const std::vector<TMeasure>& A, const std::vector<TMeasure>& B
 bool SameSpace(const TExploreSpace& A, const TExploreSpace& B) {
   return A.FirstYear == B.FirstYear && A.LastYear == B.LastYear &&
          SameMeasures(A.StartSet, B.StartSet) && SameMeasures(A.Candidates, B.Candidates) &&
-         A.ScenarioNames == B.ScenarioNames && A.Pressures == B.Pressures;
+         A.ScenarioNames == B.ScenarioNames && A.Pressures == B.Pressures &&
+         A.DiscountFactors == B.DiscountFactors && A.OverEnsemble == B.OverEnsemble &&
+         A.PopulationImpact == B.PopulationImpact && A.AssetsImpact == B.AssetsImpact &&
+         A.PopulationAtRisk == B.PopulationAtRisk && A.AssetsAtRisk == B.AssetsAtRisk;
+}
+
+bool IsTipping(TObjective Objective) {
+  return Objective == TObjective::TippingP10 || Objective == TObjective::TippingP50 ||
+         Objective == TObjective::TippingP90;
+}
+
+// What a chart or an axis shows of an objective: the exact value, the share of the members
+// for holds, as its column has it.
+double ShownValue(const TRobustness& Figures, TObjective Objective) {
+  if (Objective == TObjective::Holds)
+    return Figures.Members > 0 ? 100.0 * Figures.Holding / Figures.Members : 0;
+  return ObjectiveValue(Figures, Objective);
+}
+
+QString ObjectiveTitle(TObjective Objective) {
+  return QString::fromStdString(RobustnessHeader()[static_cast<std::size_t>(Objective)]);
+}
+
+// The parallel coordinates' axes: the measures of a pathway, then every figure of the
+// robustness table, each a column of the table after the pathway.
+std::vector<TParallelAxis> ParallelAxes() {
+  std::vector<TParallelAxis> Axes;
+  TParallelAxis& Measures = Axes.emplace_back();
+  Measures.Title = "Measures";
+  Measures.HigherIsBetter = false;
+  Measures.WholeNumbers = true;
+  for (int O = 0; O < ObjectiveCount; ++O) {
+    const auto Objective = static_cast<TObjective>(O);
+    TParallelAxis& Axis = Axes.emplace_back();
+    Axis.Title = ObjectiveTitle(Objective);
+    Axis.HigherIsBetter = HigherIsBetter(Objective);
+    if (Objective == TObjective::Holds)
+      Axis.Label = [](double Share) { return QString::number(Share, 'g', 3); };
+    if (IsTipping(Objective)) {
+      Axis.WholeNumbers = true;
+      Axis.Beyond = static_cast<double>(HoldsThroughout);
+    }
+  }
+  return Axes;
+}
+
+void AppendParallelValues(const TPathwayRow& Row, std::vector<double>& Values) {
+  Values.push_back(Row.Length);
+  for (int O = 0; O < ObjectiveCount; ++O)
+    Values.push_back(ShownValue(Row.Robustness, static_cast<TObjective>(O)));
 }
 
 QString Count(std::uint64_t N) {
@@ -84,7 +138,26 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   LeadTimeSpinBox->setObjectName("LeadTimeSpinBox");
   LeadTimeSpinBox->setRange(0, 100);
   Inputs->addRow("Default lead time [years]", LeadTimeSpinBox);
+  JudgeComboBox = new QComboBox(Left);
+  JudgeComboBox->setObjectName("JudgeComboBox");
+  JudgeComboBox->addItem("the named scenarios");
+  Inputs->addRow("Judge under:", JudgeComboBox);
   LeftLayout->addLayout(Inputs);
+  auto* Objectives = new QGroupBox("Objectives of the front", Left);
+  FObjectivesBox = Objectives;
+  auto* ObjectivesGrid = new QGridLayout(Objectives);
+  ObjectivesGrid->setContentsMargins(6, 4, 6, 4);
+  ObjectivesGrid->setVerticalSpacing(2);
+  for (int O = 0; O < ObjectiveCount; ++O) {
+    const auto Objective = static_cast<TObjective>(O);
+    auto* Box = new QCheckBox(ObjectiveTitle(Objective), Objectives);
+    Box->setObjectName("Objective_" + QString::fromUtf8(ObjectiveName(Objective).data(),
+                                                        ObjectiveName(Objective).size()));
+    Box->setChecked(std::ranges::find(DefaultObjectives, Objective) != DefaultObjectives.end());
+    ObjectivesGrid->addWidget(Box, O % 4, O / 4);
+    ObjectiveCheckBoxes[static_cast<std::size_t>(O)] = Box;
+  }
+  LeftLayout->addWidget(Objectives);
   LeftLayout->addWidget(new QLabel("Candidates", Left));
   CandidatesList = new QListView(Left);
   CandidatesList->setObjectName("CandidatesList");
@@ -119,12 +192,34 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   StateLabel = new QLabel(ChartPanel);
   StateLabel->setObjectName("StateLabel");
   ChartBar->addWidget(StateLabel, 1);
+  // Which two objectives the scatter plots, over the ensemble.
+  FAxisChoices = new QWidget(ChartPanel);
+  auto* AxisLayout = new QHBoxLayout(FAxisChoices);
+  AxisLayout->setContentsMargins(0, 0, 0, 0);
+  ScatterXComboBox = new QComboBox(FAxisChoices);
+  ScatterXComboBox->setObjectName("ScatterXComboBox");
+  ScatterYComboBox = new QComboBox(FAxisChoices);
+  ScatterYComboBox->setObjectName("ScatterYComboBox");
+  AxisLayout->addWidget(new QLabel("Scatter across:", FAxisChoices));
+  AxisLayout->addWidget(ScatterXComboBox);
+  AxisLayout->addWidget(new QLabel("up:", FAxisChoices));
+  AxisLayout->addWidget(ScatterYComboBox);
+  ChartBar->addWidget(FAxisChoices);
   FrontOnlyCheckBox = new QCheckBox("Front only", ChartPanel);
   FrontOnlyCheckBox->setObjectName("FrontOnlyCheckBox");
   ChartBar->addWidget(FrontOnlyCheckBox);
   ChartLayout->addLayout(ChartBar);
-  FChart = new TExploreChart(ChartPanel);
-  ChartLayout->addWidget(FChart, 1);
+  FViews = new QTabWidget(ChartPanel);
+  FViews->setObjectName("ExploreViews");
+  FViews->setDocumentMode(true);
+  FChart = new TExploreChart(FViews);
+  FViews->addTab(FChart, "Scatter");
+  FParallel = new TParallelCoordinatesView(FViews);
+  FParallel->setObjectName("ParallelCoordinates");
+  FParallel->SetAxes(ParallelAxes());
+  FParallel->SetEmptyText("Explore over the ensemble to see every figure of each pathway.");
+  FViews->addTab(FParallel, "Parallel coordinates");
+  ChartLayout->addWidget(FViews, 1);
 
   auto* TablePanel = new QWidget(this);
   auto* TableLayout = new QVBoxLayout(TablePanel);
@@ -200,20 +295,50 @@ TExploreForm::TExploreForm(QWidget* Parent) : QWidget(Parent) {
   connect(FrontOnlyCheckBox, &QCheckBox::toggled, FChart, &TExploreChart::SetFrontOnly);
   connect(ExploreTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& Current) {
-            FChart->SetSelected(
-                Current.isValid() ? static_cast<long long>(FModel->RowIndex(Current.row())) : -1);
+            const long long Index =
+                Current.isValid() ? static_cast<long long>(FModel->RowIndex(Current.row())) : -1;
+            FChart->SetSelected(Index);
+            if (FSpace.OverEnsemble)
+              FParallel->SetSelectedRow(static_cast<int>(Index));
           });
   // The current row changes before the selection does.
   connect(ExploreTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ShowState(); });
+  connect(JudgeComboBox, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FFilling)
+      JudgeOrObjectivesChanged();
+  });
+  for (QCheckBox* Box : ObjectiveCheckBoxes)
+    connect(Box, &QCheckBox::toggled, this, [this] { JudgeOrObjectivesChanged(); });
+  for (QComboBox* Choice : {ScatterXComboBox, ScatterYComboBox})
+    connect(Choice, &QComboBox::currentIndexChanged, this, [this] {
+      if (!FFilling)
+        ShowChartAxes();
+    });
   FChart->OnPointClicked = [this](std::size_t Index) { SelectRow(Index); };
+  FParallel->OnRowSelected = [this](int Row) { SelectRow(static_cast<std::size_t>(Row)); };
+  FParallel->OnBrushChanged = [this] { BrushChanged(); };
+  FParallel->RowName = [this](int Row) {
+    return QString::fromStdString(PathwayText(FSpace, FRows[static_cast<std::size_t>(Row)]));
+  };
   FChart->TooltipText = [this](std::size_t Index) {
     const TPathwayRow& Row = FRows[Index];
     const QString Text = QString::fromStdString(PathwayText(FSpace, Row));
-    return (Text.isEmpty() ? QString("(no measures)") : Text) +
-           "\nWorst tipping: " + QString::fromStdString(TippingText(Row.WorstTipping)) +
-           ", highest cost: " + QString::fromStdString(FormatFloat2(Row.HighestCost));
+    const QString Name = Text.isEmpty() ? QString("(no measures)") : Text;
+    if (!FSpace.OverEnsemble)
+      return Name + "\nWorst tipping: " + QString::fromStdString(TippingText(Row.WorstTipping)) +
+             ", highest cost: " + QString::fromStdString(FormatFloat2(Row.HighestCost));
+    // The two figures plotted, as their columns write them.
+    const auto Texts = ExploreRowTexts(FSpace, Row);
+    auto Figure = [&](const QComboBox* Choice) {
+      const int O = Choice->currentData().toInt();
+      return ObjectiveTitle(static_cast<TObjective>(O)) + ": " +
+             QString::fromStdString(Texts[static_cast<std::size_t>(2 + O)]);
+    };
+    return Name + "\n" + Figure(ScatterXComboBox) + ", " + Figure(ScatterYComboBox);
   };
+  JudgeOrObjectivesChanged();
+  ShowViews();
   ShowState();
 }
 
@@ -222,11 +347,11 @@ TExploreForm::~TExploreForm() = default;
 void TExploreForm::ProjectChanged() {
   // A large project's lists cost more than the edit that changed it: a hidden tab waits.
   FInputs->Request();
-  if (!FSpace.ScenarioNames.empty() && !FOutOfDate) {
+  if (!FSpace.Pressures.empty() && !FOutOfDate) {
     const TProjectDocument* Project = FProject;
     // What the shown rows explored, rebuilt from the project as it is now.
     TExploreSpace Now =
-        Project ? BuildExploreSpace(*Project, FRunStart, FRunLeadTime) : TExploreSpace();
+        Project ? BuildExploreSpace(*Project, FRunStart, FRunLeadTime, FRunJudge) : TExploreSpace();
     std::vector<bool> Keep;
     for (const TMeasure& C : Now.Candidates)
       Keep.push_back(!FRunUnchecked.contains(C.MeasureCaption()));
@@ -251,7 +376,16 @@ void TExploreForm::FillInputs() {
   }
   StartAlternativeComboBox->setCurrentIndex(
       std::clamp(Was, 0, std::max(0, StartAlternativeComboBox->count() - 1)));
+  // The ensemble is offered while the project has one; without it the choice falls back.
+  const bool HasEnsemble = Project && Project->Pressures.Ensemble();
+  const TExploreJudge WasJudge = Judge();
+  if (HasEnsemble && JudgeComboBox->count() == 1)
+    JudgeComboBox->addItem("the ensemble");
+  if (!HasEnsemble && JudgeComboBox->count() > 1)
+    JudgeComboBox->removeItem(1);
   FFilling = false;
+  if (Judge() != WasJudge)
+    JudgeOrObjectivesChanged();
   if (Project && FRows.empty() && !Running())
     FChart->SetRows(nullptr, {}, Project->FirstYear(), Project->LastYear());
   FillCandidates();
@@ -262,7 +396,7 @@ TExploreSpace TExploreForm::CurrentSpace() const {
   if (!Project)
     return {};
   TExploreSpace Space = BuildExploreSpace(*Project, StartAlternativeComboBox->currentIndex(),
-                                          LeadTimeSpinBox->value());
+                                          LeadTimeSpinBox->value(), Judge());
   std::vector<bool> Keep;
   for (const TMeasure& C : Space.Candidates)
     Keep.push_back(!FUnchecked.contains(C.MeasureCaption()));
@@ -292,6 +426,9 @@ void TExploreForm::UpdateCount() {
 void TExploreForm::ClearResults() {
   FChart->SetRows(nullptr, {}, FSpace.FirstYear, FSpace.LastYear);
   FModel->Reset(nullptr, nullptr);
+  FParallel->ClearRows();
+  FParallel->ClearBrushes();
+  FChart->SetPasses(nullptr);
   FRows.clear();
   FRows.shrink_to_fit();
   FFront.clear();
@@ -308,9 +445,13 @@ void TExploreForm::ExploreButtonClick() {
   FRunStart = StartAlternativeComboBox->currentIndex();
   FRunLeadTime = LeadTimeSpinBox->value();
   FRunUnchecked = FUnchecked;
+  FRunJudge = Judge();
+  FRunObjectives = CheckedObjectives();
   TExploreOptions Options;
   Options.MaxLength = LengthSpinBox->value();
   Options.Threads = ProcessorCount();
+  if (FSpace.OverEnsemble)
+    Options.Objectives = FRunObjectives;
   try {
     FRun = std::make_unique<TExploreRun>(FSpace, Options);
   } catch (const std::exception& Error) {
@@ -332,6 +473,7 @@ void TExploreForm::ExploreButtonClick() {
                         FModel->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString()) +
                         24);
   FChart->SetRows(&FRows, {}, FSpace.FirstYear, FSpace.LastYear);
+  ShowViews();
   ExploreTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   ExploreTable->horizontalHeader()->setSectionsClickable(false);
   ExploreProgressBar->setValue(0);
@@ -348,6 +490,13 @@ void TExploreForm::TakeRows() {
   if (!Rows.empty()) {
     FRows.insert(FRows.end(), std::make_move_iterator(Rows.begin()),
                  std::make_move_iterator(Rows.end()));
+    if (FSpace.OverEnsemble) {
+      std::vector<double> Values;
+      Values.reserve(Rows.size() * static_cast<std::size_t>(FParallel->AxisCount()));
+      for (const TPathwayRow& Row : Rows)
+        AppendParallelValues(Row, Values);
+      FParallel->AppendRows(Values);
+    }
     FModel->RowsAppended();
     FChart->RowsAdded();
   }
@@ -365,6 +514,10 @@ void TExploreForm::Finish() {
     for (const TPathwayRow& Row : FRun->Front())
       FFront.push_back(static_cast<std::size_t>(Row.Number));
     FChart->SetRows(&FRows, FFront, FSpace.FirstYear, FSpace.LastYear);
+    if (FSpace.OverEnsemble) {
+      const std::vector<int> Strong(FFront.begin(), FFront.end());
+      FParallel->SetStrongRows(Strong);
+    }
   } else {
     const QString Failure = QString::fromStdString(FRun->Failure());
     FRun.reset();
@@ -398,14 +551,121 @@ void TExploreForm::ShowState() {
     Text = "Exploring: " + Count(FRows.size()) + " pathways so far";
   else if (!FRows.empty())
     Text = Count(FRows.size()) + " pathways, " + Count(FFront.size()) + " on the front";
+  if (FSpace.OverEnsemble && FParallel->HasBrushes())
+    Text += ", " + Count(static_cast<std::uint64_t>(FParallel->PassingRowCount())) +
+            " inside the brushes";
   if (FOutOfDate)
     Text += "  Out of date: the project has changed since this run.";
+  else if (OutOfDate())
+    Text += "  Out of date: judged under other objectives than chosen now.";
   StateLabel->setText(Text);
-  StateLabel->setStyleSheet(FOutOfDate ? "color: #a00000; font-weight: bold" : QString());
+  StateLabel->setStyleSheet(OutOfDate() ? "color: #a00000; font-weight: bold" : QString());
   CancelButton->setEnabled(Running());
   const bool Done = !Running() && !FRows.empty();
   AddAlternativeButton->setEnabled(Done && SelectedRow() >= 0);
   SaveTableButton->setEnabled(Done);
+}
+
+bool TExploreForm::OutOfDate() const {
+  if (FOutOfDate)
+    return true;
+  if (FSpace.Pressures.empty())
+    return false;
+  return FRunJudge != Judge() ||
+         (FRunJudge == TExploreJudge::Ensemble && FRunObjectives != CheckedObjectives());
+}
+
+TExploreJudge TExploreForm::Judge() const {
+  return JudgeComboBox->currentIndex() == 1 ? TExploreJudge::Ensemble : TExploreJudge::Scenarios;
+}
+
+TObjectives TExploreForm::CheckedObjectives() const {
+  TObjectives Objectives;
+  for (int O = 0; O < ObjectiveCount; ++O)
+    if (ObjectiveCheckBoxes[static_cast<std::size_t>(O)]->isChecked())
+      Objectives.push_back(static_cast<TObjective>(O));
+  return Objectives;
+}
+
+void TExploreForm::JudgeOrObjectivesChanged() {
+  const bool Ensemble = Judge() == TExploreJudge::Ensemble;
+  const auto Checked = static_cast<int>(CheckedObjectives().size());
+  // Only what keeps 2 to 4 checked can be clicked.
+  FObjectivesBox->setEnabled(Ensemble);
+  for (QCheckBox* Box : ObjectiveCheckBoxes)
+    Box->setEnabled(Box->isChecked() ? Checked > MinObjectives : Checked < MaxObjectives);
+  FAxisChoices->setVisible(Ensemble);
+  FillAxisChoices();
+  ShowState();
+}
+
+void TExploreForm::FillAxisChoices() {
+  // The checked objectives, keeping the choices that are still among them, else the first two.
+  const TObjectives Checked = CheckedObjectives();
+  const QVariant WasX = ScatterXComboBox->currentData(), WasY = ScatterYComboBox->currentData();
+  FFilling = true;
+  for (QComboBox* Choice : {ScatterXComboBox, ScatterYComboBox}) {
+    Choice->clear();
+    for (const TObjective O : Checked)
+      Choice->addItem(ObjectiveTitle(O), static_cast<int>(O));
+  }
+  const int X = std::max(0, ScatterXComboBox->findData(WasX));
+  const int Y = ScatterYComboBox->findData(WasY);
+  ScatterXComboBox->setCurrentIndex(X);
+  ScatterYComboBox->setCurrentIndex(Y >= 0 && Y != X ? Y : X == 0 ? 1 : 0);
+  FFilling = false;
+  ShowChartAxes();
+}
+
+void TExploreForm::ShowChartAxes() {
+  if (!FSpace.OverEnsemble) {
+    FChart->SetScenarioAxes();
+    return;
+  }
+  auto Axis = [](const QComboBox* Choice) {
+    const auto O = static_cast<TObjective>(Choice->currentData().toInt());
+    return TExploreChartAxis{ObjectiveTitle(O),
+                             [O](const TPathwayRow& Row) { return ShownValue(Row.Robustness, O); },
+                             IsTipping(O)};
+  };
+  const auto X = static_cast<TObjective>(ScatterXComboBox->currentData().toInt());
+  const auto Y = static_cast<TObjective>(ScatterYComboBox->currentData().toInt());
+  // The front reads as a line only when it weighs the two figures plotted.
+  const bool Join = FRunObjectives.size() == 2 &&
+                    std::ranges::find(FRunObjectives, X) != FRunObjectives.end() &&
+                    std::ranges::find(FRunObjectives, Y) != FRunObjectives.end() && X != Y;
+  FChart->SetAxes(Axis(ScatterXComboBox), Axis(ScatterYComboBox), Join);
+}
+
+void TExploreForm::ShowViews() {
+  // Under the scenarios the scatter alone, as the tab always showed it.
+  const bool Ensemble = FSpace.OverEnsemble;
+  FViews->setTabVisible(1, Ensemble);
+  FViews->tabBar()->setVisible(Ensemble);
+  FViews->setCurrentIndex(Ensemble ? 1 : 0);
+  if (Ensemble) {
+    FParallel->SetAxes(ParallelAxes());
+    // Coloured by the first objective of the front.
+    FParallel->SetColorAxis(FRunObjectives.empty() ? 1 : 1 + static_cast<int>(FRunObjectives[0]));
+  }
+  ShowChartAxes();
+}
+
+void TExploreForm::BrushChanged() {
+  const long long Selected = SelectedRow();
+  if (FParallel->HasBrushes()) {
+    auto Passes = [this](std::size_t Index) {
+      return FParallel->RowPasses(static_cast<int>(Index));
+    };
+    FModel->SetFilter(Passes);
+    FChart->SetPasses(Passes);
+  } else {
+    FModel->SetFilter(nullptr);
+    FChart->SetPasses(nullptr);
+  }
+  if (Selected >= 0)
+    SelectRow(static_cast<std::size_t>(Selected));
+  ShowState();
 }
 
 long long TExploreForm::SelectedRow() const {

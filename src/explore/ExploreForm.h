@@ -4,6 +4,7 @@
 #include "ExploreRun.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,15 +17,19 @@ class QListView;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableView;
 class QTimer;
 class TExploreCandidatesModel;
 class TExploreChart;
 class TExploreTableModel;
+class TParallelCoordinatesView;
 class TRefreshWhenShown;
 
-// The "Explore" tab: the inputs of a search over pathways, its progress, the chart of cost
-// against robustness with the front, the table of pathways, and adding one as an alternative.
+// The "Explore" tab: the inputs of a search over pathways, judged under the named scenarios or
+// over the ensemble, its progress, the chart of two figures with the front, over the ensemble
+// the parallel coordinates of every figure, the table of pathways, and adding one as an
+// alternative.
 class TExploreForm : public QWidget {
   Q_OBJECT
 public:
@@ -51,13 +56,18 @@ public:
   static constexpr std::uint64_t MostPathways = 1'000'000;
 
   bool Running() const { return FRun != nullptr; }
-  bool OutOfDate() const { return FOutOfDate; }
+  // The project, the judge or the objectives differ from those of the rows shown.
+  bool OutOfDate() const;
+  TExploreJudge Judge() const;
+  // The objectives checked, in the order of their columns.
+  TObjectives CheckedObjectives() const;
   const std::vector<TPathwayRow>& Rows() const { return FRows; }
   const std::vector<std::size_t>& Front() const { return FFront; }
   // The row selected in the table (an index into Rows); -1 for none.
   long long SelectedRow() const;
   void SelectRow(std::size_t Index);
   TExploreChart* Chart() const { return FChart; }
+  TParallelCoordinatesView* ParallelCoordinates() const { return FParallel; }
   QTableView* Table() const { return ExploreTable; }
   QFileDialog* SaveTableDialog() const { return FSaveTableDialog; }
 
@@ -70,6 +80,11 @@ private:
   void Finish();
   void ShowState();
   void ClearResults();
+  void JudgeOrObjectivesChanged();
+  void FillAxisChoices();
+  void ShowChartAxes();
+  void ShowViews();
+  void BrushChanged();
 
   QComboBox* StartAlternativeComboBox;
   QListView* CandidatesList;
@@ -81,8 +96,16 @@ private:
   QProgressBar* ExploreProgressBar;
   QPushButton* CancelButton;
   QLabel* StateLabel;
+  QComboBox* JudgeComboBox;
+  QWidget* FObjectivesBox;
+  std::array<QCheckBox*, ObjectiveCount> ObjectiveCheckBoxes{};
   QCheckBox* FrontOnlyCheckBox;
+  QWidget* FAxisChoices;
+  QComboBox* ScatterXComboBox;
+  QComboBox* ScatterYComboBox;
+  QTabWidget* FViews;
   TExploreChart* FChart;
+  TParallelCoordinatesView* FParallel;
   QTableView* ExploreTable;
   TExploreTableModel* FModel;
   QPushButton* AddAlternativeButton;
@@ -95,6 +118,7 @@ private:
   TExploreSpace FSpace;
   std::vector<TPathwayRow> FRows;
   std::vector<std::size_t> FFront;
+  // The project changed what the rows shown explored.
   bool FOutOfDate = false;
   bool FFilling = false;
   // The project changed while the tab was hidden: its lists are filled when it is shown.
@@ -105,5 +129,7 @@ private:
   int FRunStart = 0;
   int FRunLeadTime = 0;
   std::set<std::string> FRunUnchecked;
+  TExploreJudge FRunJudge = TExploreJudge::Scenarios;
+  TObjectives FRunObjectives;
   const TProjectDocument* FProject = nullptr;
 };

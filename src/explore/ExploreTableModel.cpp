@@ -13,21 +13,48 @@ void TExploreTableModel::Reset(const TExploreSpace* Space, const std::vector<TPa
   FSpace = Space;
   FRows = Rows;
   FHeader = Space ? ExploreHeader(*Space) : std::vector<std::string>();
-  FOrder.resize(Rows ? Rows->size() : 0);
-  std::iota(FOrder.begin(), FOrder.end(), std::size_t{0});
-  FPlace.resize(FOrder.size());
-  std::iota(FPlace.begin(), FPlace.end(), 0);
+  FKeep = nullptr;
+  FSorted.resize(Rows ? Rows->size() : 0);
+  std::iota(FSorted.begin(), FSorted.end(), std::size_t{0});
+  Reorder();
   endResetModel();
 }
 
+void TExploreTableModel::SetFilter(std::function<bool(std::size_t Index)> Keep) {
+  beginResetModel();
+  FKeep = std::move(Keep);
+  Reorder();
+  endResetModel();
+}
+
+void TExploreTableModel::Reorder() {
+  FOrder.clear();
+  FPlace.assign(FSorted.size(), -1);
+  for (const std::size_t I : FSorted)
+    if (!FKeep || FKeep(I)) {
+      FPlace[I] = static_cast<int>(FOrder.size());
+      FOrder.push_back(I);
+    }
+}
+
 void TExploreTableModel::RowsAppended() {
-  const std::size_t From = FOrder.size();
+  const std::size_t From = FSorted.size();
   if (!FRows || FRows->size() == From)
     return;
-  beginInsertRows(QModelIndex(), static_cast<int>(From), static_cast<int>(FRows->size() - 1));
+  std::vector<std::size_t> Kept;
   for (std::size_t I = From; I < FRows->size(); ++I) {
+    FSorted.push_back(I);
+    FPlace.push_back(-1);
+    if (!FKeep || FKeep(I))
+      Kept.push_back(I);
+  }
+  if (Kept.empty())
+    return;
+  beginInsertRows(QModelIndex(), static_cast<int>(FOrder.size()),
+                  static_cast<int>(FOrder.size() + Kept.size() - 1));
+  for (const std::size_t I : Kept) {
+    FPlace[I] = static_cast<int>(FOrder.size());
     FOrder.push_back(I);
-    FPlace.push_back(static_cast<int>(I));
   }
   endInsertRows();
 }
@@ -68,10 +95,13 @@ void TExploreTableModel::sort(int Column, Qt::SortOrder Order) {
     return;
   const auto& Rows = *FRows;
   const int Scenarios = static_cast<int>(FSpace->ScenarioNames.size());
-  // A number to sort by: the columns of each scenario come in threes.
+  // A number to sort by: over the ensemble the exact figure of the column's objective, under
+  // the scenarios the columns of each scenario come in threes.
   auto Key = [&](const TPathwayRow& R) -> double {
     if (Column == 1)
       return R.Length;
+    if (FSpace->OverEnsemble)
+      return ObjectiveValue(R.Robustness, static_cast<TObjective>(Column - 2));
     if (Column < 2 + 3 * Scenarios) {
       const TPathwayFigures& F = R.Figures[static_cast<std::size_t>((Column - 2) / 3)];
       switch ((Column - 2) % 3) {
@@ -98,18 +128,17 @@ void TExploreTableModel::sort(int Column, Qt::SortOrder Order) {
   auto Less = [&](std::size_t A, std::size_t B) {
     return Column == 0 ? Texts[A] < Texts[B] : Key(Rows[A]) < Key(Rows[B]);
   };
-  std::iota(FOrder.begin(), FOrder.end(), std::size_t{0});
+  std::iota(FSorted.begin(), FSorted.end(), std::size_t{0});
   // Ties stay in listing order either way.
   if (Order == Qt::AscendingOrder)
-    std::stable_sort(FOrder.begin(), FOrder.end(), Less);
+    std::stable_sort(FSorted.begin(), FSorted.end(), Less);
   else
-    std::stable_sort(FOrder.begin(), FOrder.end(),
+    std::stable_sort(FSorted.begin(), FSorted.end(),
                      [&](std::size_t A, std::size_t B) { return Less(B, A); });
-  for (std::size_t I = 0; I < FOrder.size(); ++I)
-    FPlace[FOrder[I]] = static_cast<int>(I);
+  Reorder();
   QModelIndexList Moved;
   for (int K = 0; K < Persistent.size(); ++K)
-    Moved.push_back(index(FPlace[Held[static_cast<std::size_t>(K)]], Persistent[K].column()));
+    Moved.push_back(index(ViewRow(Held[static_cast<std::size_t>(K)]), Persistent[K].column()));
   changePersistentIndexList(Persistent, Moved);
   emit layoutChanged();
 }
