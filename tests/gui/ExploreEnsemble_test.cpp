@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ParallelCoordinatesDrive.h"
 #include "ShownWindow.h"
 #include "app/ProjectHistory.h"
 #include "explore/ExploreForm.h"
@@ -23,25 +24,6 @@ namespace {
 const QString RiverEnsemble = QString(BRENVOLI_EXAMPLES_DIR) + "/river-ensemble.brenvoli";
 // The parallel coordinates' axis of "Holds [%]": after the measures.
 constexpr int HoldsAxis = 1;
-
-QPoint Pixel(QPointF At) {
-  return QPoint(static_cast<int>(std::lround(At.x())), static_cast<int>(std::lround(At.y())));
-}
-
-void DragAlong(TParallelCoordinatesView& View, int Axis, double FromY, double ToY) {
-  const QPoint From = Pixel({View.AxisX(Axis), FromY});
-  const QPoint To = Pixel({View.AxisX(Axis), ToY});
-  QTest::mousePress(&View, Qt::LeftButton, {}, From);
-  QTest::mouseMove(&View, (From + To) / 2);
-  QTest::mouseMove(&View, To);
-  QTest::mouseRelease(&View, Qt::LeftButton, {}, To);
-}
-
-void DoubleClick(TParallelCoordinatesView& View, QPoint At) {
-  QTest::mouseClick(&View, Qt::LeftButton, {}, At);
-  QTest::mouseDClick(&View, Qt::LeftButton, {}, At);
-  QTest::mouseRelease(&View, Qt::LeftButton, {}, At);
-}
 
 // The rows the table shows, top to bottom, as indices into the form's rows.
 std::vector<std::size_t> ShownRows(TExploreForm& Form) {

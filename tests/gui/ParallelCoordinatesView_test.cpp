@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ParallelCoordinatesDrive.h"
 #include "widgets/ParallelCoordinatesView.h"
 
 #include <QImage>
@@ -67,30 +68,9 @@ std::unique_ptr<TShownView> ThreeLevels() {
   return Shown;
 }
 
-QPoint Pixel(QPointF At) {
-  return QPoint(static_cast<int>(std::lround(At.x())), static_cast<int>(std::lround(At.y())));
-}
-
 // Halfway between a row's points on the first two axes.
 QPointF MidLine(const TParallelCoordinatesView& View, int Row) {
   return (View.RowPoint(Row, 0) + View.RowPoint(Row, 1)) / 2;
-}
-
-void DragAlong(TParallelCoordinatesView& View, int Axis, double FromY, double ToY) {
-  const double X = View.AxisX(Axis);
-  const QPoint From = Pixel({X, FromY});
-  const QPoint To = Pixel({X, ToY});
-  QTest::mousePress(&View, Qt::LeftButton, {}, From);
-  QTest::mouseMove(&View, (From + To) / 2);
-  QTest::mouseMove(&View, To);
-  QTest::mouseRelease(&View, Qt::LeftButton, {}, To);
-}
-
-void DoubleClick(TParallelCoordinatesView& View, QPoint At) {
-  // A real double click: a click, then a second press that Qt reports as a double click.
-  QTest::mouseClick(&View, Qt::LeftButton, {}, At);
-  QTest::mouseDClick(&View, Qt::LeftButton, {}, At);
-  QTest::mouseRelease(&View, Qt::LeftButton, {}, At);
 }
 
 QList<int> PassingRows(const TParallelCoordinatesView& View) {
