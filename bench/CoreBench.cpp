@@ -463,6 +463,18 @@ void EnsembleTableBaseline(benchmark::State& State) {
   }
 }
 
+// Futures sampled around the default case's scenario (base 0), from a fixed seed.
+TEnsemble SampledFutures(int Members) {
+  TEnsemble Ensemble;
+  Ensemble.Name = "Futures";
+  Ensemble.Size = Members;
+  Ensemble.Seed = BenchSeed;
+  Ensemble.Y0 = {600, 800};
+  Ensemble.Y1 = {900, 1400};
+  Ensemble.Lambda = {-0.6, 1};
+  return Ensemble;
+}
+
 // 100,000 sampled futures over 2019..2100 listed by the command, counted and thrown away: its
 // peak memory, which stays small because the members are computed a year at a time and
 // written as they come.
@@ -471,14 +483,7 @@ void EnsembleMemory() {
   TBenchDirectory Directory;
   const std::string File = Directory.File("ensemble-large.brenvoli");
   TProjectDocument Project;
-  TEnsemble Ensemble;
-  Ensemble.Name = "Futures";
-  Ensemble.Size = Members;
-  Ensemble.Seed = BenchSeed;
-  Ensemble.Y0 = {600, 800};
-  Ensemble.Y1 = {900, 1400};
-  Ensemble.Lambda = {-0.6, 1};
-  Project.Pressures.SetEnsemble(Ensemble);
+  Project.Pressures.SetEnsemble(SampledFutures(Members));
   WriteBenchFile(Project, File);
   const TCountedCliRun Run = RunCliCountingLines("ensemble " + File);
   const long Years = Run.Lines - 1;
@@ -499,14 +504,7 @@ struct TRobustnessFixture {
   TProjectDocument Project;
   TRobustnessFixture() : Project(MakeBenchProject(RobustnessAlternatives, LargeMeasures)) {
     MakeThirdAdaptive(Project);
-    TEnsemble Ensemble;
-    Ensemble.Name = "Futures";
-    Ensemble.Size = RobustnessMembers;
-    Ensemble.Seed = BenchSeed;
-    Ensemble.Y0 = {600, 800};
-    Ensemble.Y1 = {900, 1400};
-    Ensemble.Lambda = {-0.6, 1};
-    Project.Pressures.SetEnsemble(Ensemble);
+    Project.Pressures.SetEnsemble(SampledFutures(RobustnessMembers));
   }
 };
 
