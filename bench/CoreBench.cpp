@@ -606,5 +606,5 @@ int main(int Argc, char** Argv) {
        {"saving", Saving, SavingBaseline, 2, TClock::Wall},
        {"wide table", WideTable, WideTableBaseline, 2, TClock::Manual, 5, 64},
        {"ensemble table", EnsembleTable, EnsembleTableBaseline, 2, TClock::Cpu, 0, 100},
-       {"robustness", Robustness, RobustnessBaseline, 1.5, TClock::Cpu, 5}});
+       {"robustness", Robustness, RobustnessBaseline, 1.5}});
 }
