@@ -2,6 +2,8 @@
 #include "Robustness.h"
 
 #include "formats/NumberText.h"
+#include "measures/Resolution.h"
+#include "measures/YearSums.h"
 #include "scenarios/Ensemble.h"
 
 #include <array>
@@ -16,26 +18,45 @@ double PresentValue(const double* YearlyCosts, std::size_t Count, double Rate) {
 
 TMemberOutcome EvaluateOutcome(const TProjectDocument& Project, int Alternative,
                                const TScenarioPressure& Pressure) {
-  // No cache: each future's resolution is made once and not met again.
-  const TEvaluationSource Source{Project.Measures,
-                                 Pressure,
-                                 Project.PopulationImpact.MyImpactFunction(),
-                                 Project.AssetsImpact.MyImpactFunction(),
-                                 Project.FirstYear(),
-                                 Project.LastYear()};
-  const std::vector<TYearEvaluation> Years =
-      EvaluateAlternative(Source, Alternative, TImpactRule::Gated);
+  // The sums of the evaluation, year by year in list order, over the alternative's own
+  // measures with the begin years resolved for this future: the same numbers as evaluating a
+  // resolved copy of the list, without making one for every future.
+  using YearSumsDetail::CountedOrZero;
+  const TMeasureList& Measures = Project.Measures.AlternativeMeasureListAtIndex(Alternative);
+  const int First = Project.FirstYear();
+  const int Last = Project.LastYear();
+  const std::vector<std::int32_t> Begins = ResolveBeginYears(Measures, Pressure, First, Last);
+  const TFunction* PopulationImpact = Project.PopulationImpact.MyImpactFunction();
+  const TFunction* AssetsImpact = Project.AssetsImpact.MyImpactFunction();
   const double PopulationAtRisk = Project.CaseInfo.PopulationRangeValue();
   const double AssetsAtRisk = Project.CaseInfo.AssetsRangeValue();
   TMemberOutcome Out;
   std::vector<double> Costs;
-  Costs.reserve(Years.size());
-  for (const TYearEvaluation& E : Years) {
-    if (Out.Tipping == HoldsThroughout && E.Excess > 0)
-      Out.Tipping = E.Year;
-    Costs.push_back(E.YearlyCosts);
-    Out.Population += ImpactAtRisk(E.PopulationImpact, PopulationAtRisk);
-    Out.Assets += ImpactAtRisk(E.AssetsImpact, AssetsAtRisk);
+  if (Last >= First)
+    Costs.reserve(static_cast<std::size_t>(Last - First) + 1);
+  for (long long Y = First; Y <= Last; ++Y) {
+    double Capacity = 0, Hazard = 0, Sensitivity = 0, Investment = 0, Operational = 0;
+    for (std::size_t I = 0; I < Measures.size(); ++I) {
+      const TMeasure& M = *Measures[I];
+      const bool Counts = CountsIn(M, Begins[I], Y);
+      Capacity += CountedOrZero(M.MeasureCopingCapacity(), Counts);
+      Hazard += CountedOrZero(M.MeasureDecreaseHazard(), Counts);
+      Sensitivity += CountedOrZero(M.MeasureReductionSensitivity(), Counts);
+      Investment += CountedOrZero(M.MeasureInvestmentCosts(), M.MeasureActive() & (Begins[I] == Y));
+      Operational += CountedOrZero(M.MeasureOperationCosts(), Counts);
+    }
+    Costs.push_back(YearlyCost(Operational, Investment));
+    const int Year = static_cast<int>(Y);
+    const double Excess = ExcessBeyondCapacity(Pressure.CalculateYValue(Year), Hazard, Capacity);
+    double Population = 0, Assets = 0;
+    if (Excess > 0) {
+      if (Out.Tipping == HoldsThroughout)
+        Out.Tipping = Year;
+      Population = ImpactPercentage(PopulationImpact, Excess, Sensitivity);
+      Assets = ImpactPercentage(AssetsImpact, Excess, Sensitivity);
+    }
+    Out.Population += ImpactAtRisk(Population, PopulationAtRisk);
+    Out.Assets += ImpactAtRisk(Assets, AssetsAtRisk);
   }
   Out.Cost = PresentValue(Costs.data(), Costs.size(), Project.CaseInfo.DiscountRate());
   return Out;
